@@ -1,0 +1,18 @@
+#include <gtest/gtest.h>
+
+#include "game/frame/ProcessState.h"
+
+namespace {
+
+// Every test starts from a fresh process: no managers, no scenes, no bus listeners.
+class ResetBetweenTests : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { game::ProcessState::Reset(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
+    return RUN_ALL_TESTS();
+}
