@@ -308,9 +308,10 @@ void Printer::WriteScalar(const Node& node) {
     m_size += static_cast<size_t>(end - out);
 }
 
-// Writes the opening of a container and stacks it; false when it was met before.
-bool Printer::Open(const Node& node) {
-    if (node.UseCount() > 1 && !m_written.insert(&node).second) return false;
+// Writes the opening of a container and stacks it; false when it was met before. Only a
+// container held in more than one place can be met twice, so only those are remembered.
+bool Printer::Open(const Node& node, bool remember) {
+    if (remember && !m_written.insert(&node).second) return false;
     if (node.kind() == Node::Kind::ARRAY) {
         const auto& list = static_cast<const ArrayNode&>(node).list;
         if (list.empty()) {
@@ -345,8 +346,9 @@ bool Printer::Write(const Node& root) {
         WriteScalar(root);
         return true;
     }
-    m_written.insert(&root);  // a cycle back to the root may pass through a single reference
-    if (!Open(root)) return false;
+    // A cycle back to the root may pass through a single reference: always remember it.
+    m_written.insert(&root);
+    if (!Open(root, false)) return false;
     while (!m_stack.empty()) {
         Frame& f = m_stack.back();
         const Node* child;
@@ -395,7 +397,7 @@ bool Printer::Write(const Node& root) {
         // `f` may dangle from here on: Open pushes onto the stack.
         if (!child || child->kind() == Node::Kind::NONE) return false;
         if (child->IsContainer()) {
-            if (!Open(*child)) return false;
+            if (!Open(*child, child->UseCount() > 1)) return false;
         } else {
             WriteScalar(*child);
         }
