@@ -39,7 +39,7 @@ NodePtr::NodePtr(double d) : m_node(new NumberNode(d)) {}
 NodePtr::NodePtr(const char* s) : m_node(s ? new StringNode(s) : nullptr) {}
 NodePtr::NodePtr(std::string s) : m_node(new StringNode(std::move(s))) {}
 NodePtr::NodePtr(std::string_view s) : m_node(new StringNode(std::string(s))) {}
-NodePtr::NodePtr(std::vector<NodePtr> list) : m_node(new ArrayNode(std::move(list))) {}
+NodePtr::NodePtr(Node::List list) : m_node(new ArrayNode(std::move(list))) {}
 NodePtr::NodePtr(Table table) : m_node(new TableNode(std::move(table))) {}
 
 void Node::Destroy(Node* node) noexcept {

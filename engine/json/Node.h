@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/json/JsonError.h"
+#include "engine/json/NodePool.h"
 
 namespace engine::json {
 
@@ -69,7 +70,7 @@ public:
     NodePtr(std::string s);
     NodePtr(std::string_view s);
     /// The list and the table are taken as they are (moved in), not copied.
-    NodePtr(std::vector<NodePtr> list);
+    NodePtr(std::vector<NodePtr, PoolAllocator<NodePtr>> list);
     NodePtr(Table table);
     // A raw pointer would otherwise convert to bool.
     template <class T>
@@ -114,7 +115,10 @@ public:
         ARRAY = 9,
         TABLE = 10,
     };
-    using List = std::vector<NodePtr>;
+    using List = std::vector<NodePtr, PoolAllocator<NodePtr>>;
+
+    static void* operator new(size_t n) { return NodePool::Allocate(n); }
+    static void operator delete(void* p, size_t n) noexcept { NodePool::Free(p, n); }
 
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;

@@ -114,10 +114,36 @@ NodePtr Parser::Load(std::span<const uint8_t> input) {
     return result;
 }
 
+namespace {
+
+// Indentation comes in runs: after the first blank, whole blocks of 16 are checked at once.
+const uint8_t* SkipBlanks(const uint8_t* p, const uint8_t* end) {
+    while (p < end && kSpace.is[*p]) {
+        ++p;
+        if (p == end || !kSpace.is[*p]) return p;  // a single blank, as after ':'
+#if defined(__SSE2__)
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i blank =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                          _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+            const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+            if (other) return p + __builtin_ctz(other);
+            p += 16;
+        }
+#endif
+    }
+    return p;
+}
+
+}  // namespace
+
 bool Parser::SkipSpace(const uint8_t*& p) {
     for (;;) {
-        while (p < m_end && kSpace.is[*p])
-            ++p;
+        p = SkipBlanks(p, m_end);
         if (p == m_end || *p != '/') return true;
         if (m_end - p < 2 || p[1] != '*') {
             Fail(p, "'/' starts no comment (only /* ... */ comments are accepted)");
@@ -410,7 +436,7 @@ parse_key:
     goto parse_value;
 
 value_done:
-    if (!SkipSpace(p)) return NodePtr();
+    if (p < m_end && (kSpace.is[*p] || *p == '/') && !SkipSpace(p)) return NodePtr();
     if (m_stack.empty()) {
         if (p != m_end) return Fail(p, "text after the value");
         return value;
