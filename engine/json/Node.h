@@ -169,6 +169,8 @@ public:
     Kind kind() const { return m_kind; }
     bool IsContainer() const { return m_kind == Kind::ARRAY || m_kind == Kind::TABLE; }
     uint32_t UseCount() const { return m_refs.load(std::memory_order_relaxed); }
+    /// Sizes of the scalar classes by kind (checked where the classes are defined).
+    static constexpr size_t kScalarSize[8] = {0, 16, 16, 24, 24, 24, 24, 24};
 
     /// The one shared empty node, returned for missing positions and keys.
     static const NodePtr& empty();
@@ -236,8 +238,14 @@ inline NodePtr& NodePtr::operator=(NodePtr&& other) noexcept {
 inline void NodePtr::Release(Node* node) noexcept {
     // A count of one means we hold the only reference: no one else can add one.
     if (node->m_refs.load(std::memory_order_acquire) == 1 ||
-        node->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        Node::Destroy(node);
+        node->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        // Numbers, booleans and null have nothing to destroy: their memory goes back at once.
+        const auto k = static_cast<size_t>(node->m_kind);
+        if (k >= 1 && k <= 7)
+            NodePool::Free(node, Node::kScalarSize[k]);
+        else
+            Node::Destroy(node);
+    }
 }
 
 /// Kind name for messages ("INT", "TABLE").

@@ -6,16 +6,13 @@
 namespace engine::json {
 namespace {
 
-constexpr size_t kClasses = 21;
+using Block = NodePool::Block;
+constexpr size_t kClasses = NodePool::kClasses;
 constexpr size_t kSlabBytes = 64 * 1024;
 
 constexpr size_t BlockSize(size_t cls) {
     return cls == 0 ? 8 : cls <= 8 ? cls * 8 : 64 + (cls - 8) * 16;
 }
-
-struct Block {
-    Block* next;
-};
 
 // Blocks of finished threads, and every slab (kept reachable: blocks are never returned).
 struct Shared {
@@ -29,22 +26,16 @@ Shared& Global() {
     return *shared;
 }
 
-// Trivial, so it stays usable while other thread-local objects are destroyed.
-struct Local {
-    Block* free[kClasses];
-    bool armed;
-    bool dead;
-};
-thread_local Local t_local;
-
 void Push(Block*& list, void* p) {
     auto* b = static_cast<Block*>(p);
     b->next = list;
     list = b;
 }
 
+}  // namespace
+
 // Hands the thread's free blocks to the others when the thread ends.
-struct Reaper {
+struct NodePool::Reaper {
     volatile bool on = false;
     ~Reaper() {
         Shared& g = Global();
@@ -58,12 +49,19 @@ struct Reaper {
         t_local.dead = true;
     }
 };
-thread_local Reaper t_reaper;
 
-void Arm() {
+namespace {
+
+thread_local NodePool::Reaper t_reaper;
+
+}  // namespace
+
+void NodePool::Arm() {
     t_local.armed = true;
     t_reaper.on = true;  // constructs it, so its destructor runs at thread exit
 }
+
+namespace {
 
 // Fills `list` from the orphans or a new slab; holds the global lock.
 void Refill(Shared& g, Block*& list, size_t cls) {

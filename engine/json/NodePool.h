@@ -17,7 +17,13 @@ public:
 
     static void* Allocate(size_t n) {
         if (n > kMaxBlock || kBypass) return ::operator new(n);
-        return AllocateSmall(ClassOf(n));
+        const size_t cls = ClassOf(n);
+        Local& l = t_local;
+        if (Block* b = l.free[cls]) {  // the common case, inline
+            l.free[cls] = b->next;
+            return b;
+        }
+        return AllocateSmall(cls);
     }
     static void Free(void* p, size_t n) noexcept {
         if (!p) return;
@@ -25,10 +31,32 @@ public:
             ::operator delete(p);
             return;
         }
-        FreeSmall(p, ClassOf(n));
+        const size_t cls = ClassOf(n);
+        Local& l = t_local;
+        if (l.armed && !l.dead) {
+            auto* b = static_cast<Block*>(p);
+            b->next = l.free[cls];
+            l.free[cls] = b;
+            return;
+        }
+        FreeSmall(p, cls);
     }
 
+    struct Reaper;  // hands a finished thread's lists to the others
+    static constexpr size_t kClasses = 21;
+    struct Block {
+        Block* next;
+    };
+    // Trivial, so it stays usable while other thread-local objects are destroyed.
+    struct Local {
+        Block* free[kClasses];
+        bool armed;  // the thread's lists go back to the others when it ends
+        bool dead;   // ended: blocks go straight to the shared lists
+    };
+
 private:
+    __attribute__((tls_model("initial-exec"))) static inline thread_local Local t_local{};
+
 #if defined(__SANITIZE_ADDRESS__)
     static constexpr bool kBypass = true;
 #elif defined(__has_feature)
@@ -46,6 +74,7 @@ private:
         return n <= 64 ? (n + 7) / 8 : 8 + (n - 49) / 16;
     }
 
+    static void Arm();
     static void* AllocateSmall(size_t cls);
     static void FreeSmall(void* p, size_t cls) noexcept;
 };

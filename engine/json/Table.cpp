@@ -6,7 +6,7 @@ namespace engine::json {
 namespace {
 
 // Up to this many slots a linear scan beats hashing the key.
-constexpr size_t kLinearSlots = 8;
+constexpr size_t kLinearSlots = 24;
 
 uint32_t HashKey(std::string_view key) {
     return static_cast<uint32_t>(std::hash<std::string_view>{}(key));
@@ -83,6 +83,34 @@ void Table::Set(std::string key, NodePtr value) {
     const size_t b = hash & (x.buckets.size() - 1);
     x.links[slot] = {hash, x.buckets[b]};
     x.buckets[b] = static_cast<int32_t>(slot);
+}
+
+void Table::Build(Entry* begin, Entry* end) {
+    const auto n = static_cast<size_t>(end - begin);
+    m_entries.reserve(m_entries.size() + n);
+    if (m_extra || !m_entries.empty() || n > kLinearSlots) {
+        for (Entry* e = begin; e != end; ++e)
+            Set(std::move(e->key), std::move(e->value));
+        return;
+    }
+    // A key can only repeat an earlier one with the same cheap 6-bit sketch, so most
+    // members skip the search.
+    uint64_t seen = 0;
+    for (Entry* e = begin; e != end; ++e) {
+        const std::string& k = e->key;
+        const size_t sketch = k.empty() ? 0
+                                        : (k.size() * 7 + static_cast<unsigned char>(k[0]) +
+                                           static_cast<unsigned char>(k[k.size() - 1]) * 3) &
+                                              63;
+        const uint64_t bit = uint64_t{1} << sketch;
+        if (seen & bit) {
+            Set(std::move(e->key), std::move(e->value));
+        } else {
+            seen |= bit;
+            if (!e->value) e->value = Node::empty();
+            m_entries.push_back(std::move(*e));
+        }
+    }
 }
 
 void Table::BuildIndex(size_t buckets) {

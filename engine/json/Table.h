@@ -60,6 +60,8 @@ public:
     bool Remove(std::string_view key);
     void Clear();
     void Reserve(size_t count) { m_entries.reserve(count); }
+    /// Sets each member of the range in turn (moving them out), as a parse does.
+    void Build(Entry* begin, Entry* end);
     /// The member at a position of the enumeration, or null past the end.
     const Entry* At(int position) const;
 
