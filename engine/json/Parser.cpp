@@ -26,7 +26,10 @@ namespace {
 // Blank, tab, line feed, carriage return and the byte 0.
 struct SpaceTable {
     bool is[256] = {};
-    constexpr SpaceTable() { is[' '] = is['\t'] = is['\n'] = is['\r'] = is[0] = true; }
+    constexpr SpaceTable() {
+        for (const unsigned char c : {' ', '\t', '\n', '\r', '\0'})
+            is[c] = true;
+    }
 };
 constexpr SpaceTable kSpace;
 

@@ -149,6 +149,11 @@ char* WriteDouble(char* out, double d) {
         std::memcpy(out, "NaN", 3);
         return out + 3;
     }
+    // Zero of either sign prints as 0: "-0" would read back as the integer 0 anyway.
+    if (d == 0) {
+        *out = '0';
+        return out + 1;
+    }
     if (std::signbit(d)) {
         *out++ = '-';
         d = -d;
