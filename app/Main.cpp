@@ -16,6 +16,7 @@ constexpr Command kCommands[] = {
     {"play", CmdPlay,
      "play [--package DIR]            play the game (headless demo without a display)"},
     {"run", CmdRun, "run --script FILE [options]      run a script headless, print JSON Lines"},
+    {"json", CmdJson, "json [--pretty] [--escape] [--binary] [FILE]   check and print a JSON file"},
 };
 
 void PrintUsage(std::ostream& err) {

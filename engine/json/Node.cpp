@@ -1,0 +1,272 @@
+#include "engine/json/Node.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+#include "engine/json/ArrayNode.h"
+#include "engine/json/BoolNode.h"
+#include "engine/json/EmptyNode.h"
+#include "engine/json/IntNode.h"
+#include "engine/json/LongNode.h"
+#include "engine/json/NullNode.h"
+#include "engine/json/NumberNode.h"
+#include "engine/json/Printer.h"
+#include "engine/json/StringNode.h"
+#include "engine/json/TableNode.h"
+#include "engine/json/UIntNode.h"
+#include "engine/json/ULongNode.h"
+
+namespace engine::json {
+
+const char* KindName(Node::Kind kind) {
+    static constexpr const char* kNames[] = {"NONE", "NULL",  "BOOLEAN", "INT",   "UINT", "DOUBLE",
+                                             "LONG", "ULONG", "STRING",  "ARRAY", "TABLE"};
+    const auto i = static_cast<size_t>(kind);
+    return i < std::size(kNames) ? kNames[i] : "?";
+}
+
+// ---- counted references ----
+
+NodePtr::NodePtr(bool b) : m_node(new BoolNode(b)) {}
+NodePtr::NodePtr(int i) : m_node(new IntNode(i)) {}
+NodePtr::NodePtr(unsigned u) : m_node(new UIntNode(u)) {}
+NodePtr::NodePtr(long i) : m_node(new LongNode(i)) {}
+NodePtr::NodePtr(unsigned long u) : m_node(new ULongNode(u)) {}
+NodePtr::NodePtr(long long i) : m_node(new LongNode(i)) {}
+NodePtr::NodePtr(unsigned long long u) : m_node(new ULongNode(u)) {}
+NodePtr::NodePtr(double d) : m_node(new NumberNode(d)) {}
+NodePtr::NodePtr(const char* s) : m_node(s ? new StringNode(s) : nullptr) {}
+NodePtr::NodePtr(std::string s) : m_node(new StringNode(std::move(s))) {}
+NodePtr::NodePtr(std::string_view s) : m_node(new StringNode(std::string(s))) {}
+NodePtr::NodePtr(std::vector<NodePtr> list) : m_node(new ArrayNode(std::move(list))) {}
+NodePtr::NodePtr(Table table) : m_node(new TableNode(std::move(table))) {}
+
+void Node::Destroy(Node* node) noexcept {
+    if (!node->IsContainer()) {
+        delete node;
+        return;
+    }
+    // Containers free their children through this list rather than by recursion, so a
+    // tree nested a million deep is freed without exhausting the stack.
+    struct Drain {
+        std::vector<Node*> pending;
+        bool active = false;
+    };
+    thread_local Drain drain;
+    if (drain.active) {
+        drain.pending.push_back(node);
+        return;
+    }
+    drain.active = true;
+    delete node;
+    while (!drain.pending.empty()) {
+        Node* next = drain.pending.back();
+        drain.pending.pop_back();
+        delete next;
+    }
+    drain.active = false;
+}
+
+// ---- base behaviour: every conversion and container operation raises ----
+
+void Node::ConversionError(const char* target) const {
+    throw JsonError(JsonError::Code::Conversion,
+                    std::string("cannot convert ") + KindName(m_kind) + " to " + target);
+}
+
+void Node::NotSupported(const char* operation) const {
+    throw JsonError(JsonError::Code::NotSupported,
+                    std::string(operation) + " is not supported on " + KindName(m_kind));
+}
+
+bool Node::AsBool() const {
+    ConversionError("BOOLEAN");
+}
+int32_t Node::AsInt() const {
+    ConversionError("INT");
+}
+int64_t Node::AsLong() const {
+    ConversionError("LONG");
+}
+uint64_t Node::AsULong() const {
+    ConversionError("ULONG");
+}
+uint32_t Node::AsUInt() const {
+    ConversionError("UINT");
+}
+double Node::AsNumber() const {
+    ConversionError("DOUBLE");
+}
+const std::string& Node::AsString() const {
+    ConversionError("STRING");
+}
+Node::List& Node::AsArray() {
+    ConversionError("ARRAY");
+}
+Table& Node::AsTable() {
+    ConversionError("TABLE");
+}
+void Node::Clear() {
+    NotSupported("Clear");
+}
+int Node::Count() const {
+    NotSupported("Count");
+}
+const NodePtr& Node::Get(int) const {
+    NotSupported("get by position");
+}
+void Node::Set(int, NodePtr) {
+    NotSupported("set by position");
+}
+const NodePtr& Node::Get(std::string_view) const {
+    NotSupported("get by key");
+}
+void Node::Set(std::string_view, NodePtr) {
+    NotSupported("set by key");
+}
+bool Node::Remove(std::string_view) {
+    NotSupported("remove by key");
+}
+void Node::Remove(int) {
+    NotSupported("remove by position");
+}
+
+void Node::CheckNoCycle(const NodePtr& value) const {
+    if (!value || !value->IsContainer()) return;
+    // Walk the containers below `value`. Only a container held in two places can be met
+    // twice, so only those are remembered.
+    std::vector<const Node*> stack{value.get()};
+    std::unordered_set<const Node*> seen;
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (n == this)
+            throw JsonError(JsonError::Code::NotSupported, "a container cannot hold itself");
+        if (n->UseCount() > 1 && !seen.insert(n).second) continue;
+        if (n->m_kind == Kind::ARRAY) {
+            for (const NodePtr& c : static_cast<const ArrayNode*>(n)->list)
+                if (c->IsContainer()) stack.push_back(c.get());
+        } else {
+            for (const auto& [key, c] : static_cast<const TableNode*>(n)->table)
+                if (c->IsContainer()) stack.push_back(c.get());
+        }
+    }
+}
+
+// ---- factories ----
+
+const NodePtr& Node::empty() {
+    static const NodePtr kEmpty = NodePtr::Adopt(new EmptyNode());
+    return kEmpty;
+}
+
+NodePtr Node::NewNull() {
+    return NodePtr::Adopt(new NullNode());
+}
+NodePtr Node::NewBool(bool b) {
+    return NodePtr::Adopt(new BoolNode(b));
+}
+NodePtr Node::NewInt(int32_t i) {
+    return NodePtr::Adopt(new IntNode(i));
+}
+NodePtr Node::NewUInt(uint32_t u) {
+    return NodePtr::Adopt(new UIntNode(u));
+}
+NodePtr Node::NewLong(int64_t i) {
+    return NodePtr::Adopt(new LongNode(i));
+}
+NodePtr Node::NewULong(uint64_t i) {
+    return NodePtr::Adopt(new ULongNode(i));
+}
+NodePtr Node::NewNumber(double d) {
+    return NodePtr::Adopt(new NumberNode(d));
+}
+NodePtr Node::NewString(std::string s) {
+    return NodePtr::Adopt(new StringNode(std::move(s)));
+}
+NodePtr Node::NewArray() {
+    return NodePtr::Adopt(new ArrayNode());
+}
+NodePtr Node::NewTable() {
+    return NodePtr::Adopt(new TableNode());
+}
+
+NodePtr Node::NewArray(std::initializer_list<NodePtr> items) {
+    NodePtr a = NewArray();
+    for (const NodePtr& item : items)
+        a->Add(item);
+    return a;
+}
+
+// ---- conveniences ----
+
+void Node::Add(NodePtr value) {
+    if (m_kind != Kind::ARRAY) NotSupported("Add");
+    CheckNoCycle(value);
+    static_cast<ArrayNode*>(this)->list.push_back(value ? std::move(value) : empty());
+}
+
+const Node* Node::Find(std::string_view key) const {
+    if (m_kind != Kind::TABLE) return nullptr;
+    const NodePtr* v = static_cast<const TableNode*>(this)->table.Find(key);
+    return v ? v->get() : nullptr;
+}
+
+bool Node::GetBool(std::string_view key, bool def) const {
+    const Node* n = Find(key);
+    return n && n->IsBool() ? n->AsBool() : def;
+}
+
+int32_t Node::GetInt(std::string_view key, int32_t def) const {
+    const Node* n = Find(key);
+    return n && n->IsInt() ? n->AsInt() : def;
+}
+
+int64_t Node::GetLong(std::string_view key, int64_t def) const {
+    const Node* n = Find(key);
+    return n && (n->IsLong() || n->IsULong()) ? n->AsLong() : def;
+}
+
+double Node::GetNumber(std::string_view key, double def) const {
+    const Node* n = Find(key);
+    return n && n->IsNumber() ? n->AsNumber() : def;
+}
+
+float Node::GetFloat(std::string_view key, float def) const {
+    const Node* n = Find(key);
+    return n && n->IsNumber() ? static_cast<float>(n->AsNumber()) : def;
+}
+
+std::string Node::GetString(std::string_view key, std::string_view def) const {
+    const Node* n = Find(key);
+    return n && n->IsString() ? n->AsString() : std::string(def);
+}
+
+// ---- NumberNode ----
+
+namespace {
+
+template <class T>
+T TruncateSaturating(double d) {
+    if (std::isnan(d)) return 0;
+    constexpr double kLow = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double kHigh = -kLow;  // 2^31 or 2^63: the first value past the top
+    if (d <= kLow) return std::numeric_limits<T>::min();
+    if (d >= kHigh) return std::numeric_limits<T>::max();
+    return static_cast<T>(d);
+}
+
+}  // namespace
+
+int32_t NumberNode::AsInt() const {
+    return TruncateSaturating<int32_t>(d);
+}
+int64_t NumberNode::AsLong() const {
+    return TruncateSaturating<int64_t>(d);
+}
+std::string NumberNode::ToString() const {
+    return Printer::NumberText(d);
+}
+
+}  // namespace engine::json

@@ -1,0 +1,242 @@
+#pragma once
+
+// JSON values of the engine and the game: scenes, templates, graphs, timelines and settings
+// are read into these trees, and every JSON text the program writes comes from Printer.
+//
+// Quick reference for engine code:
+//
+//   Parser parser;                                  // reusable, one caller at a time
+//   NodePtr root = parser.Load(text);               // null when the text is not JSON
+//   if (!root) { ... parser.ErrorOffset(), parser.ErrorReason() ... }
+//
+//   int hp = root->GetInt("hp", 100);               // typed lookups with a default: never
+//   std::string name = root->GetString("name", ""); // raise; the default is used when the
+//   const Node* pos = root->Find("pos");            // key is absent or the kind does not fit
+//   for (const auto& [key, value] : root->AsTable()) ...   // members in table order
+//   for (const NodePtr& item : pos->AsArray()) ...
+//
+//   NodePtr t = Node::NewTable();                   // building: values convert implicitly
+//   t->Set("name", "hero");                         // (bool, integers, double, text)
+//   t->Set("pos", Node::NewArray({1, 2}));
+//   t->Get("pos")->Add(3.5);
+//   std::string line = Printer().String(*t).value();   // {"name":"hero","pos":[1,2,3.5]}
+//
+// Ownership: NodePtr is a counted reference; trees may share subtrees (a shared container
+// makes printing fail, as the JSON object model expects). Containers refuse to hold
+// themselves (directly or through descendants), so counted references never leak in a cycle.
+// Direct edits through AsArray()/AsTable() skip that check: keep them acyclic.
+// Counting is atomic, so separate threads may hold and read the same tree; editing a tree
+// while another thread reads it is not safe.
+
+#include <atomic>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/json/JsonError.h"
+
+namespace engine::json {
+
+class Node;
+class Table;
+
+/// Counted reference to a node. Converts implicitly from values to new nodes, so
+/// `table->Set("n", 3)` stores an INT node.
+class NodePtr {
+public:
+    NodePtr() noexcept = default;
+    NodePtr(std::nullptr_t) noexcept {}
+    NodePtr(const NodePtr& other) noexcept;
+    NodePtr(NodePtr&& other) noexcept : m_node(std::exchange(other.m_node, nullptr)) {}
+    ~NodePtr() {
+        if (m_node) Release(m_node);
+    }
+    NodePtr& operator=(const NodePtr& other) noexcept;
+    NodePtr& operator=(NodePtr&& other) noexcept;
+
+    NodePtr(bool b);
+    NodePtr(int i);
+    NodePtr(unsigned u);
+    NodePtr(long i);
+    NodePtr(unsigned long u);
+    NodePtr(long long i);
+    NodePtr(unsigned long long u);
+    NodePtr(double d);
+    NodePtr(const char* s);
+    NodePtr(std::string s);
+    NodePtr(std::string_view s);
+    /// The list and the table are taken as they are (moved in), not copied.
+    NodePtr(std::vector<NodePtr> list);
+    NodePtr(Table table);
+    // A raw pointer would otherwise convert to bool.
+    template <class T>
+    NodePtr(T*) = delete;
+
+    /// Takes the first reference of a node made with new.
+    static NodePtr Adopt(Node* node) noexcept {
+        NodePtr p;
+        p.m_node = node;
+        return p;
+    }
+
+    Node* get() const noexcept { return m_node; }
+    Node& operator*() const noexcept { return *m_node; }
+    Node* operator->() const noexcept { return m_node; }
+    explicit operator bool() const noexcept { return m_node != nullptr; }
+    void reset() noexcept { *this = NodePtr(); }
+
+    friend bool operator==(const NodePtr& a, const NodePtr& b) { return a.m_node == b.m_node; }
+
+private:
+    static void Release(Node* node) noexcept;
+
+    Node* m_node = nullptr;
+};
+
+/// One JSON value. The kinds' classes (EmptyNode ... TableNode) override the tests,
+/// conversions and container operations that apply to them; everything else raises
+/// JsonError (Conversion for As..., NotSupported for container operations).
+class Node {
+public:
+    enum class Kind : uint8_t {
+        NONE = 0,
+        NULL_ = 1,  // NULL is a macro in C++
+        BOOLEAN = 2,
+        INT = 3,
+        UINT = 4,
+        DOUBLE = 5,
+        LONG = 6,
+        ULONG = 7,
+        STRING = 8,
+        ARRAY = 9,
+        TABLE = 10,
+    };
+    using List = std::vector<NodePtr>;
+
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    virtual ~Node() = default;
+
+    virtual Kind GetKind() const { return Kind::NONE; }
+    virtual bool IsAny() const { return true; }
+    virtual bool IsNull() const { return false; }
+    virtual bool IsBool() const { return false; }
+    virtual bool IsInt() const { return false; }
+    virtual bool IsLong() const { return false; }
+    virtual bool IsULong() const { return false; }
+    virtual bool IsUInt() const { return false; }
+    virtual bool IsNumber() const { return false; }
+    virtual bool IsString() const { return false; }
+    virtual bool IsArray() const { return false; }
+    virtual bool IsTable() const { return false; }
+    virtual bool AsBool() const;
+    virtual int32_t AsInt() const;
+    virtual int64_t AsLong() const;
+    virtual uint64_t AsULong() const;
+    virtual uint32_t AsUInt() const;
+    virtual double AsNumber() const;
+    virtual const std::string& AsString() const;
+    virtual List& AsArray();
+    virtual Table& AsTable();
+    virtual void Clear();
+    virtual int Count() const;
+    /// Element at a position; the empty node when out of range.
+    virtual const NodePtr& Get(int index) const;
+    /// Appends null elements up to the position first; a negative position raises.
+    virtual void Set(int index, NodePtr value);
+    /// Member value; the empty node when absent.
+    virtual const NodePtr& Get(std::string_view key) const;
+    /// Replaces a member in its position, or adds it (taking the most recently freed position).
+    virtual void Set(std::string_view key, NodePtr value);
+    virtual bool Remove(std::string_view key);
+    virtual void Remove(int index);
+    /// Plain text of the value ("null", "True", 12, the string itself), not JSON.
+    virtual std::string ToString() const { return {}; }
+
+    const List& AsArray() const { return const_cast<Node*>(this)->AsArray(); }
+    const Table& AsTable() const { return const_cast<Node*>(this)->AsTable(); }
+    const Node& operator[](int index) const { return *Get(index); }
+    const Node& operator[](std::string_view key) const { return *Get(key); }
+
+    /// The kind without a virtual call.
+    Kind kind() const { return m_kind; }
+    bool IsContainer() const { return m_kind == Kind::ARRAY || m_kind == Kind::TABLE; }
+    uint32_t UseCount() const { return m_refs.load(std::memory_order_relaxed); }
+
+    /// The one shared empty node, returned for missing positions and keys.
+    static const NodePtr& empty();
+
+    static NodePtr NewNull();
+    static NodePtr NewBool(bool b);
+    static NodePtr NewInt(int32_t i);
+    static NodePtr NewUInt(uint32_t u);
+    static NodePtr NewLong(int64_t i);
+    static NodePtr NewULong(uint64_t i);
+    static NodePtr NewNumber(double d);
+    static NodePtr NewString(std::string s);
+    static NodePtr NewArray();
+    static NodePtr NewArray(std::initializer_list<NodePtr> items);
+    static NodePtr NewTable();
+
+    // Engine conveniences. None of these raise for a wrong kind.
+
+    /// Appends to an array; raises NotSupported on other kinds.
+    void Add(NodePtr value);
+    /// The member's node, or null when this is not a table or the key is absent.
+    const Node* Find(std::string_view key) const;
+    bool Has(std::string_view key) const { return Find(key) != nullptr; }
+    bool GetBool(std::string_view key, bool def) const;
+    int32_t GetInt(std::string_view key, int32_t def) const;
+    int64_t GetLong(std::string_view key, int64_t def) const;
+    double GetNumber(std::string_view key, double def) const;
+    float GetFloat(std::string_view key, float def) const;
+    std::string GetString(std::string_view key, std::string_view def) const;
+
+protected:
+    explicit Node(Kind kind) : m_kind(kind) {}
+
+    [[noreturn]] void ConversionError(const char* target) const;
+    [[noreturn]] void NotSupported(const char* operation) const;
+    /// Raises when storing `value` in this container would make it reach itself.
+    void CheckNoCycle(const NodePtr& value) const;
+
+private:
+    friend class NodePtr;
+    friend class EmptyNode;
+
+    static void Destroy(Node* node) noexcept;
+
+    mutable std::atomic<uint32_t> m_refs{1};
+    Kind m_kind;
+};
+
+inline NodePtr::NodePtr(const NodePtr& other) noexcept : m_node(other.m_node) {
+    if (m_node) m_node->m_refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+inline NodePtr& NodePtr::operator=(const NodePtr& other) noexcept {
+    NodePtr copy(other);
+    std::swap(m_node, copy.m_node);
+    return *this;
+}
+
+inline NodePtr& NodePtr::operator=(NodePtr&& other) noexcept {
+    NodePtr moved(std::move(other));
+    std::swap(m_node, moved.m_node);
+    return *this;
+}
+
+inline void NodePtr::Release(Node* node) noexcept {
+    // A count of one means we hold the only reference: no one else can add one.
+    if (node->m_refs.load(std::memory_order_acquire) == 1 ||
+        node->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        Node::Destroy(node);
+}
+
+/// Kind name for messages ("INT", "TABLE").
+const char* KindName(Node::Kind kind);
+
+}  // namespace engine::json

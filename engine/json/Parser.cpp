@@ -1,0 +1,631 @@
+#include "engine/json/Parser.h"
+
+#include <cstring>
+#include <limits>
+
+#include "engine/json/ArrayNode.h"
+#include "engine/json/BoolNode.h"
+#include "engine/json/IntNode.h"
+#include "engine/json/LongNode.h"
+#include "engine/json/NullNode.h"
+#include "engine/json/NumberNode.h"
+#include "engine/json/PowersOfTen.h"
+#include "engine/json/StringNode.h"
+#include "engine/json/TableNode.h"
+#include "engine/json/UIntNode.h"
+#include "engine/json/ULongNode.h"
+#include "engine/json/Utf8.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::json {
+namespace {
+
+// Blank, tab, line feed, carriage return and the byte 0.
+struct SpaceTable {
+    bool is[256] = {};
+    constexpr SpaceTable() { is[' '] = is['\t'] = is['\n'] = is['\r'] = is[0] = true; }
+};
+constexpr SpaceTable kSpace;
+
+bool IsDigit(uint8_t c) {
+    return static_cast<unsigned>(c - '0') < 10;
+}
+
+int HexValue(uint8_t c) {
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// First byte at or after p that ends the plain run of a string: a quote, a backslash or a
+// control character. Sets `high` when the run holds bytes from 0x80 up.
+const uint8_t* ScanString(const uint8_t* p, const uint8_t* end, bool& high) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i slash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stop =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)),
+                         _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
+        const unsigned stopMask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        const unsigned highMask = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (stopMask) {
+            const unsigned before = (stopMask & (0u - stopMask)) - 1;  // bits below the stop
+            if (highMask & before) high = true;
+            return p + __builtin_ctz(stopMask);
+        }
+        if (highMask) high = true;
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        const uint8_t c = *p;
+        if (c == '"' || c == '\\' || c < 0x20) return p;
+        if (c >= 0x80) high = true;
+    }
+    return p;
+}
+
+constexpr uint64_t kAccumulateBelow = (std::numeric_limits<uint64_t>::max() - 9) / 10;
+constexpr uint64_t kLongMax = std::numeric_limits<int64_t>::max();
+
+// m x 10^k. Powers come from the exact table; a negative power divides, so a decimal with
+// few digits (0.3) gets its nearest double.
+double ScaleByPowerOfTen(uint64_t m, int64_t k) {
+    if (m == 0) return 0.0;
+    const double d = static_cast<double>(m);
+    if (k >= 0) return k <= 308 ? d * kPowersOfTen[k] : std::numeric_limits<double>::infinity();
+    return k >= -308 ? d / kPowersOfTen[-k] : 0.0;
+}
+
+}  // namespace
+
+Parser::Parser() {
+    m_buffer.reserve(1024);
+}
+
+NodePtr Parser::Fail(const uint8_t* at, const char* reason) {
+    m_errorOffset = static_cast<size_t>(at - m_begin);
+    m_errorReason = reason;
+    return NodePtr();
+}
+
+NodePtr Parser::Load(std::string_view input) {
+    return Load(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(input.data()), input.size()));
+}
+
+NodePtr Parser::Load(std::span<const uint8_t> input) {
+    m_begin = input.data();
+    m_end = m_begin + input.size();
+    m_errorOffset = 0;
+    m_errorReason = "";
+    m_stack.clear();
+    NodePtr result = Run();
+    m_items.clear();
+    m_members.clear();
+    m_stack.clear();
+    return result;
+}
+
+bool Parser::SkipSpace(const uint8_t*& p) {
+    for (;;) {
+        while (p < m_end && kSpace.is[*p])
+            ++p;
+        if (p == m_end || *p != '/') return true;
+        if (m_end - p < 2 || p[1] != '*') {
+            Fail(p, "'/' starts no comment (only /* ... */ comments are accepted)");
+            return false;
+        }
+        const uint8_t* q = p + 2;
+        for (;;) {
+            q = static_cast<const uint8_t*>(std::memchr(q, '*', static_cast<size_t>(m_end - q)));
+            if (!q || q + 1 >= m_end) {
+                Fail(p, "unterminated comment");
+                return false;
+            }
+            if (q[1] == '/') break;
+            ++q;
+        }
+        p = q + 2;
+    }
+}
+
+bool Parser::ParseString(const uint8_t*& p, std::string& out) {
+    bool high = false;
+    const uint8_t* start = p;
+    const uint8_t* q = ScanString(p, m_end, high);
+    if (q < m_end && *q == '"') {
+        const auto* text = reinterpret_cast<const char*>(start);
+        const auto n = static_cast<size_t>(q - start);
+        if (high && !utf8::IsValid(text, n))
+            out = utf8::Sanitize(text, n);
+        else
+            out.assign(text, n);
+        p = q + 1;
+        return true;
+    }
+    m_buffer.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(q - start));
+    for (;;) {
+        if (q == m_end) {
+            Fail(start - 1, "unterminated string");
+            return false;
+        }
+        const uint8_t c = *q;
+        if (c == '"') break;
+        if (c < 0x20) {
+            Fail(q, "control character in a string (write it as an escape)");
+            return false;
+        }
+        // c is a backslash.
+        if (m_end - q < 2) {
+            Fail(start - 1, "unterminated string");
+            return false;
+        }
+        const uint8_t e = q[1];
+        char plain = 0;
+        switch (e) {
+            case '"':
+                plain = '"';
+                break;
+            case '\\':
+                plain = '\\';
+                break;
+            case '/':
+                plain = '/';
+                break;
+            case 'b':
+                plain = '\b';
+                break;
+            case 'f':
+                plain = '\f';
+                break;
+            case 'n':
+                plain = '\n';
+                break;
+            case 'r':
+                plain = '\r';
+                break;
+            case 't':
+                plain = '\t';
+                break;
+            case 'u': {
+                if (m_end - q < 6) {
+                    Fail(q, "\\u needs four hexadecimal digits");
+                    return false;
+                }
+                uint32_t cp = 0;
+                for (int i = 2; i < 6; ++i) {
+                    const int h = HexValue(q[i]);
+                    if (h < 0) {
+                        Fail(q, "\\u needs four hexadecimal digits");
+                        return false;
+                    }
+                    cp = cp * 16 + static_cast<uint32_t>(h);
+                }
+                // Each escape stands alone: a surrogate gets its own (invalid) three bytes,
+                // which become U+FFFD below.
+                utf8::AppendCodePoint(m_buffer, cp);
+                if (cp >= 0x80) high = true;
+                q += 6;
+                break;
+            }
+            default:
+                Fail(q, "unknown escape in a string");
+                return false;
+        }
+        if (e != 'u') {
+            m_buffer.push_back(plain);
+            q += 2;
+        }
+        const uint8_t* run = q;
+        q = ScanString(q, m_end, high);
+        m_buffer.append(reinterpret_cast<const char*>(run), static_cast<size_t>(q - run));
+    }
+    if (high && !utf8::IsValid(m_buffer.data(), m_buffer.size()))
+        out = utf8::Sanitize(m_buffer.data(), m_buffer.size());
+    else
+        out.assign(m_buffer);
+    p = q + 1;
+    return true;
+}
+
+bool Parser::ParseNumber(const uint8_t*& p, NodePtr& out) {
+    const uint8_t* start = p;
+    bool negative = false;
+    if (*p == '-') {
+        negative = true;
+        ++p;
+    }
+    if (p == m_end || !IsDigit(*p)) {
+        Fail(start, "invalid number");
+        return false;
+    }
+    // m collects up to 19 digits; later integer digits only count (dropped), later fraction
+    // digits are ignored. Value = m x 10^(exp - fraction + dropped).
+    uint64_t m = 0;
+    int64_t dropped = 0;
+    int64_t fraction = 0;
+    bool integer = true;
+    bool loneZero = false;
+    if (*p == '0') {
+        loneZero = true;
+        ++p;
+    } else {
+        while (p < m_end && IsDigit(*p)) {
+            if (m < kAccumulateBelow)
+                m = m * 10 + static_cast<uint64_t>(*p - '0');
+            else
+                ++dropped;
+            ++p;
+        }
+    }
+    if (p < m_end && *p == '.') {
+        ++p;
+        if (p == m_end || !IsDigit(*p)) {
+            Fail(start, "invalid number: a digit must follow the point");
+            return false;
+        }
+        integer = false;
+        loneZero = false;
+        while (p < m_end && IsDigit(*p)) {
+            if (m < kAccumulateBelow) {
+                m = m * 10 + static_cast<uint64_t>(*p - '0');
+                ++fraction;
+            }
+            ++p;
+        }
+    }
+    int64_t exponent = 0;
+    if (p < m_end && (*p == 'e' || *p == 'E')) {
+        if (loneZero) {
+            Fail(start, "invalid number: no exponent may follow a lone 0");
+            return false;
+        }
+        ++p;
+        bool negativeExponent = false;
+        if (p < m_end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        if (p == m_end || !IsDigit(*p)) {
+            Fail(start, "invalid number: the exponent needs a digit");
+            return false;
+        }
+        while (p < m_end && IsDigit(*p)) {
+            if (exponent < 1000000) exponent = exponent * 10 + (*p - '0');
+            ++p;
+        }
+        if (negativeExponent) exponent = -exponent;
+        integer = false;
+    }
+
+    if (integer) {
+        // Magnitudes stop growing at the largest signed 64-bit value.
+        const uint64_t magnitude = dropped > 0 || m > kLongMax ? kLongMax : m;
+        if (!negative || magnitude == 0) {
+            if (magnitude <= 4294967295u)
+                out = NodePtr::Adopt(new UIntNode(static_cast<uint32_t>(magnitude)));
+            else
+                out = NodePtr::Adopt(new LongNode(static_cast<int64_t>(magnitude)));
+        } else if (magnitude <= 2147483647u) {
+            out = NodePtr::Adopt(new IntNode(-static_cast<int32_t>(magnitude)));
+        } else {
+            out = NodePtr::Adopt(new LongNode(-static_cast<int64_t>(magnitude)));
+        }
+        return true;
+    }
+    const double d = ScaleByPowerOfTen(m, exponent - fraction + dropped);
+    out = NodePtr::Adopt(new NumberNode(negative && m != 0 ? -d : d));
+    return true;
+}
+
+NodePtr Parser::Run() {
+    const uint8_t* p = m_begin;
+    NodePtr value;
+    std::string key;
+    if (!SkipSpace(p)) return NodePtr();
+
+parse_value:
+    if (p == m_end) return Fail(p, "unexpected end of input");
+    switch (*p) {
+        case '{':
+            ++p;
+            if (!SkipSpace(p)) return NodePtr();
+            if (p < m_end && *p == '}') {
+                ++p;
+                value = Node::NewTable();
+                goto value_done;
+            }
+            m_stack.push_back({true, m_members.size()});
+            goto parse_key;
+        case '[':
+            ++p;
+            if (!SkipSpace(p)) return NodePtr();
+            if (p < m_end && *p == ']') {
+                ++p;
+                value = Node::NewArray();
+                goto value_done;
+            }
+            m_stack.push_back({false, m_items.size()});
+            goto parse_value;
+        case '"': {
+            ++p;
+            std::string s;
+            if (!ParseString(p, s)) return NodePtr();
+            value = NodePtr::Adopt(new StringNode(std::move(s)));
+            goto value_done;
+        }
+        case 't':
+            if (m_end - p >= 4 && std::memcmp(p, "true", 4) == 0) {
+                p += 4;
+                value = NodePtr::Adopt(new BoolNode(true));
+                goto value_done;
+            }
+            return Fail(p, "unexpected character");
+        case 'f':
+            if (m_end - p >= 5 && std::memcmp(p, "false", 5) == 0) {
+                p += 5;
+                value = NodePtr::Adopt(new BoolNode(false));
+                goto value_done;
+            }
+            return Fail(p, "unexpected character");
+        case 'n':
+            if (m_end - p >= 4 && std::memcmp(p, "null", 4) == 0) {
+                p += 4;
+                value = NodePtr::Adopt(new NullNode());
+                goto value_done;
+            }
+            return Fail(p, "unexpected character");
+        case ']':
+        case '}':
+            return Fail(p, "a value is missing (trailing comma?)");
+        default:
+            if (*p == '-' || IsDigit(*p)) {
+                if (!ParseNumber(p, value)) return NodePtr();
+                goto value_done;
+            }
+            return Fail(p, "unexpected character");
+    }
+
+parse_key:
+    if (p == m_end) return Fail(p, "unexpected end of input");
+    if (*p != '"') {
+        return Fail(p, *p == '}' ? "a member is missing (trailing comma?)"
+                                 : "expected a member name in double quotes");
+    }
+    ++p;
+    if (!ParseString(p, key)) return NodePtr();
+    if (!SkipSpace(p)) return NodePtr();
+    if (p == m_end || *p != ':') return Fail(p, "expected ':' after the member name");
+    ++p;
+    if (!SkipSpace(p)) return NodePtr();
+    m_members.push_back({std::move(key), NodePtr()});
+    goto parse_value;
+
+value_done:
+    if (!SkipSpace(p)) return NodePtr();
+    if (m_stack.empty()) {
+        if (p != m_end) return Fail(p, "text after the value");
+        return value;
+    }
+    {
+        Frame& f = m_stack.back();
+        if (!f.table) {
+            m_items.push_back(std::move(value));
+            if (p < m_end && *p == ',') {
+                ++p;
+                if (!SkipSpace(p)) return NodePtr();
+                goto parse_value;
+            }
+            if (p < m_end && *p == ']') {
+                ++p;
+                Node::List list;
+                list.reserve(m_items.size() - f.start);
+                for (size_t i = f.start; i < m_items.size(); ++i)
+                    list.push_back(std::move(m_items[i]));
+                m_items.resize(f.start);
+                m_stack.pop_back();
+                value = NodePtr::Adopt(new ArrayNode(std::move(list)));
+                goto value_done;
+            }
+            return Fail(p, p == m_end ? "unexpected end of input" : "expected ',' or ']'");
+        }
+        m_members.back().value = std::move(value);
+        if (p < m_end && *p == ',') {
+            ++p;
+            if (!SkipSpace(p)) return NodePtr();
+            goto parse_key;
+        }
+        if (p < m_end && *p == '}') {
+            ++p;
+            Table table;
+            table.Reserve(m_members.size() - f.start);
+            for (size_t i = f.start; i < m_members.size(); ++i)
+                table.Set(std::move(m_members[i].key), std::move(m_members[i].value));
+            m_members.resize(f.start);
+            m_stack.pop_back();
+            value = NodePtr::Adopt(new TableNode(std::move(table)));
+            goto value_done;
+        }
+        return Fail(p, p == m_end ? "unexpected end of input" : "expected ',' or '}'");
+    }
+}
+
+// ---- binary form ----
+
+uint8_t Parser::ReadByte() {
+    if (m_pos >= m_binary.size())
+        throw JsonError(JsonError::Code::Format, "binary JSON ends early");
+    return m_binary[m_pos++];
+}
+
+const uint8_t* Parser::ReadBytes(size_t n) {
+    if (m_binary.size() - m_pos < n)
+        throw JsonError(JsonError::Code::Format, "binary JSON ends early");
+    const uint8_t* p = m_binary.data() + m_pos;
+    m_pos += n;
+    return p;
+}
+
+namespace {
+
+template <class T>
+T LittleEndian(const uint8_t* p) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        v |= static_cast<uint64_t>(p[i]) << (8 * i);
+    T out;
+    if constexpr (sizeof(T) == 8) {
+        std::memcpy(&out, &v, 8);
+    } else {
+        using U = std::make_unsigned_t<T>;
+        const auto u = static_cast<U>(v);
+        std::memcpy(&out, &u, sizeof(T));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string Parser::ReadString() {
+    const auto n = LittleEndian<int32_t>(ReadBytes(4));
+    if (n < 1) return {};
+    const auto* p = reinterpret_cast<const char*>(ReadBytes(static_cast<size_t>(n)));
+    const auto len = static_cast<size_t>(n);
+    if (!utf8::IsValid(p, len)) return utf8::Sanitize(p, len);
+    return std::string(p, len);
+}
+
+// One value; a container is returned empty with its count left on the stack.
+NodePtr Parser::ReadValue() {
+    const uint8_t tag = ReadByte();
+    switch (tag) {
+        case TYPE_INT8:
+            return NodePtr::Adopt(new IntNode(LittleEndian<int8_t>(ReadBytes(1))));
+        case TYPE_UINT8:
+            return NodePtr::Adopt(new UIntNode(LittleEndian<uint8_t>(ReadBytes(1))));
+        case TYPE_INT16:
+            return NodePtr::Adopt(new IntNode(LittleEndian<int16_t>(ReadBytes(2))));
+        case TYPE_UINT16:
+            return NodePtr::Adopt(new UIntNode(LittleEndian<uint16_t>(ReadBytes(2))));
+        case TYPE_INT32:
+            return NodePtr::Adopt(new IntNode(LittleEndian<int32_t>(ReadBytes(4))));
+        case TYPE_UINT32:
+            return NodePtr::Adopt(new UIntNode(LittleEndian<uint32_t>(ReadBytes(4))));
+        case TYPE_INT64:
+            return NodePtr::Adopt(new LongNode(LittleEndian<int64_t>(ReadBytes(8))));
+        case TYPE_UINT64:
+            return NodePtr::Adopt(new ULongNode(LittleEndian<uint64_t>(ReadBytes(8))));
+        case TYPE_DOUBLE:
+            return NodePtr::Adopt(new NumberNode(LittleEndian<double>(ReadBytes(8))));
+        case TYPE_TRUE:
+            return NodePtr::Adopt(new BoolNode(true));
+        case TYPE_FALSE:
+            return NodePtr::Adopt(new BoolNode(false));
+        case TYPE_NULL:
+            return NodePtr::Adopt(new NullNode());
+        case TYPE_STRING:
+            return NodePtr::Adopt(new StringNode(ReadString()));
+        case TYPE_ARRAY:
+        case TYPE_TABLE: {
+            const auto count = LittleEndian<int32_t>(ReadBytes(4));
+            NodePtr node = tag == TYPE_ARRAY ? Node::NewArray() : Node::NewTable();
+            if (count >= 1) {
+                // Every value takes at least one byte: never reserve more than is left.
+                const size_t room = m_binary.size() - m_pos;
+                const size_t n = std::min(static_cast<size_t>(count), room);
+                if (tag == TYPE_ARRAY)
+                    node->AsArray().reserve(n);
+                else
+                    node->AsTable().Reserve(n / 6);
+                m_binaryStack.push_back({node.get(), count});
+            }
+            return node;
+        }
+        default:
+            throw JsonError(JsonError::Code::Format,
+                            "binary JSON has an unknown tag " + std::to_string(tag));
+    }
+}
+
+NodePtr Parser::LoadBinary(std::span<const uint8_t> input) {
+    m_binary = input;
+    m_pos = 0;
+    m_binaryStack.clear();
+    // A container is stored in its parent as soon as it is read and filled afterwards, so
+    // the stack only needs its node and the count still to read.
+    NodePtr root = ReadValue();
+    try {
+        while (!m_binaryStack.empty()) {
+            BinaryFrame& f = m_binaryStack.back();
+            if (f.left == 0) {
+                m_binaryStack.pop_back();
+                continue;
+            }
+            --f.left;
+            Node* parent = f.node;  // `f` may dangle once ReadValue pushes
+            if (parent->kind() == Node::Kind::ARRAY) {
+                NodePtr v = ReadValue();
+                static_cast<ArrayNode*>(parent)->list.push_back(std::move(v));
+            } else {
+                if (ReadByte() != TYPE_STRING)
+                    throw JsonError(JsonError::Code::Format, "binary JSON table key is no string");
+                std::string key = ReadString();
+                NodePtr v = ReadValue();
+                static_cast<TableNode*>(parent)->table.Set(std::move(key), std::move(v));
+            }
+        }
+    } catch (...) {
+        m_binaryStack.clear();
+        throw;
+    }
+    return root;
+}
+
+NodePtr Parser::LoadBinary(std::span<const uint8_t> input, NodePtr root) {
+    NodePtr delta = LoadBinary(input);
+    if (!delta->IsTable()) return delta;
+    // Depth-first over the delta, member by member in its order.
+    struct Step {
+        TableNode* target;
+        Table::Iterator at;
+        Table::Iterator end;
+    };
+    const Table& top = static_cast<const TableNode&>(*delta).table;
+    if (top.Count() == 0) return root;
+    if (!root || !root->IsTable())
+        throw JsonError(JsonError::Code::Format, "binary JSON merges a table into a non-table");
+    std::vector<Step> steps{{static_cast<TableNode*>(root.get()), top.begin(), top.end()}};
+    while (!steps.empty()) {
+        Step& s = steps.back();
+        if (s.at == s.end) {
+            steps.pop_back();
+            continue;
+        }
+        const Table::Entry& e = *s.at;
+        ++s.at;
+        TableNode* target = s.target;
+        const NodePtr* old = target->table.Find(e.key);
+        const bool deleting = e.value->kind() == Node::Kind::NULL_;
+        if (!old) {
+            if (!deleting) target->table.Set(e.key, e.value);
+        } else if ((*old)->IsTable() && e.value->IsTable()) {
+            const Table& members = static_cast<const TableNode&>(*e.value).table;
+            steps.push_back({static_cast<TableNode*>(old->get()), members.begin(), members.end()});
+        } else if (deleting) {
+            target->table.Remove(e.key);
+        } else {
+            target->table.Set(e.key, e.value);
+        }
+    }
+    return root;
+}
+
+}  // namespace engine::json

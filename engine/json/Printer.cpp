@@ -1,0 +1,433 @@
+#include "engine/json/Printer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "engine/json/ArrayNode.h"
+#include "engine/json/BoolNode.h"
+#include "engine/json/IntNode.h"
+#include "engine/json/LongNode.h"
+#include "engine/json/NumberNode.h"
+#include "engine/json/PowersOfTen.h"
+#include "engine/json/StringNode.h"
+#include "engine/json/TableNode.h"
+#include "engine/json/UIntNode.h"
+#include "engine/json/ULongNode.h"
+#include "engine/json/Utf8.h"
+
+namespace engine::json {
+namespace {
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// Digits of v, most significant first, into the end of a 20-byte scratch; returns the start.
+char* UnsignedDigits(uint64_t v, char* end) {
+    char* p = end;
+    while (v >= 100) {
+        const auto r = static_cast<size_t>(v % 100);
+        v /= 100;
+        p -= 2;
+        std::memcpy(p, kDigitPairs + r * 2, 2);
+    }
+    if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + v * 2, 2);
+    } else {
+        *--p = static_cast<char>('0' + v);
+    }
+    return p;
+}
+
+char* WriteUnsigned(char* out, uint64_t v) {
+    char scratch[20];
+    char* start = UnsignedDigits(v, scratch + 20);
+    const auto n = static_cast<size_t>(scratch + 20 - start);
+    std::memcpy(out, start, n);
+    return out + n;
+}
+
+char* WriteSigned(char* out, int64_t v) {
+    if (v < 0) {
+        *out++ = '-';
+        return WriteUnsigned(out, 0 - static_cast<uint64_t>(v));
+    }
+    return WriteUnsigned(out, static_cast<uint64_t>(v));
+}
+
+// The value rounded to 15 significant digits: digits in [1e14, 1e15), value = digits x
+// 10^(exp10 - 14). A scaled multiply decides almost every case; values too close to a
+// rounding boundary for its error go to the exact (slower) conversion.
+void FifteenDigits(double v, uint64_t& digits, int& exp10) {
+    int e2;
+    std::frexp(v, &e2);
+    int x = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int p = 14 - x;
+        if (p > 308 || p < -308) break;
+        double scaled;
+        bool exact;
+        if (p >= 0) {
+            scaled = v * kPowersOfTen[p];
+            exact = p <= 22;
+        } else {
+            scaled = v / kPowersOfTen[-p];
+            exact = -p <= 22;
+        }
+        if (scaled >= 1e15) {
+            ++x;
+            continue;
+        }
+        if (scaled < 1e14) break;
+        const double whole = std::floor(scaled);
+        const double frac = scaled - whole;
+        const double bound = scaled * (exact ? 0x1p-53 : 0x1p-51);
+        if (std::fabs(frac - 0.5) <= bound) break;
+        digits = static_cast<uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+        exp10 = x;
+        if (digits == 1000000000000000ull) {
+            digits = 100000000000000ull;
+            ++exp10;
+        }
+        return;
+    }
+    // Exact: "d.dddddddddddddde[+-]x".
+    char text[40];
+    const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 14);
+    digits = 0;
+    const char* p = text;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.') digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    exp10 = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exp10);
+}
+
+// Writes a double in the general form with 15 significant digits (at most 24 bytes).
+char* WriteDouble(char* out, double d) {
+    if (std::isnan(d)) {
+        std::memcpy(out, "NaN", 3);
+        return out + 3;
+    }
+    if (std::signbit(d)) {
+        *out++ = '-';
+        d = -d;
+    }
+    if (std::isinf(d)) {
+        std::memcpy(out, "Infinity", 8);
+        return out + 8;
+    }
+    if (d < 1e15 && d == std::floor(d)) return WriteUnsigned(out, static_cast<uint64_t>(d));
+
+    uint64_t digits;
+    int x;
+    FifteenDigits(d, digits, x);
+    int count = 15;
+    while (digits % 10 == 0) {
+        digits /= 10;
+        --count;
+    }
+    char scratch[20];
+    const char* s = UnsignedDigits(digits, scratch + 20);
+    const auto n = static_cast<size_t>(count);
+    if (x < -4 || x >= 15) {
+        *out++ = s[0];
+        if (n > 1) {
+            *out++ = '.';
+            std::memcpy(out, s + 1, n - 1);
+            out += n - 1;
+        }
+        *out++ = 'E';
+        *out++ = x < 0 ? '-' : '+';
+        const int ax = x < 0 ? -x : x;
+        if (ax >= 100) *out++ = static_cast<char>('0' + ax / 100);
+        std::memcpy(out, kDigitPairs + (ax % 100) * 2, 2);
+        return out + 2;
+    }
+    if (x >= 0) {
+        const auto whole = static_cast<size_t>(x) + 1;
+        if (n <= whole) {
+            std::memcpy(out, s, n);
+            std::memset(out + n, '0', whole - n);
+            return out + whole;
+        }
+        std::memcpy(out, s, whole);
+        out += whole;
+        *out++ = '.';
+        std::memcpy(out, s + whole, n - whole);
+        return out + (n - whole);
+    }
+    *out++ = '0';
+    *out++ = '.';
+    const auto zeros = static_cast<size_t>(-x - 1);
+    std::memset(out, '0', zeros);
+    out += zeros;
+    std::memcpy(out, s, n);
+    return out + n;
+}
+
+// Which bytes a string cannot hold as they are: 1 for the two-character escapes,
+// 2 for other control characters, 0 otherwise.
+struct EscapeTable {
+    uint8_t need[256] = {};
+    char letter[256] = {};
+    constexpr EscapeTable() {
+        for (int c = 0; c < 0x20; ++c)
+            need[c] = 2;
+        const char pairs[][2] = {{'"', '"'},  {'\\', '\\'}, {'\b', 'b'}, {'\t', 't'},
+                                 {'\n', 'n'}, {'\f', 'f'},  {'\r', 'r'}};
+        for (const auto& pair : pairs) {
+            need[static_cast<unsigned char>(pair[0])] = 1;
+            letter[static_cast<unsigned char>(pair[0])] = pair[1];
+        }
+    }
+};
+constexpr EscapeTable kEscapes;
+
+char* WriteUnicodeEscape(char* out, uint32_t unit) {
+    out[0] = '\\';
+    out[1] = 'u';
+    out[2] = kHex[(unit >> 12) & 0xF];
+    out[3] = kHex[(unit >> 8) & 0xF];
+    out[4] = kHex[(unit >> 4) & 0xF];
+    out[5] = kHex[unit & 0xF];
+    return out + 6;
+}
+
+}  // namespace
+
+std::string Printer::NumberText(double d) {
+    char text[32];
+    return std::string(text, WriteDouble(text, d));
+}
+
+void Printer::Grow(size_t n) {
+    size_t cap = m_cap ? m_cap * 2 : 4096;
+    while (cap - m_size < n)
+        cap *= 2;
+    std::unique_ptr<char[]> fresh(new char[cap]);
+    if (m_size) std::memcpy(fresh.get(), m_buf.get(), m_size);
+    m_buf = std::move(fresh);
+    m_cap = cap;
+}
+
+void Printer::NewLine(size_t depth) {
+    char* out = Reserve(depth + 1);
+    *out = '\n';
+    std::memset(out + 1, '\t', depth);
+    m_size += depth + 1;
+}
+
+void Printer::WriteString(const std::string& s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    // Worst case: six bytes out per byte in (\u00XX), plus the quotes.
+    char* out = Reserve(n * 6 + 2);
+    char* const start = out;
+    *out++ = '"';
+    size_t run = 0;  // start of the bytes not yet copied
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (kEscapes.need[c] == 0 && (c < 0x80 || !m_escape)) {
+            ++i;
+            continue;
+        }
+        std::memcpy(out, p + run, i - run);
+        out += i - run;
+        if (c >= 0x80) {
+            uint32_t cp;
+            i += utf8::DecodeOne(p + i, n - i, cp);
+            if (cp == utf8::kInvalid) cp = utf8::kReplacement;
+            if (cp >= 0x10000) {
+                cp -= 0x10000;
+                out = WriteUnicodeEscape(out, 0xD800 + (cp >> 10));
+                out = WriteUnicodeEscape(out, 0xDC00 + (cp & 0x3FF));
+            } else {
+                out = WriteUnicodeEscape(out, cp);
+            }
+        } else if (kEscapes.need[c] == 1) {
+            out[0] = '\\';
+            out[1] = kEscapes.letter[c];
+            out += 2;
+            ++i;
+        } else {
+            out = WriteUnicodeEscape(out, c);
+            ++i;
+        }
+        run = i;
+    }
+    std::memcpy(out, p + run, n - run);
+    out += n - run;
+    *out++ = '"';
+    m_size += static_cast<size_t>(out - start);
+}
+
+void Printer::WriteScalar(const Node& node) {
+    char* out = Reserve(32);
+    char* end = out;
+    switch (node.kind()) {
+        case Node::Kind::NULL_:
+            std::memcpy(out, "null", 4);
+            end = out + 4;
+            break;
+        case Node::Kind::BOOLEAN:
+            if (static_cast<const BoolNode&>(node).b) {
+                std::memcpy(out, "true", 4);
+                end = out + 4;
+            } else {
+                std::memcpy(out, "false", 5);
+                end = out + 5;
+            }
+            break;
+        case Node::Kind::INT:
+            end = WriteSigned(out, static_cast<const IntNode&>(node).i);
+            break;
+        case Node::Kind::UINT:
+            end = WriteUnsigned(out, static_cast<const UIntNode&>(node).u);
+            break;
+        case Node::Kind::LONG:
+            end = WriteSigned(out, static_cast<const LongNode&>(node).l);
+            break;
+        case Node::Kind::ULONG:
+            end = WriteUnsigned(out, static_cast<const ULongNode&>(node).ul);
+            break;
+        case Node::Kind::DOUBLE:
+            end = WriteDouble(out, static_cast<const NumberNode&>(node).d);
+            break;
+        case Node::Kind::STRING:
+            WriteString(static_cast<const StringNode&>(node).s);
+            return;
+        default:
+            break;
+    }
+    m_size += static_cast<size_t>(end - out);
+}
+
+// Writes the opening of a container and stacks it; false when it was met before.
+bool Printer::Open(const Node& node) {
+    if (node.UseCount() > 1 && !m_written.insert(&node).second) return false;
+    if (node.kind() == Node::Kind::ARRAY) {
+        const auto& list = static_cast<const ArrayNode&>(node).list;
+        if (list.empty()) {
+            std::memcpy(Reserve(2), "[]", 2);
+            m_size += 2;
+            return true;
+        }
+        *Reserve(1) = '[';
+        ++m_size;
+        m_stack.push_back(
+            {&node, 0, Table::Iterator(nullptr, nullptr), Table::Iterator(nullptr, nullptr), true});
+        return true;
+    }
+    const Table& table = static_cast<const TableNode&>(node).table;
+    if (table.Count() == 0) {
+        std::memcpy(Reserve(2), "{}", 2);
+        m_size += 2;
+        return true;
+    }
+    *Reserve(1) = '{';
+    ++m_size;
+    m_stack.push_back({&node, 0, table.begin(), table.end(), true});
+    return true;
+}
+
+bool Printer::Write(const Node& root) {
+    m_size = 0;
+    m_stack.clear();
+    m_written.clear();
+    if (root.kind() == Node::Kind::NONE) return false;
+    if (!root.IsContainer()) {
+        WriteScalar(root);
+        return true;
+    }
+    m_written.insert(&root);  // a cycle back to the root may pass through a single reference
+    if (!Open(root)) return false;
+    while (!m_stack.empty()) {
+        Frame& f = m_stack.back();
+        const Node* child;
+        if (f.node->kind() == Node::Kind::ARRAY) {
+            const auto& list = static_cast<const ArrayNode*>(f.node)->list;
+            if (f.index == list.size()) {
+                m_stack.pop_back();
+                if (m_pretty) NewLine(m_stack.size());
+                *Reserve(1) = ']';
+                ++m_size;
+                continue;
+            }
+            if (!f.first) {
+                *Reserve(1) = ',';
+                ++m_size;
+            }
+            f.first = false;
+            if (m_pretty) NewLine(m_stack.size());
+            child = list[f.index++].get();
+        } else {
+            if (f.member == f.members) {
+                m_stack.pop_back();
+                if (m_pretty) NewLine(m_stack.size());
+                *Reserve(1) = '}';
+                ++m_size;
+                continue;
+            }
+            if (!f.first) {
+                *Reserve(1) = ',';
+                ++m_size;
+            }
+            f.first = false;
+            if (m_pretty) NewLine(m_stack.size());
+            const Table::Entry& e = *f.member;
+            ++f.member;
+            WriteString(e.key);
+            if (m_pretty) {
+                std::memcpy(Reserve(2), ": ", 2);
+                m_size += 2;
+            } else {
+                *Reserve(1) = ':';
+                ++m_size;
+            }
+            child = e.value.get();
+        }
+        // `f` may dangle from here on: Open pushes onto the stack.
+        if (!child || child->kind() == Node::Kind::NONE) return false;
+        if (child->IsContainer()) {
+            if (!Open(*child)) return false;
+        } else {
+            WriteScalar(*child);
+        }
+    }
+    return true;
+}
+
+bool Printer::Append(const Node& node, std::string& out) {
+    const bool ok = Write(node);
+    m_written.clear();
+    if (ok) out.append(m_buf.get(), m_size);
+    return ok;
+}
+
+std::optional<std::string> Printer::String(const Node& node) {
+    const bool ok = Write(node);
+    m_written.clear();
+    if (!ok) return std::nullopt;
+    return std::string(m_buf.get(), m_size);
+}
+
+std::optional<std::string> Printer::String(const NodePtr& node) {
+    if (!node) return std::nullopt;
+    return String(*node);
+}
+
+std::optional<std::vector<uint8_t>> Printer::Bytes(const Node& node) {
+    const bool ok = Write(node);
+    m_written.clear();
+    if (!ok) return std::nullopt;
+    const auto* p = reinterpret_cast<const uint8_t*>(m_buf.get());
+    return std::vector<uint8_t>(p, p + m_size);
+}
+
+}  // namespace engine::json

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/json/Node.h"
+#include "engine/json/Table.h"
+
+namespace engine::json {
+
+/// Writes node trees as JSON text: compact, or pretty (one element or member per line,
+/// indented with tabs). With `escape`, every character from U+0080 up is written as \uXXXX
+/// (two escapes for a character beyond U+FFFF). Doubles use at most 15 significant digits.
+/// Printing fails (no text) when the tree holds the empty node or meets a container twice.
+/// One printer serves one caller at a time; it keeps its buffers between calls.
+class Printer {
+public:
+    Printer() : Printer(false, false) {}
+    explicit Printer(bool pretty) : Printer(pretty, false) {}
+    Printer(bool pretty, bool escape) : m_pretty(pretty), m_escape(escape) {}
+
+    std::optional<std::string> String(const Node& node);
+    std::optional<std::string> String(const NodePtr& node);
+    std::optional<std::vector<uint8_t>> Bytes(const Node& node);
+    /// Appends the text to `out`; false, with `out` unchanged, when printing fails.
+    bool Append(const Node& node, std::string& out);
+
+    /// A double as the printer writes it: 0.1, 1E+20, 0.333333333333333, NaN, -Infinity.
+    static std::string NumberText(double d);
+
+private:
+    struct Frame {
+        const Node* node;
+        size_t index;             // next element of an array
+        Table::Iterator member;   // next member of a table
+        Table::Iterator members;  // end of the table
+        bool first;
+    };
+
+    bool Write(const Node& root);
+    bool Open(const Node& node);
+    void WriteScalar(const Node& node);
+    void WriteString(const std::string& s);
+    void NewLine(size_t depth);
+    char* Reserve(size_t n) {
+        if (m_cap - m_size < n) Grow(n);
+        return m_buf.get() + m_size;
+    }
+    void Grow(size_t n);
+
+    bool m_pretty;
+    bool m_escape;
+    std::unique_ptr<char[]> m_buf;
+    size_t m_size = 0;
+    size_t m_cap = 0;
+    std::vector<Frame> m_stack;
+    std::unordered_set<const Node*> m_written;  // containers held in more than one place
+};
+
+}  // namespace engine::json
