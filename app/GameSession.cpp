@@ -6,10 +6,13 @@
 #include <ostream>
 #include <system_error>
 
-#include "app/BuiltinScenes.h"
+#include "engine/assets/Package.h"
+#include "engine/assets/PackageSettings.h"
+#include "engine/assets/Templates.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "game/frame/GameComponents.h"
 #include "game/frame/ProcessState.h"
 
 namespace app {
@@ -44,12 +47,23 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
         fs::create_directories(options.dataDir, ec);
     }
 
+    auto opened = engine::Package::Open(package);
+    if (!opened) {
+        err << "greenhex: cannot open package " << package << "\n";
+        return false;
+    }
+    engine::PackageSettings::Load(*opened);  // bad settings are logged; defaults stand in
+    engine::Package::SetCurrent(std::move(opened));
+
     // Taken before anything draws from it, so runs with one seed repeat exactly.
     engine::Random::Seed(options.seed);
-    engine::Input::SetScreenSize(options.screen.value_or(engine::Int2{1280, 720}));
-    RegisterBuiltinScenes();
+    engine::Input::SetScreenSize(
+        options.screen.value_or(engine::PackageSettings::referenceResolution()));
+    game::RegisterGameComponents();
+    engine::InstallSceneFiles();
 
-    const std::string scene = options.scene.empty() ? kHexGameScene : options.scene;
+    const std::string scene =
+        options.scene.empty() ? engine::PackageSettings::startScene() : options.scene;
     if (!engine::SceneManager::LoadSceneNow(scene)) {
         err << "greenhex: scene not found: " << scene << "\n";
         return false;

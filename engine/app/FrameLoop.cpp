@@ -3,8 +3,14 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Package.h"
+#include "engine/assets/PackageSettings.h"
+#include "engine/assets/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
@@ -58,6 +64,12 @@ void FrameLoop::Reset() {
     Input::Reset();
     Time::Reset();
     Application::Reset();
+    Templates::Clear();
+    Materials::Clear();
+    Sprites::Clear();
+    PackageSettings::Reset();
+    ComponentRegistry::Clear();
+    Package::SetCurrent(nullptr);
 }
 
 }  // namespace engine
