@@ -1,6 +1,5 @@
 #include <string>
 
-#include "app/JsonText.h"
 #include "app/Runner.h"
 #include "game/frame/TimerMgr.h"
 
@@ -8,7 +7,8 @@ namespace app {
 
 const std::vector<DumpSection>& DumpSections() {
     static const std::vector<DumpSection> sections = {
-        {"timers", [] { return std::to_string(game::TimerMgr::GetInstance().PendingCount()); }},
+        {"timers",
+         [] { return engine::json::NodePtr(game::TimerMgr::GetInstance().PendingCount()); }},
     };
     return sections;
 }

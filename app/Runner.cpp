@@ -5,7 +5,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/JsonText.h"
+#include "app/DumpValue.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -88,9 +88,14 @@ public:
     ScriptRun(std::ostream& out, std::ostream& err, const std::string& file)
         : m_out(out), m_err(err), m_file(file) {
         m_logToken = engine::Log::Subscribe([this](const engine::LogMessage& m) {
-            m_out << "{\"log\":{\"frame\":" << engine::Time::frameCount()
-                  << ",\"level\":" << JsonString(LevelName(m.level))
-                  << ",\"text\":" << JsonString(m.text) << "}}\n";
+            using engine::json::Node;
+            const auto log = Node::NewTable();
+            log->Set("frame", static_cast<int64_t>(engine::Time::frameCount()));
+            log->Set("level", LevelName(m.level));
+            log->Set("text", m.text);
+            const auto line = Node::NewTable();
+            line->Set("log", log);
+            m_out << DumpLine(*line);
         });
     }
     ~ScriptRun() { engine::Log::Unsubscribe(m_logToken); }
@@ -132,15 +137,19 @@ private:
     }
 
     void Dump(const std::vector<std::string>& only) {
-        std::string line = "{\"dump\":{\"frame\":" + std::to_string(engine::Time::frameCount()) +
-                           ",\"time\":" + JsonNumber(engine::Time::time());
+        using engine::json::Node;
+        const auto dump = Node::NewTable();
+        dump->Set("frame", static_cast<int64_t>(engine::Time::frameCount()));
+        dump->Set("time", DumpNumber(engine::Time::time()));
         for (const DumpSection& s : DumpSections()) {
             bool wanted = only.empty();
             for (const auto& name : only)
                 wanted = wanted || name == s.name;
-            if (wanted) line += "," + JsonString(s.name) + ":" + s.value();
+            if (wanted) dump->Set(s.name, s.value());
         }
-        m_out << line << "}}\n";
+        const auto line = Node::NewTable();
+        line->Set("dump", dump);
+        m_out << DumpLine(*line);
         m_out.flush();
     }
 

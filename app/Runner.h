@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "app/RunOptions.h"
+#include "engine/json/Node.h"
 
 namespace app {
 
-/// One dump section: its name and a function giving its JSON value text.
+/// One dump section: its name and a function giving its value.
 struct DumpSection {
     std::string name;
-    std::function<std::string()> value;
+    std::function<engine::json::NodePtr()> value;
 };
 
 /// The sections of the subsystems that exist, in the order dumps print them.
