@@ -1,0 +1,119 @@
+#include "game/services/LogFolderUploader.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
+#include "game/services/LogFileWriter.h"
+
+namespace TovoGame {
+namespace {
+
+namespace fs = std::filesystem;
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Regular files of `dir` whose names end with `suffix`, sorted by full path text.
+std::vector<std::string> ListFiles(const std::string& dir, std::string_view suffix) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(ec) || name.size() < suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        out.push_back(entry.path().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string LoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    if (s.rfind("\xEF\xBB\xBF", 0) == 0) s.erase(0, 3);
+    return s;
+}
+
+}  // namespace
+
+LogFolderUploader::LogFolderUploader(LogFileWriter& files, LogUploadSettings settings,
+                                     std::function<double()> now)
+    : m_files(files), m_settings(std::move(settings)), m_now(std::move(now)) {
+    m_upload_result.reserve(5120);
+}
+
+LogFolderUploader::~LogFolderUploader() {
+    Clear();
+}
+
+void LogFolderUploader::Clear() {
+    if (m_request) m_request->Abort();
+    m_request.reset();
+}
+
+std::optional<double> LogFolderUploader::BeginPass() {
+    const std::string& folder = m_files.Folder();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return m_settings.uploadIdleInterval;
+
+    const std::vector<std::string> files = ListFiles(folder, LogFileWriter::LOGFILE_SUFFIX);
+    if (static_cast<int>(files.size()) > kMaxFiles) {
+        for (std::size_t i = 1; i < files.size(); ++i)
+            fs::remove(files[i], ec);
+        return m_settings.uploadInterval;
+    }
+    if (files.empty()) {
+        for (const std::string& tmp : ListFiles(folder, LogFileWriter::LOGFILE_SUFFIX_TMP))
+            m_files.FinishTmpLogFile(tmp);
+        return m_settings.uploadInterval;
+    }
+    // Without an endpoint the file waits for one.
+    if (m_settings.endpoint.empty()) return m_settings.uploadInterval;
+
+    m_file = files.front();
+    const std::string text = LoadFile(m_file);
+    m_upload_result.clear();
+    m_upload_result += '[';
+    m_upload_result.append(text, 0, text.empty() ? 0 : text.size() - 1);
+    m_upload_result += ']';
+    m_postedAt = m_now ? m_now() : SteadySeconds();
+    m_timedOut = false;
+    m_request =
+        engine::WebRequest::Post(m_settings.endpoint, m_upload_result, {m_settings.caFile, 0});
+    return std::nullopt;
+}
+
+std::optional<double> LogFolderUploader::Poll() {
+    if (!m_request) return m_settings.uploadInterval;
+    if (m_timedOut) {
+        // The file stays for a later pass; the stale request is of no further use.
+        Clear();
+        return m_settings.uploadIdleInterval;
+    }
+    if (!m_request->IsDone()) {
+        const double now = m_now ? m_now() : SteadySeconds();
+        if (now - m_postedAt > m_settings.timeout) m_timedOut = true;
+        return std::nullopt;
+    }
+    const bool ok = m_request->Error().empty();
+    m_request.reset();
+    if (ok) {
+        engine::Log::Info("upload log file: " + m_file);
+        std::error_code ec;
+        fs::remove(m_file, ec);
+    }
+    return m_settings.uploadInterval;
+}
+
+}  // namespace TovoGame
