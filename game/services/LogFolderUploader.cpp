@@ -63,6 +63,8 @@ void LogFolderUploader::Clear() {
 }
 
 std::optional<double> LogFolderUploader::BeginPass() {
+    // A pass begun by a component that has since gone away carries on.
+    if (m_request) return std::nullopt;
     const std::string& folder = m_files.Folder();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return m_settings.uploadIdleInterval;
