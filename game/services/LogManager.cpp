@@ -235,6 +235,10 @@ const LogUploadSettings& LogManager::UploadSettings() {
     return State().settings;
 }
 
+const LogRecordSources& LogManager::RecordSources() {
+    return CurrentSources();
+}
+
 void LogManager::SetRecordSources(LogRecordSources sources) {
     State().sources = std::move(sources);
 }

@@ -80,6 +80,7 @@ public:
     static const LogUploadSettings& UploadSettings();
     /// Common fields and cipher of records built by components made after this call.
     static void SetRecordSources(LogRecordSources sources);
+    static const LogRecordSources& RecordSources();
     /// LOGFILE_PATH: the persistent-data folder + "/log_new_memory".
     static std::string LogFilePath();
     static LogSendQueue& SendQueue();

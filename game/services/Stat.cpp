@@ -7,7 +7,6 @@
 #include "engine/platform/Prefs.h"
 #include "game/frame/ProcessState.h"
 #include "game/services/LogManager.h"
-#include "game/services/LogRecordSources.h"
 
 namespace TovoGame {
 namespace {
@@ -102,7 +101,7 @@ void Stat::TrackFacebookEvent(StatEvent statEvent, std::optional<std::string_vie
         if (engine::Prefs::GetInt(key, 0) == 1) return;
         // Marked before sending: the event goes out at most once per installation.
         engine::Prefs::SetInt(key, 1);
-        s._jsonParam.ctime = LogRecordSources::Default().unixTime();
+        s._jsonParam.ctime = LogManager::RecordSources().unixTime();
         text = s._jsonParam.ToJson();
         type = CB_LOG_TYPE::ZellikCreateUId;
     } else {
