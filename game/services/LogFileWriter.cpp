@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "game/services/CFileUtil.h"
 
 namespace TovoGame {
 namespace {
@@ -49,8 +50,8 @@ void LogFileWriter::FinishTmpLogFile(const std::string& filename) {
 }
 
 void LogFileWriter::SaveLog(const std::string& log, int& logCount) {
+    game::CFileUtil::CreateDirectory(m_folder);
     std::error_code ec;
-    fs::create_directories(m_folder, ec);
     const std::int64_t ticks = LocalTicks();
     if (ticks <= 0 || logCount < 1) return;
     if (logCount > SAVE_COUNT) {

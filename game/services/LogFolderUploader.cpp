@@ -1,14 +1,13 @@
 #include "game/services/LogFolderUploader.h"
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
+#include "engine/platform/Files.h"
+#include "game/services/CFileUtil.h"
 #include "game/services/LogFileWriter.h"
 
 namespace TovoGame {
@@ -19,30 +18,6 @@ namespace fs = std::filesystem;
 double SteadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Regular files of `dir` whose names end with `suffix`, sorted by full path text.
-std::vector<std::string> ListFiles(const std::string& dir, std::string_view suffix) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file(ec) || name.size() < suffix.size() ||
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
-        out.push_back(entry.path().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-std::string LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    if (s.rfind("\xEF\xBB\xBF", 0) == 0) s.erase(0, 3);
-    return s;
 }
 
 }  // namespace
@@ -69,22 +44,29 @@ std::optional<double> LogFolderUploader::BeginPass() {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return m_settings.uploadIdleInterval;
 
-    const std::vector<std::string> files = ListFiles(folder, LogFileWriter::LOGFILE_SUFFIX);
-    if (static_cast<int>(files.size()) > kMaxFiles) {
-        for (std::size_t i = 1; i < files.size(); ++i)
-            fs::remove(files[i], ec);
-        return m_settings.uploadInterval;
-    }
-    if (files.empty()) {
-        for (const std::string& tmp : ListFiles(folder, LogFileWriter::LOGFILE_SUFFIX_TMP))
-            m_files.FinishTmpLogFile(tmp);
+    std::vector<fs::path> files;
+    try {
+        files = engine::Files::List(folder, LogFileWriter::LOGFILE_PATTERN);
+        if (static_cast<int>(files.size()) > kMaxFiles) {
+            for (std::size_t i = 1; i < files.size(); ++i)
+                game::CFileUtil::DeleteFile(files[i].string());
+            return m_settings.uploadInterval;
+        }
+        if (files.empty()) {
+            for (const fs::path& tmp :
+                 engine::Files::List(folder, LogFileWriter::LOGFILE_PATTERN_TMP))
+                m_files.FinishTmpLogFile(tmp.string());
+            return m_settings.uploadInterval;
+        }
+    } catch (const fs::filesystem_error& e) {
+        engine::Log::Error(std::string("[LogManager] cannot read the log folder: ") + e.what());
         return m_settings.uploadInterval;
     }
     // Without an endpoint the file waits for one.
     if (m_settings.endpoint.empty()) return m_settings.uploadInterval;
 
-    m_file = files.front();
-    const std::string text = LoadFile(m_file);
+    m_file = files.front().string();
+    const std::string text = game::CFileUtil::LoadFile(m_file);
     m_upload_result.clear();
     m_upload_result += '[';
     m_upload_result.append(text, 0, text.empty() ? 0 : text.size() - 1);
@@ -112,8 +94,7 @@ std::optional<double> LogFolderUploader::Poll() {
     m_request.reset();
     if (ok) {
         engine::Log::Info("upload log file: " + m_file);
-        std::error_code ec;
-        fs::remove(m_file, ec);
+        game::CFileUtil::DeleteFile(m_file);
     }
     return m_settings.uploadInterval;
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
-#include "game/services/TWUtilJson.h"
+#include "game/services/TWUtil.h"
 
 namespace TovoGame {
 namespace {
@@ -29,22 +29,23 @@ LogRecordWriter::LogRecordWriter(LogRecordSources sources) : m_sources(std::move
 
 void LogRecordWriter::InitCbLogCommonData(std::string& init_data, bool only_did) {
     ++m_cb_count;
-    TWUtilJson::AddJsonInt(init_data, "ksid", 0);
-    TWUtilJson::AddJsonInt(init_data, "active_sid", 0);
+    game::TWUtil::AddJsonInt(init_data, "ksid", 0);
+    game::TWUtil::AddJsonInt(init_data, "active_sid", 0);
     if (only_did)
-        TWUtilJson::AddJsonInt(init_data, "uid", 0);
+        game::TWUtil::AddJsonInt(init_data, "uid", 0);
     else
-        TWUtilJson::AddJsonString(init_data, "uid", Call(m_sources.uid));
-    TWUtilJson::AddJsonInt(init_data, "aid", 0);
-    TWUtilJson::AddJsonLong(init_data, "timestamp", m_sources.unixTime ? m_sources.unixTime() : 0);
-    TWUtilJson::AddJsonString(init_data, "did", Call(m_sources.did));
-    TWUtilJson::AddJsonString(init_data, "os", Call(m_sources.os));
-    TWUtilJson::AddJsonString(init_data, "device", Call(m_sources.device));
-    TWUtilJson::AddJsonString(init_data, "app_id", "");
-    TWUtilJson::AddJsonString(init_data, "client_version", "0.1");
+        game::TWUtil::AddJsonString(init_data, "uid", Call(m_sources.uid));
+    game::TWUtil::AddJsonInt(init_data, "aid", 0);
+    game::TWUtil::AddJsonLong(init_data, "timestamp",
+                              m_sources.unixTime ? m_sources.unixTime() : 0);
+    game::TWUtil::AddJsonString(init_data, "did", Call(m_sources.did));
+    game::TWUtil::AddJsonString(init_data, "os", Call(m_sources.os));
+    game::TWUtil::AddJsonString(init_data, "device", Call(m_sources.device));
+    game::TWUtil::AddJsonString(init_data, "app_id", "");
+    game::TWUtil::AddJsonString(init_data, "client_version", "0.1");
     char count[16];
     std::snprintf(count, sizeof count, "%03d", m_cb_count);
-    TWUtilJson::AddJsonString(init_data, "cb_count", count);
+    game::TWUtil::AddJsonString(init_data, "cb_count", count);
 }
 
 std::string LogRecordWriter::GenCBLogString(std::string_view cb_type, std::string_view content,
@@ -54,7 +55,7 @@ std::string LogRecordWriter::GenCBLogString(std::string_view cb_type, std::strin
     record.clear();
     record += '{';
     InitCbLogCommonData(record, only_did);
-    TWUtilJson::AddJsonString(record, "log_type", cb_type);
+    game::TWUtil::AddJsonString(record, "log_type", cb_type);
 
     m_escaped.clear();
     for (const char c : content) {
@@ -64,13 +65,13 @@ std::string LogRecordWriter::GenCBLogString(std::string_view cb_type, std::strin
     const std::string_view operate = m_escaped;
     if (cb_type == "iap") {
         const std::size_t first = operate.find('|');
-        TWUtilJson::AddJsonString(record, "operate", operate.substr(0, first));
+        game::TWUtil::AddJsonString(record, "operate", operate.substr(0, first));
         if (first != std::string_view::npos) {
             const std::string_view rest = operate.substr(first + 1);
-            TWUtilJson::AddJsonString(record, "project_id", rest.substr(0, rest.find('|')));
+            game::TWUtil::AddJsonString(record, "project_id", rest.substr(0, rest.find('|')));
         }
     } else {
-        TWUtilJson::AddJsonString(record, "operate", operate);
+        game::TWUtil::AddJsonString(record, "operate", operate);
     }
 
     // The parameter object's members join the record; anything else would break its JSON.
@@ -97,8 +98,8 @@ std::string LogRecordWriter::GenCBLogString(std::string_view cb_type, std::strin
     std::string& envelope = m_log_data_bd;
     envelope.clear();
     envelope += '{';
-    TWUtilJson::AddJsonString(envelope, "headers", "{}");
-    TWUtilJson::AddJsonString(envelope, "body", m_body);
+    game::TWUtil::AddJsonString(envelope, "headers", "{}");
+    game::TWUtil::AddJsonString(envelope, "body", m_body);
     RemoveTrailingComma(envelope);
     envelope += '}';
     return envelope;

@@ -3,9 +3,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
 #include "game/frame/ProcessState.h"
+#include "game/hexmap/HexMapStat.h"
 #include "game/services/LogManager.h"
 
 namespace TovoGame {
@@ -73,6 +75,12 @@ std::string_view StatEventName(StatEvent statEvent) {
     return "";
 }
 
+std::optional<StatEvent> StatEventFromName(std::string_view name) {
+    for (int i = 0; i <= static_cast<int>(StatEvent::GREENING_X_Y); ++i)
+        if (StatEventName(static_cast<StatEvent>(i)) == name) return static_cast<StatEvent>(i);
+    return std::nullopt;
+}
+
 void Stat::InitUID() {
     StatState& s = State();
     if (engine::Prefs::HasKey(kUidKey)) {
@@ -111,6 +119,18 @@ void Stat::TrackFacebookEvent(StatEvent statEvent, std::optional<std::string_vie
     for (const auto& [token, listener] : listeners)
         listener(name, param_content);
     LogManager::CBLog(type, text, param_content, true, false);
+}
+
+void Stat::BindHexMapStat() {
+    game::HexMapStat::Bind(&Stat::InitUID, [](const std::string& name, const std::string& param) {
+        const std::optional<StatEvent> event = StatEventFromName(name);
+        if (!event) {
+            engine::Log::Error("[Stat] unknown statistics event: " + name);
+            return;
+        }
+        TrackFacebookEvent(*event,
+                           param.empty() ? std::nullopt : std::optional<std::string_view>(param));
+    });
 }
 
 int Stat::AddListener(Listener listener) {

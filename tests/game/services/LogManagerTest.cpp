@@ -13,6 +13,7 @@
 #include "engine/net/WebRequests.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "game/services/ExternalLib.h"
 #include "game/services/Stat.h"
 #include "tests/support/HttpsCollector.h"
 #include "tests/support/LogCapture.h"
@@ -28,33 +29,20 @@ using TovoGame::LogUploadSettings;
 using TovoGame::Stat;
 using TovoGame::StatEvent;
 
-std::string Hex(const std::string& in) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : in) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-std::string Unhex(const std::string& in) {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < in.size(); i += 2)
-        out += static_cast<char>(std::stoi(in.substr(i, 2), nullptr, 16));
-    return out;
-}
-
-// Fixed common fields and a stand-in cipher whose output, like the real one's, needs no
-// escaping in JSON.
+// Fixed common fields; the real cipher library.
 LogRecordSources TestSources() {
     LogRecordSources s = LogRecordSources::Default();
     s.unixTime = [] { return std::int64_t{1700000000}; };
     s.did = [] { return std::string("ad"); };
     s.os = [] { return std::string("os"); };
     s.device = [] { return std::string("pc"); };
-    s.encryptUrl = [](const std::string& in, std::string& out) { out = Hex(in); };
     return s;
+}
+
+std::string Decrypt(const std::string& body) {
+    std::string plain;
+    game::ExternalLib::DecryptUrl(body, plain);
+    return plain;
 }
 
 class LogManagerTest : public testing::Test {
@@ -156,7 +144,7 @@ std::vector<nlohmann::json> Records(const HttpsCollector& collector) {
         for (const auto& envelope : batch) {
             EXPECT_EQ(envelope.size(), 2u);
             EXPECT_EQ(envelope.at("headers"), "{}");
-            out.push_back(nlohmann::json::parse(Unhex(envelope.at("body").get<std::string>())));
+            out.push_back(nlohmann::json::parse(Decrypt(envelope.at("body").get<std::string>())));
         }
     }
     return out;
