@@ -1,6 +1,7 @@
 #include "game/services/FaceBookPlatform.h"
 
 #include "engine/platform/AnalyticsSdk.h"
+#include "game/frame/ProcessState.h"
 
 namespace game {
 
@@ -8,6 +9,8 @@ void FaceBookPlatform::Init() {
     if (Inited) return;
     Inited = true;
     engine::AnalyticsSdk::Init();
+    // A process reset (tests, the runner's teardown) starts the SDK afresh as well.
+    ProcessState::OnReset(engine::AnalyticsSdk::Reset);
 }
 
 }  // namespace game
