@@ -26,7 +26,8 @@ void BM_BusDispatchPerListener(benchmark::State& state) {
     for (auto& c : counters)
         bus.AddListener(GameEvent::VeskUpdate, FGEventDelegate::Of<&Counter::On>(&c));
     const game::EventParam param = 0.016f;
-    for (auto _ : state) bus.DispatchEvent(GameEvent::VeskUpdate, param);
+    for (auto _ : state)
+        bus.DispatchEvent(GameEvent::VeskUpdate, param);
     state.SetItemsProcessed(state.iterations() * listeners);
     game::ProcessState::Reset();
 }
@@ -45,7 +46,8 @@ void BM_VirtualCallBaseline(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<Derived> objects(static_cast<size_t>(n));
     std::vector<Base*> list;
-    for (auto& o : objects) list.push_back(&o);
+    for (auto& o : objects)
+        list.push_back(&o);
     const game::EventParam param = 0.016f;
     for (auto _ : state) {
         for (size_t i = 0; i < list.size(); ++i) {
@@ -62,9 +64,11 @@ BENCHMARK(BM_VirtualCallBaseline)->Arg(1)->Arg(16)->Arg(256);
 void BM_TimerTick10k(benchmark::State& state) {
     auto& timers = game::TimerMgr::GetInstance();
     timers.Init();
-    for (int i = 0; i < 10000; ++i) timers.RegisterUpdateEvent(1e9f, [] {});
+    for (int i = 0; i < 10000; ++i)
+        timers.RegisterUpdateEvent(1e9f, [] {});
     const game::EventParam dt = 0.016f;
-    for (auto _ : state) timers.Update(dt);
+    for (auto _ : state)
+        timers.Update(dt);
     game::ProcessState::Reset();
 }
 BENCHMARK(BM_TimerTick10k);

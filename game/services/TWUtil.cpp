@@ -1,5 +1,7 @@
 #include "game/services/TWUtil.h"
 
+#include <charconv>
+
 #include "engine/platform/DeviceInfo.h"
 #include "game/services/Util.h"
 
@@ -69,6 +71,42 @@ bool TWUtil::IsHighProfileDevice() {
                             (m.type == Util::iOSDeviceType::iPad && m.generation >= 7));
     }
     return false;
+}
+
+namespace {
+
+void AppendKey(std::string& ab, std::string_view key) {
+    ab += '"';
+    ab += key;
+    ab += "\":";
+}
+
+template <class T>
+void AppendNumber(std::string& ab, T value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    ab.append(digits, result.ptr);
+}
+
+}  // namespace
+
+void TWUtil::AddJsonString(std::string& ab, std::string_view key, std::string_view value) {
+    AppendKey(ab, key);
+    ab += '"';
+    ab += value;
+    ab += "\",";
+}
+
+void TWUtil::AddJsonInt(std::string& ab, std::string_view key, int value) {
+    AppendKey(ab, key);
+    AppendNumber(ab, value);
+    ab += ',';
+}
+
+void TWUtil::AddJsonLong(std::string& ab, std::string_view key, std::int64_t value) {
+    AppendKey(ab, key);
+    AppendNumber(ab, value);
+    ab += ',';
 }
 
 }  // namespace game

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 namespace game {
 
 /// Device performance classes. Android figures come from the platform's device figures,
@@ -10,6 +14,12 @@ public:
     static bool IsLowProfileDevice();
     static bool IsMediumProfileDevice();
     static bool IsHighProfileDevice();
+
+    // Hand-written JSON members of the remote log records. Every member ends with a comma;
+    // the caller removes the last one before closing the brace. Values are not escaped.
+    static void AddJsonString(std::string& ab, std::string_view key, std::string_view value);
+    static void AddJsonInt(std::string& ab, std::string_view key, int value);
+    static void AddJsonLong(std::string& ab, std::string_view key, std::int64_t value);
 };
 
 }  // namespace game
