@@ -9,6 +9,8 @@
 #include "app/BuiltinScenes.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/frame/ProcessState.h"
 
@@ -43,6 +45,9 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
     } else {
         fs::create_directories(options.dataDir, ec);
     }
+    engine::Paths::SetPackagePath(package);
+    engine::Paths::SetPersistentDataPath(options.dataDir.empty() ? m_tempDataDir : options.dataDir);
+    engine::Prefs::Reset();
 
     // Taken before anything draws from it, so runs with one seed repeat exactly.
     engine::Random::Seed(options.seed);
@@ -61,6 +66,8 @@ void GameSession::End() {
     if (!m_begun) return;
     m_begun = false;
     game::ProcessState::Reset();
+    engine::Prefs::Reset();
+    engine::Paths::Reset();
     if (!m_tempDataDir.empty()) {
         std::error_code ec;
         fs::remove_all(m_tempDataDir, ec);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -33,7 +34,7 @@ engine::NativeLibrary& Library() {
 /// whenever that setting has changed since it last did.
 template <class Fn>
 Fn* Entry(const char* name, Fn*& slot) {
-    static std::string keySent;
+    static std::optional<std::string> keySent;
     const std::string& key = ServiceSettings::Current().cryptCompressKey;
     if (keySent != key) {
         std::vector<unsigned char> bytes;
