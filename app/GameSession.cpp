@@ -11,6 +11,8 @@
 #include "engine/assets/Templates.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/ProcessState.h"
@@ -46,6 +48,9 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
     } else {
         fs::create_directories(options.dataDir, ec);
     }
+    engine::Paths::SetPackagePath(package);
+    engine::Paths::SetPersistentDataPath(options.dataDir.empty() ? m_tempDataDir : options.dataDir);
+    engine::Prefs::Reset();
 
     auto opened = engine::Package::Open(package);
     if (!opened) {
@@ -75,6 +80,8 @@ void GameSession::End() {
     if (!m_begun) return;
     m_begun = false;
     game::ProcessState::Reset();
+    engine::Prefs::Reset();
+    engine::Paths::Reset();
     if (!m_tempDataDir.empty()) {
         std::error_code ec;
         fs::remove_all(m_tempDataDir, ec);

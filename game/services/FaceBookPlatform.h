@@ -4,13 +4,15 @@
 
 namespace game {
 
-/// Initialises the analytics SDK once per process.
-class FaceBookPlatform : public game::BaseSingleton<FaceBookPlatform> {
+/// Initialises the analytics SDK once per process; no event is sent to it.
+class FaceBookPlatform : public BaseSingleton<FaceBookPlatform> {
 public:
     void Init() override;
 
+    bool Inited = false;
+
 private:
-    friend class game::BaseSingleton<FaceBookPlatform>;
+    friend class BaseSingleton<FaceBookPlatform>;
     FaceBookPlatform() = default;
 };
 
