@@ -24,6 +24,7 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     std::vector<ScriptCommand> script;
     if (!ParseScript(file, options.script, script, err)) return 2;
     try {
+        RunOutput output(out);
         GameSession session;
         if (!session.Begin(options, err)) return 2;
         return RunScript(script, options.script, out, err);

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/ProcessState.h"
+#include "game/services/Stat.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -65,6 +66,7 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
     engine::Input::SetScreenSize(
         options.screen.value_or(engine::PackageSettings::referenceResolution()));
     game::RegisterGameComponents();
+    TovoGame::Stat::BindHexMapStat();
     engine::InstallSceneFiles();
 
     const std::string scene =

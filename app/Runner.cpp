@@ -10,7 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/net/WebRequests.h"
 #include "game/events/GridEventMgr.h"
+#include "game/services/LogAutomation.h"
 
 namespace app {
 namespace {
@@ -85,20 +87,7 @@ std::string LevelName(engine::LogLevel level) {
 
 class ScriptRun {
 public:
-    ScriptRun(std::ostream& out, std::ostream& err, const std::string& file)
-        : m_out(out), m_err(err), m_file(file) {
-        m_logToken = engine::Log::Subscribe([this](const engine::LogMessage& m) {
-            using engine::json::Node;
-            const auto log = Node::NewTable();
-            log->Set("frame", static_cast<int64_t>(engine::Time::frameCount()));
-            log->Set("level", LevelName(m.level));
-            log->Set("text", m.text);
-            const auto line = Node::NewTable();
-            line->Set("log", log);
-            m_out << DumpLine(*line);
-        });
-    }
-    ~ScriptRun() { engine::Log::Unsubscribe(m_logToken); }
+    explicit ScriptRun(std::ostream& out) : m_out(out) {}
     ScriptRun(const ScriptRun&) = delete;
     ScriptRun& operator=(const ScriptRun&) = delete;
 
@@ -121,6 +110,14 @@ public:
                                                       std::stoi(c.args[2]));
         } else if (c.name == "dump") {
             Dump(c.args);
+        } else if (c.name == "sync") {
+            // Frames until no web request is in flight, for at most 10 s of real time.
+            const double giveUp = engine::Time::realtimeSinceStartup() + 10;
+            while (engine::WebRequests::InFlight() > 0 &&
+                   engine::Time::realtimeSinceStartup() < giveUp) {
+                engine::WebRequests::Wait(5);
+                Frames(1);
+            }
         } else if (c.name == "screenshot") {
             return "screenshot needs a renderer, and this build has none yet";
         } else {
@@ -154,13 +151,30 @@ private:
     }
 
     std::ostream& m_out;
-    std::ostream& m_err;
-    std::string m_file;
     float m_dt = 1.0f / 60.0f;
-    int m_logToken = 0;
 };
 
 }  // namespace
+
+RunOutput::RunOutput(std::ostream& out) : m_out(out) {
+    m_logToken = engine::Log::Subscribe([this](const engine::LogMessage& m) {
+        using engine::json::Node;
+        const auto log = Node::NewTable();
+        log->Set("frame", static_cast<int64_t>(engine::Time::frameCount()));
+        log->Set("level", LevelName(m.level));
+        log->Set("text", m.text);
+        const auto line = Node::NewTable();
+        line->Set("log", log);
+        m_out << DumpLine(*line);
+    });
+    TovoGame::LogAutomation::StartStatLines([this](const std::string& l) { m_out << l << "\n"; });
+}
+
+RunOutput::~RunOutput() {
+    TovoGame::LogAutomation::StopStatLines();
+    engine::Log::Unsubscribe(m_logToken);
+    m_out.flush();
+}
 
 bool ParseScript(std::istream& in, const std::string& fileName, std::vector<ScriptCommand>& out,
                  std::ostream& err) {
@@ -198,7 +212,7 @@ bool ParseScript(std::istream& in, const std::string& fileName, std::vector<Scri
 
 int RunScript(const std::vector<ScriptCommand>& script, const std::string& fileName,
               std::ostream& out, std::ostream& err) {
-    ScriptRun run(out, err, fileName);
+    ScriptRun run(out);
     for (const ScriptCommand& c : script) {
         const std::string problem = run.Execute(c);
         if (!problem.empty()) {

@@ -30,6 +30,20 @@ struct ScriptCommand {
 bool ParseScript(std::istream& in, const std::string& fileName, std::vector<ScriptCommand>& out,
                  std::ostream& err);
 
+/// While alive, prints every engine log line and statistics event as JSON Lines on `out`.
+/// Made before the session begins, so start-up lines are printed too.
+class RunOutput {
+public:
+    explicit RunOutput(std::ostream& out);
+    ~RunOutput();
+    RunOutput(const RunOutput&) = delete;
+    RunOutput& operator=(const RunOutput&) = delete;
+
+private:
+    std::ostream& m_out;
+    int m_logToken = 0;
+};
+
 /// Runs a parsed script in the current session, printing JSON Lines on `out`.
 /// Returns the exit status of `greenhex run`.
 int RunScript(const std::vector<ScriptCommand>& script, const std::string& fileName,

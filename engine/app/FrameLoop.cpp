@@ -9,6 +9,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/net/WebRequests.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ObjectLifecycle.h"
@@ -38,6 +39,7 @@ void FrameLoop::RunFrame(float seconds) {
     SceneManager::ApplyPendingLoad();
     Time::BeginFrame(seconds);
     Input::BeginFrame();
+    WebRequests::StepAll();
     RunHooks(Stage::PreUpdate);
     ObjectLifecycle::RunStart();
     ObjectLifecycle::RunUpdate();
@@ -60,6 +62,7 @@ void FrameLoop::RemoveHook(int token) {
 
 void FrameLoop::Reset() {
     SceneManager::Reset();
+    WebRequests::AbortAll();
     g_hooks.clear();
     Input::Reset();
     Time::Reset();

@@ -5,7 +5,7 @@
 namespace engine {
 
 /// Runs frames in the fixed order every subsystem relies on:
-///   pending scene load; clock; input; pre-update hooks (pointer events, web requests);
+///   pending scene load; clock; input; web requests; pre-update hooks (pointer events);
 ///   Start, Update; routines; LateUpdate; end-of-frame routines; deferred destroys;
 ///   render hooks; input reset.
 class FrameLoop {
