@@ -253,7 +253,11 @@ void ContentChecker::Resolve(const Ref& ref) {
 }
 
 std::vector<ContentChecker::Problem> ContentChecker::Problems() const {
+    // The settings, then the tables in table order, then anything else as first met.
     std::map<std::string, size_t> fileOrder;
+    fileOrder.try_emplace("settings.json", 0);
+    for (const std::string& file : m_tableFiles)
+        fileOrder.try_emplace(file, fileOrder.size());
     for (const Problem& p : m_problems)
         fileOrder.try_emplace(p.file, fileOrder.size());
     std::vector<Problem> sorted = m_problems;
