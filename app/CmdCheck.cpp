@@ -19,7 +19,8 @@ int CmdCheck(const Args& argsIn, std::ostream& out, std::ostream& err) {
     ContentChecker checker;
     checker.Run();
     for (const auto& p : checker.Problems())
-        out << p.file << ":" << p.line << ": " << (p.error ? "error" : "warning") << ": " << p.message << "\n";
+        out << p.file << ":" << p.line << ": " << (p.error ? "error" : "warning") << ": "
+            << p.message << "\n";
     const int errors = checker.ErrorCount(), warnings = checker.WarningCount();
     out << errors << (errors == 1 ? " error, " : " errors, ") << warnings
         << (warnings == 1 ? " warning" : " warnings") << "\n";

@@ -54,13 +54,16 @@ std::string LoadFailure(const CsvEx& csv) {
         case 1:
             return "the file is empty; the table loads no records";
         case 2:
-            return "line 2 (program names) is missing, empty or repeats a name; the table loads no records";
+            return "line 2 (program names) is missing, empty or repeats a name; the table loads no "
+                   "records";
         case 3:
-            return "line 3 (display names) is missing, empty or repeats a name; the table loads no records";
+            return "line 3 (display names) is missing, empty or repeats a name; the table loads no "
+                   "records";
         case 4:
             return "line 4 (column types) is missing or empty; the table loads no records";
         default:
-            return "the rows have different cell counts (see the warnings); the table loads no records";
+            return "the rows have different cell counts (see the warnings); the table loads no "
+                   "records";
     }
 }
 
@@ -150,7 +153,8 @@ void ContentChecker::LoadTables() {
     for (int i = 0; i < kCsvTypeCount; ++i) {
         const auto type = static_cast<eCsvType>(i);
         std::string& file = m_tableFiles[static_cast<size_t>(i)];
-        const auto found = package->Find(manager.CsvPaths[static_cast<size_t>(i)], CsvManager::TableExtensions());
+        const auto found =
+            package->Find(manager.CsvPaths[static_cast<size_t>(i)], CsvManager::TableExtensions());
         if (found.fault != engine::Package::Fault::None) {
             Report(file, 0, true, found.message + "; the table loads no records");
             continue;
@@ -163,7 +167,8 @@ void ContentChecker::LoadTables() {
         }
         CsvExWrapper* table = manager.GetCsvBase(type);
         CsvEx& csv = table->m_csv;
-        csv.SetNoteSink([&](const std::string& text) { Report(file, csv.CurrentLine(), false, text); });
+        csv.SetNoteSink(
+            [&](const std::string& text) { Report(file, csv.CurrentLine(), false, text); });
         const int token = engine::Log::Subscribe([&](const engine::LogMessage& m) {
             if (m.level == engine::LogLevel::Info) return;
             Report(file, csv.CurrentLine(), m.level != engine::LogLevel::Warning, m.text);
@@ -187,7 +192,9 @@ void ContentChecker::LoadTables() {
 }
 
 void ContentChecker::Resolve(const Ref& ref) {
-    auto report = [&](const std::string& text) { Report(ref.file, ref.line, true, ref.where + ": " + text); };
+    auto report = [&](const std::string& text) {
+        Report(ref.file, ref.line, true, ref.where + ": " + text);
+    };
     const std::string id = std::to_string(ref.id);
     switch (ref.kind) {
         case RefKind::GridEvent: {
@@ -199,7 +206,8 @@ void ContentChecker::Resolve(const Ref& ref) {
                 }
             if (range == nullptr) {
                 report("grid event " + id + " lies in no event range");
-            } else if (range->table >= 0 && !HasEventRow(static_cast<eCsvType>(range->table), ref.id)) {
+            } else if (range->table >= 0 &&
+                       !HasEventRow(static_cast<eCsvType>(range->table), ref.id)) {
                 report("grid event " + id + " (" + range->kind + ") has no row in " +
                        TableName(static_cast<eCsvType>(range->table)));
             }
@@ -219,19 +227,25 @@ void ContentChecker::Resolve(const Ref& ref) {
             return;
         case RefKind::BuildingType:
             if (!Table<CsvBuildBaseConfig>(eCsvType::BuildBaseConfig)->m_dicData.Find(ref.id))
-                report("building type " + id + " is not in " + TableName(eCsvType::BuildBaseConfig));
+                report("building type " + id + " is not in " +
+                       TableName(eCsvType::BuildBaseConfig));
             return;
         case RefKind::BuildingLevel: {
-            const auto* base = Table<CsvBuildBaseConfig>(eCsvType::BuildBaseConfig)->m_dicData.Find(ref.id);
-            const auto* cost = Table<CsvBuildCostConfig>(eCsvType::BuildCostConfig)->m_dicData.Find(ref.id);
+            const auto* base =
+                Table<CsvBuildBaseConfig>(eCsvType::BuildBaseConfig)->m_dicData.Find(ref.id);
+            const auto* cost =
+                Table<CsvBuildCostConfig>(eCsvType::BuildCostConfig)->m_dicData.Find(ref.id);
             const std::string level = std::to_string(ref.level);
             if (base == nullptr)
-                report("building type " + id + " is not in " + TableName(eCsvType::BuildBaseConfig));
+                report("building type " + id + " is not in " +
+                       TableName(eCsvType::BuildBaseConfig));
             else if (ref.level < 1 || ref.level > base->MaxLevel)
                 report("building " + id + " has no level " + level + " (MaxLevel " +
-                       std::to_string(base->MaxLevel) + " in " + TableName(eCsvType::BuildBaseConfig) + ")");
+                       std::to_string(base->MaxLevel) + " in " +
+                       TableName(eCsvType::BuildBaseConfig) + ")");
             else if (cost == nullptr || !cost->CostDatas.Find(ref.level))
-                report("building " + id + " has no level " + level + " in " + TableName(eCsvType::BuildCostConfig));
+                report("building " + id + " has no level " + level + " in " +
+                       TableName(eCsvType::BuildCostConfig));
             return;
         }
         case RefKind::ResourceType:
@@ -269,7 +283,8 @@ std::vector<ContentChecker::Problem> ContentChecker::Problems() const {
 }
 
 int ContentChecker::ErrorCount() const {
-    return static_cast<int>(std::count_if(m_problems.begin(), m_problems.end(), [](const Problem& p) { return p.error; }));
+    return static_cast<int>(std::count_if(m_problems.begin(), m_problems.end(),
+                                          [](const Problem& p) { return p.error; }));
 }
 
 int ContentChecker::WarningCount() const {

@@ -12,7 +12,8 @@ namespace app {
 class LogLines {
 public:
     LogLines() {
-        m_token = engine::Log::Subscribe([this](const engine::LogMessage& m) { messages.push_back(m); });
+        m_token =
+            engine::Log::Subscribe([this](const engine::LogMessage& m) { messages.push_back(m); });
     }
     ~LogLines() { engine::Log::Unsubscribe(m_token); }
     LogLines(const LogLines&) = delete;

@@ -66,9 +66,12 @@ void CostRes(JsonOut& o, const std::vector<BuildCostResData>& v) {
     o.BeginArray();
     for (const auto& e : v)
         o.BeginObject()
-            .Key("resType").Int(e.resType)
-            .Key("requireNum").Int(e.requireNum)
-            .Key("costNum").Int(e.costNum)
+            .Key("resType")
+            .Int(e.resType)
+            .Key("requireNum")
+            .Int(e.requireNum)
+            .Key("costNum")
+            .Int(e.costNum)
             .EndObject();
     o.EndArray();
 }

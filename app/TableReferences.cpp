@@ -87,7 +87,8 @@ public:
     }
     void Path(int row, const char* where, const std::string& path) {
         if (!path.empty())
-            m_checker.Reference({Kind::ResourcePath, 0, 0, path, m_file, Csv().m_dt.Line(row), where});
+            m_checker.Reference(
+                {Kind::ResourcePath, 0, 0, path, m_file, Csv().m_dt.Line(row), where});
     }
     void Problem(int row, bool error, std::string message) {
         m_checker.Report(m_file, Csv().m_dt.Line(row), error, std::move(message));
@@ -130,7 +131,8 @@ void BuildingTables(ContentChecker& c) {
         const auto& t = Get<CsvBuildCostConfig>(eCsvType::BuildCostConfig);
         if (rows.Loaded())
             EachKept(rows, rows.GroupRows(true), [&](int row) {
-                const BuildCostData* d = t.m_dicData.Find(rows.Key(row))->CostDatas.Find(rows.Level(row));
+                const BuildCostData* d =
+                    t.m_dicData.Find(rows.Key(row))->CostDatas.Find(rows.Level(row));
                 rows.Ref(Kind::BuildingType, row, "Index", rows.Key(row));
                 for (const auto& r : d->RelyBuildings)
                     rows.Ref(Kind::BuildingLevel, row, "RelyBuildings", r.buildingId, r.level);
@@ -164,8 +166,10 @@ void MapTables(ContentChecker& c) {
     {
         TableRows rows(c, eCsvType::GridResConfig);
         const auto& t = Get<CsvGridResConfig>(eCsvType::GridResConfig);
-        static const char* const kGround[] = {"GroundNormalRes", "GroundHalfDirtyRes", "GroundFullDirtyRes"};
-        static const char* const kCloud[] = {"CloudRes1", "CloudRes2", "CloudRes3", "CloudRes4", "CloudRes5"};
+        static const char* const kGround[] = {"GroundNormalRes", "GroundHalfDirtyRes",
+                                              "GroundFullDirtyRes"};
+        static const char* const kCloud[] = {"CloudRes1", "CloudRes2", "CloudRes3", "CloudRes4",
+                                             "CloudRes5"};
         EachKept(rows, rows.FirstRows(), [&](int row) {
             const CsvGridData* d = t.GetData(rows.Key(row));
             for (size_t i = 0; i < d->GroundResArr.size(); ++i)
@@ -186,7 +190,8 @@ void MapTables(ContentChecker& c) {
                 return std::pair(rows.Csv().GetIntData(row, 0), rows.Csv().GetIntData(row, 1));
             });
             EachKept(rows, kept, [&](int row) {
-                const CsvMapData* d = t.GetData(rows.Csv().GetIntData(row, 0), rows.Csv().GetIntData(row, 1));
+                const CsvMapData* d =
+                    t.GetData(rows.Csv().GetIntData(row, 0), rows.Csv().GetIntData(row, 1));
                 rows.Ref(Kind::GridType, row, "GridType", d->GridType);
                 for (int type : d->SpecificBuildType)
                     rows.Ref(Kind::BuildingType, row, "SpecificBuildType", type);
@@ -212,8 +217,10 @@ void MapTables(ContentChecker& c) {
             for (int area : d->Grids)
                 rows.Ref(Kind::MapArea, row, "Grids", area);
             for (const auto& p : d->EventData) {
-                if (p.eventType == kLoadItem) rows.Ref(Kind::GridItem, row, "EventData", p.eventParam);
-                if (p.eventType == kTriggerEvent) rows.Ref(Kind::GridEvent, row, "EventData", p.eventParam);
+                if (p.eventType == kLoadItem)
+                    rows.Ref(Kind::GridItem, row, "EventData", p.eventParam);
+                if (p.eventType == kTriggerEvent)
+                    rows.Ref(Kind::GridEvent, row, "EventData", p.eventParam);
             }
         });
     }
@@ -253,9 +260,10 @@ void EventTables(ContentChecker& c) {
                 for (std::string_view piece : pieces) {
                     CsvEx::Split(piece, ':', parts);
                     if (parts.size() != 2) {
-                        rows.Problem(row, true,
-                                     "EventParams: action '" + std::string(piece) +
-                                         "' is not type:param (the timeline logs an error when it fires)");
+                        rows.Problem(
+                            row, true,
+                            "EventParams: action '" + std::string(piece) +
+                                "' is not type:param (the timeline logs an error when it fires)");
                         continue;
                     }
                     int type = 0, param = 0;
@@ -268,7 +276,8 @@ void EventTables(ContentChecker& c) {
     {
         TableRows rows(c, eCsvType::TimelineResConfig);
         const auto& t = Get<CsvTimelineResConfig>(eCsvType::TimelineResConfig);
-        EachKept(rows, rows.FirstRows(), [&](int row) { rows.Path(row, "ResPath", t.GetData(rows.Key(row))->ResPath); });
+        EachKept(rows, rows.FirstRows(),
+                 [&](int row) { rows.Path(row, "ResPath", t.GetData(rows.Key(row))->ResPath); });
     }
     {
         TableRows rows(c, eCsvType::BuildingEventConfig);
@@ -282,18 +291,21 @@ void EventTables(ContentChecker& c) {
     {
         TableRows rows(c, eCsvType::PanelEventCfg);
         const auto& t = Get<CsvPanelEventCfg>(eCsvType::PanelEventCfg);
-        EachKept(rows, rows.FirstRows(), [&](int row) { rows.Path(row, "ResPath", t.GetData(rows.Key(row))->ResPath); });
+        EachKept(rows, rows.FirstRows(),
+                 [&](int row) { rows.Path(row, "ResPath", t.GetData(rows.Key(row))->ResPath); });
     }
     {
         TableRows rows(c, eCsvType::SoundEventCfg);
         const auto& t = Get<CsvSoundEventConfig>(eCsvType::SoundEventCfg);
-        EachKept(rows, rows.FirstRows(), [&](int row) { rows.Path(row, "ResPath", t.GetData(rows.Key(row))->ResPath); });
+        EachKept(rows, rows.FirstRows(),
+                 [&](int row) { rows.Path(row, "ResPath", t.GetData(rows.Key(row))->ResPath); });
     }
     {
         TableRows rows(c, eCsvType::TalkConfig);
         const auto& t = Get<CsvTalkConfig>(eCsvType::TalkConfig);
         if (rows.Loaded()) {
-            const auto kept = rows.FirstRows([&](int row) { return std::pair(rows.Key(row), rows.Level(row)); });
+            const auto kept =
+                rows.FirstRows([&](int row) { return std::pair(rows.Key(row), rows.Level(row)); });
             EachKept(rows, kept, [&](int row) {
                 const TalkStepData* d = t.GetData(rows.Key(row), rows.Level(row));
                 rows.Path(row, "ResPath", d->ResPath);

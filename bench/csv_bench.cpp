@@ -31,18 +31,20 @@ struct GeneratedPackage {
         root = pattern;
         fs::copy(GREENHEX_SOURCE_DIR "/content", root, fs::copy_options::recursive);
         // A map of 100,000 cells in rows of 400, and one grid event per cell.
-        std::string map = "地图\nPosX,PosY,GridType,GridStatus,CloudStatus,SpecificBuildType,ItemPath\n"
-                          "列,行,地块类型,地面状态,云状态,指定建筑,物品路径\nint,int,int,int,int,string,string\n";
+        std::string map =
+            "地图\nPosX,PosY,GridType,GridStatus,CloudStatus,SpecificBuildType,ItemPath\n"
+            "列,行,地块类型,地面状态,云状态,指定建筑,物品路径\nint,int,int,int,int,string,string\n";
         for (int i = 0; i < kRows; ++i)
             map += std::to_string(i % 400 - 200) + "," + std::to_string(i / 400 - 125) + "," +
-                   std::to_string(1 + i % 2) + "," + std::to_string(i % 3) + "," + std::to_string(i % 5) +
-                   "," + (i % 7 == 0 ? "101|109" : "") + ",\n";
+                   std::to_string(1 + i % 2) + "," + std::to_string(i % 3) + "," +
+                   std::to_string(i % 5) + "," + (i % 7 == 0 ? "101|109" : "") + ",\n";
         Write("CsvConfig/MapConfig/地图表_MapInfoCfg.csv", map);
-        std::string events = "格子事件\nIndex,UseLocalPos,Grids,EventData\n事件id,相对位置,区域,事件\n"
-                             "int,bool,string,string\n";
+        std::string events =
+            "格子事件\nIndex,UseLocalPos,Grids,EventData\n事件id,相对位置,区域,事件\n"
+            "int,bool,string,string\n";
         for (int i = 0; i < kRows; ++i)
-            events += std::to_string(10000 + i) + "," + std::to_string(i % 2) + "," + std::to_string(1 + i % 4) +
-                      (i % 3 == 0 ? ",1:1|2:0\n" : ",2:0\n");
+            events += std::to_string(10000 + i) + "," + std::to_string(i % 2) + "," +
+                      std::to_string(1 + i % 4) + (i % 3 == 0 ? ",1:1|2:0\n" : ",2:0\n");
         Write("CsvConfig/MapConfig/格子事件表_GridEventCfg.csv", events);
         for (const auto& entry : fs::recursive_directory_iterator(root / "CsvConfig")) {
             if (entry.path().extension() != ".csv") continue;
@@ -87,7 +89,8 @@ void BM_ReadAndSplitLines(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(lines);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(p.bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(p.bytes));
 }
 BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond);
 
@@ -99,10 +102,12 @@ void BM_CsvManagerInit(benchmark::State& state) {
         manager.Init();
         benchmark::DoNotOptimize(manager.allCsvMaps.data());
     }
-    const auto* map = manager.GetCsv<CsvHelper::CsvMapInfoConfig>(CsvHelper::eCsvType::MapInfoConfig);
+    const auto* map =
+        manager.GetCsv<CsvHelper::CsvMapInfoConfig>(CsvHelper::eCsvType::MapInfoConfig);
     if (map == nullptr || map->GetAllData().Count() != static_cast<size_t>(kRows))
         state.SkipWithError("the map table did not load");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(p.bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(p.bytes));
 }
 BENCHMARK(BM_CsvManagerInit)->Unit(benchmark::kMillisecond);
 

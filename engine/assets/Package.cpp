@@ -11,9 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 12> kExtensions = {
-    ".csv", ".json", ".txt", ".png", ".ogg", ".wav", ".ogv", ".ttf", ".ttc", ".otf", ".glsl",
-    ".bytes"};
+constexpr std::array<std::string_view, 12> kExtensions = {".csv", ".json", ".txt",  ".png",
+                                                          ".ogg", ".wav",  ".ogv",  ".ttf",
+                                                          ".ttc", ".otf",  ".glsl", ".bytes"};
 
 std::unique_ptr<Package>& CurrentSlot() {
     static std::unique_ptr<Package> current;

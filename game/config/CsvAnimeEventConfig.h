@@ -26,7 +26,13 @@ struct CsvAnimeData {
 /// Animation effects run by animation grid events.
 class CsvAnimeEventConfig : public CsvExWrapper {
 public:
-    enum eCsvAnimeData { Index = 0, ResPath = 1, DestroyTime = 2, EventParams = 3, EffectGridItem = 4 };
+    enum eCsvAnimeData {
+        Index = 0,
+        ResPath = 1,
+        DestroyTime = 2,
+        EventParams = 3,
+        EffectGridItem = 4
+    };
 
     static std::unique_ptr<CsvAnimeEventConfig> CreateCsv() {
         return std::make_unique<CsvAnimeEventConfig>();

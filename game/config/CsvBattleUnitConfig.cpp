@@ -21,8 +21,8 @@ void CsvBattleUnitConfig::_Load() {
             data.AtkInterval = m_csv.GetFloatData(row, AtkInterval);
             data.ResId = m_csv.GetIntData(row, ResId);
             if (!group.BattleDatas.TryAdd(level, data))
-                engine::Log::Error(
-                    engine::Format("战斗单位属性表配置有问题: 单位id:%d 等级重复:%d", group.UnitId, level));
+                engine::Log::Error(engine::Format("战斗单位属性表配置有问题: 单位id:%d 等级重复:%d",
+                                                  group.UnitId, level));
         });
 }
 

@@ -31,8 +31,8 @@ std::vector<Entry> ParseEntries(const CsvEx& csv, int row, int col, bool emptyIs
 
 }  // namespace
 
-std::vector<BuildRelyData> CsvBuildCostConfig::ParseRely(const CsvEx& csv, int row,
-                                                         int col, bool emptyIsNone) {
+std::vector<BuildRelyData> CsvBuildCostConfig::ParseRely(const CsvEx& csv, int row, int col,
+                                                         bool emptyIsNone) {
     return ParseEntries<BuildRelyData>(
         csv, row, col, emptyIsNone, 2, "建筑建造信息表_BuildCostCfg 解析RelyBuildings字段失败",
         [&](BuildRelyData& e, const std::vector<std::string_view>& p) {
@@ -41,8 +41,8 @@ std::vector<BuildRelyData> CsvBuildCostConfig::ParseRely(const CsvEx& csv, int r
         });
 }
 
-std::vector<BuildCostResData> CsvBuildCostConfig::ParseCostRes(const CsvEx& csv, int row,
-                                                               int col, bool emptyIsNone) {
+std::vector<BuildCostResData> CsvBuildCostConfig::ParseCostRes(const CsvEx& csv, int row, int col,
+                                                               bool emptyIsNone) {
     return ParseEntries<BuildCostResData>(
         csv, row, col, emptyIsNone, 3, "建筑建造信息表_BuildCostCfg 解析BuildCostRes字段失败",
         [&](BuildCostResData& e, const std::vector<std::string_view>& p) {
@@ -95,8 +95,8 @@ const CsvBuildCostData* CsvBuildCostConfig::GetData(int index) const {
 const BuildCostData* CsvBuildCostData::GetDataByLevel(int level) const {
     const BuildCostData* d = CostDatas.Find(level);
     if (d == nullptr)
-        engine::Log::Error("建筑建造信息表中" + std::to_string(BuildId) + " 对应的建筑等级:" +
-                           std::to_string(level) + " 没有配置!!!!!!!!!!!!!");
+        engine::Log::Error("建筑建造信息表中" + std::to_string(BuildId) +
+                           " 对应的建筑等级:" + std::to_string(level) + " 没有配置!!!!!!!!!!!!!");
     return d;
 }
 

@@ -69,11 +69,12 @@ public:
 
     // The entry forms of the compound cells, shared with the repair table. An empty
     // cell gives no entries when `emptyIsNone`, otherwise one entry of defaults.
-    static std::vector<BuildRelyData> ParseRely(const CsvEx& csv, int row, int col, bool emptyIsNone);
+    static std::vector<BuildRelyData> ParseRely(const CsvEx& csv, int row, int col,
+                                                bool emptyIsNone);
     static std::vector<BuildCostResData> ParseCostRes(const CsvEx& csv, int row, int col,
                                                       bool emptyIsNone);
-    static std::vector<BuildRemoveGainData> ParseRemoveGain(const CsvEx& csv, int row,
-                                                            int col, bool emptyIsNone);
+    static std::vector<BuildRemoveGainData> ParseRemoveGain(const CsvEx& csv, int row, int col,
+                                                            bool emptyIsNone);
 
     CsvRecordMap<int, CsvBuildCostData> m_dicData;
 };

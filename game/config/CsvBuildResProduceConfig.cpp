@@ -17,7 +17,8 @@ void CsvBuildResProduceConfig::_Load() {
         [this](CsvBuildResProduceData& group, int row) {
             const int level = m_csv.GetIntData(row, Level);
             std::vector<ResProductData> infos;
-            for (std::string_view item : CsvCompound::Split(m_csv.GetData(row, ProductResInfo), '|')) {
+            for (std::string_view item :
+                 CsvCompound::Split(m_csv.GetData(row, ProductResInfo), '|')) {
                 ResProductData d;
                 if (!item.empty()) {
                     const auto parts = CsvCompound::Split(item, ':');
@@ -26,7 +27,8 @@ void CsvBuildResProduceConfig::_Load() {
                         d.duration = static_cast<float>(CsvCompound::Int(m_csv, parts[1])) / 10.0f;
                         d.count = CsvCompound::Int(m_csv, parts[2]);
                     } else {
-                        engine::Log::Error("建筑资源产出表_BuildResProduceCfg 解析ProductResInfo字段失败");
+                        engine::Log::Error(
+                            "建筑资源产出表_BuildResProduceCfg 解析ProductResInfo字段失败");
                     }
                 }
                 infos.push_back(d);

@@ -52,7 +52,9 @@ public:
                 ++end;
             m_pos = end;
             if (m_pos < size)
-                m_pos += (m_text[m_pos] == '\r' && m_pos + 1 < size && m_text[m_pos + 1] == '\n') ? 2 : 1;
+                m_pos += (m_text[m_pos] == '\r' && m_pos + 1 < size && m_text[m_pos + 1] == '\n')
+                             ? 2
+                             : 1;
         }
         ++m_line;
         line = m_text.substr(start, end - start);
@@ -144,7 +146,8 @@ bool CsvEx::Load(JGameStream& lf, Encoding encoding) {
 
     // One pass of counting saves the row storage from growing (and copying) as it fills.
     const size_t lineBreaks = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    m_dt.Reserve(lineBreaks + 1, static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + lineBreaks + 1);
+    m_dt.Reserve(lineBreaks + 1,
+                 static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + lineBreaks + 1);
 
     LineReader reader(text);
     std::string_view line;
@@ -333,7 +336,8 @@ engine::Color CsvEx::GetColorData(int uRow, int uCol) const {
     std::vector<std::string_view> parts;
     Split(Cell(uRow, uCol), '_', parts);
     if (parts.size() != 4) {
-        if (!Cell(uRow, uCol).empty()) NoteCell(uRow, uCol, "is not a colour r_g_b_a; reads as black");
+        if (!Cell(uRow, uCol).empty())
+            NoteCell(uRow, uCol, "is not a colour r_g_b_a; reads as black");
         return engine::Color::Black();
     }
     float c[4] = {};
@@ -349,8 +353,8 @@ std::vector<int> CsvEx::GetIntArrData(int uRow, int uCol, char splitChar) const 
     size_t start = 0;
     while (true) {
         const size_t sep = cell.find(splitChar, start);
-        const std::string_view part =
-            cell.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
+        const std::string_view part = cell.substr(
+            start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
         int v = 0;
         if (TryParseInt(part, v))
             out.push_back(v);
@@ -444,7 +448,8 @@ bool CsvEx::Save(const std::filesystem::path& strPath, Encoding encoding, bool b
         engine::Log::Error("Cann't Open csv  errinfo=" + path.string() + " does not exist");
         return false;
     }
-    auto file = std::make_unique<std::fstream>(strPath, std::ios::out | std::ios::binary | std::ios::trunc);
+    auto file =
+        std::make_unique<std::fstream>(strPath, std::ios::out | std::ios::binary | std::ios::trunc);
     if (!file->is_open()) {
         engine::Log::Error("Cann't Open csv  errinfo=cannot open " + path.string() + ": " +
                            std::strerror(errno));
@@ -473,8 +478,8 @@ bool CsvEx::NoSame(const std::vector<std::string>& names) {
     for (size_t i = 0; i < names.size(); ++i) {
         for (size_t j = 0; j < names.size(); ++j) {
             if (i == j || names[i] != names[j]) continue;
-            engine::Log::Error(engine::Format("第%zu列", i) + names[i] + engine::Format("和第%zu列", j) +
-                               names[j] + "重复");
+            engine::Log::Error(engine::Format("第%zu列", i) + names[i] +
+                               engine::Format("和第%zu列", j) + names[j] + "重复");
             return false;
         }
     }
@@ -536,8 +541,8 @@ bool CsvEx::TryParseFloat(std::string_view text, float& value) {
     // Only digits or a point may start the number: no "inf", "nan" or a second sign.
     if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) return false;
     float v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v,
-                                           std::chars_format::general);
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
     value = negative ? -v : v;
     return true;

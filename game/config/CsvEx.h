@@ -119,7 +119,9 @@ public:
     // Where things came from, for content tools; the game never needs these.
     /// The 1-based line being read, or of the row a typed table is building; 0 if none.
     int CurrentLine() const { return m_currentLine; }
-    void SetCurrentRow(int row) { m_currentLine = row >= 0 && row < GetRows() ? m_dt.Line(row) : 0; }
+    void SetCurrentRow(int row) {
+        m_currentLine = row >= 0 && row < GetRows() ? m_dt.Line(row) : 0;
+    }
     /// The line at which the last Load failed; 0 after a successful one.
     int FailLine() const { return m_failLine; }
     /// A tool can listen to faults that the game passes over silently (a cell that reads

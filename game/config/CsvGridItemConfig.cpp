@@ -16,7 +16,8 @@ void CsvGridItemConfig::_Load() {
                 ItemEventPair pair;
                 const auto parts = CsvCompound::Split(item, ':');
                 if (parts.size() == 2) {
-                    pair.delayTime = static_cast<float>(CsvCompound::Int(m_csv, parts[0])) / 1000.0f;
+                    pair.delayTime =
+                        static_cast<float>(CsvCompound::Int(m_csv, parts[0])) / 1000.0f;
                     pair.eventId = CsvCompound::Int(m_csv, parts[1]);
                 } else {
                     CsvCompound::NoteItem(m_csv, EventData, item, "delay:event");

@@ -40,9 +40,12 @@ std::unique_ptr<CsvExWrapper> Make() {
 }
 
 constexpr TypeInfo kTypes[kCsvTypeCount] = {
-    {"BattleUnitConfig", "CsvConfig/BuildConfig/战斗单位属性表_BattleUnitCfg", Make<CsvBattleUnitConfig>},
-    {"BuildBaseConfig", "CsvConfig/BuildConfig/建筑基础属性表_BuildBaseCfg", Make<CsvBuildBaseConfig>},
-    {"BuildCostConfig", "CsvConfig/BuildConfig/建筑建造信息表_BuildCostCfg", Make<CsvBuildCostConfig>},
+    {"BattleUnitConfig", "CsvConfig/BuildConfig/战斗单位属性表_BattleUnitCfg",
+     Make<CsvBattleUnitConfig>},
+    {"BuildBaseConfig", "CsvConfig/BuildConfig/建筑基础属性表_BuildBaseCfg",
+     Make<CsvBuildBaseConfig>},
+    {"BuildCostConfig", "CsvConfig/BuildConfig/建筑建造信息表_BuildCostCfg",
+     Make<CsvBuildCostConfig>},
     {"BuildResProduceConfig", "CsvConfig/BuildConfig/建筑资源产出表_BuildResProduceCfg",
      Make<CsvBuildResProduceConfig>},
     {"BuildFixConfig", "CsvConfig/BuildConfig/建筑修复信息表_BuildFixCfg", Make<CsvBuildFixConfig>},
@@ -58,13 +61,15 @@ constexpr TypeInfo kTypes[kCsvTypeCount] = {
      Make<CsvTimelineEventCfg>},
     {"TimelineResConfig", "CsvConfig/MapConfig/Timeline资源表_TimelineResCfg",
      Make<CsvTimelineResConfig>},
-    {"PlayerEventConfig", "CsvConfig/MapConfig/主角事件表_PlayerEventCfg", Make<CsvPlayerEventConfig>},
+    {"PlayerEventConfig", "CsvConfig/MapConfig/主角事件表_PlayerEventCfg",
+     Make<CsvPlayerEventConfig>},
     {"BuildingEventConfig", "CsvConfig/MapConfig/建筑事件表_BuildingEventCfg",
      Make<CsvBuildingEventConfig>},
     {"PanelEventCfg", "CsvConfig/MapConfig/界面事件表_PanelEventCfg", Make<CsvPanelEventCfg>},
     {"SoundEventCfg", "CsvConfig/MapConfig/音效事件表_SoundEventCfg", Make<CsvSoundEventConfig>},
     {"TalkConfig", "CsvConfig/GuideConfig/聊天表_TalkConfig", Make<CsvTalkConfig>},
-    {"TalkEventConfig", "CsvConfig/GuideConfig/聊天事件表_TalkEventConfig", Make<CsvTalkEventConfig>},
+    {"TalkEventConfig", "CsvConfig/GuideConfig/聊天事件表_TalkEventConfig",
+     Make<CsvTalkEventConfig>},
 };
 
 constexpr std::string_view kTableExtensions[] = {".csv", ".txt", ".bytes"};

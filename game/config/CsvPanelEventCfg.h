@@ -17,7 +17,9 @@ struct CsvPanelEventData {
 /// Panel events 90000-99999.
 class CsvPanelEventCfg : public CsvExWrapper {
 public:
-    static std::unique_ptr<CsvPanelEventCfg> CreateCsv() { return std::make_unique<CsvPanelEventCfg>(); }
+    static std::unique_ptr<CsvPanelEventCfg> CreateCsv() {
+        return std::make_unique<CsvPanelEventCfg>();
+    }
 
     void _Load() override;
     const CsvPanelEventData* GetData(int index) const { return m_dicData.Find(index); }

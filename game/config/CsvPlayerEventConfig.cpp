@@ -15,7 +15,8 @@ void CsvPlayerEventConfig::_Load() {
                 PlayerEventPair pair;
                 const auto parts = CsvCompound::Split(item, ':');
                 if (parts.size() == 2) {
-                    pair.EventType = static_cast<PlayerEventType>(CsvCompound::Int(m_csv, parts[0]));
+                    pair.EventType =
+                        static_cast<PlayerEventType>(CsvCompound::Int(m_csv, parts[0]));
                     pair.EventParam = CsvCompound::Int(m_csv, parts[1]);
                 } else {
                     CsvCompound::NoteItem(m_csv, 1, item, "type:param");

@@ -23,7 +23,8 @@ public:
 
     /// Null when the key is already present: the first record wins.
     V* TryAdd(const K& key, V value) {
-        if ((m_items.size() + 1) * 2 > m_slots.size()) Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
+        if ((m_items.size() + 1) * 2 > m_slots.size())
+            Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
         size_t i = Hash(key) & m_mask;
         while (m_slots[i].index != 0) {
             if (m_slots[i].key == key) return nullptr;

@@ -19,7 +19,8 @@ void CsvTalkConfig::_Load() {
             d.duration = static_cast<float>(move[2]) / 1000.0f;
             d.nextStepDelay = static_cast<float>(move[3]) / 1000.0f;
         } else if (!move.empty() && m_csv.HasNoteSink()) {
-            m_csv.Note("column 6: a move needs exactly four integers x|y|duration|delay; it is ignored");
+            m_csv.Note(
+                "column 6: a move needs exactly four integers x|y|duration|delay; it is ignored");
         }
         d.TalkContent = m_csv.GetData(row, 7);
         d.AudioPath = m_csv.GetData(row, 8);

@@ -25,8 +25,9 @@ struct TimelineEventData {
 
     /// Entry `id` (from 0), or null past the end.
     const TLEventData* GetTLEventData(int id) const {
-        return id >= 0 && static_cast<size_t>(id) < EventList.size() ? &EventList[static_cast<size_t>(id)]
-                                                                      : nullptr;
+        return id >= 0 && static_cast<size_t>(id) < EventList.size()
+                   ? &EventList[static_cast<size_t>(id)]
+                   : nullptr;
     }
 };
 

@@ -16,7 +16,8 @@ void CsvTimelineResConfig::_Load() {
             if (parts.size() == 2)
                 d.GridPos = {CsvCompound::Int(m_csv, parts[0]), CsvCompound::Int(m_csv, parts[1])};
             else
-                engine::Log::Error("TimelineRes表 GridPos有问题,行数index:" + std::to_string(d.Index));
+                engine::Log::Error("TimelineRes表 GridPos有问题,行数index:" +
+                                   std::to_string(d.Index));
         }
         d.NeedDestroy = m_csv.GetBoolData(row, NeedDestroy);
         const int key = d.Index;

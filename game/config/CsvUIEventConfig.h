@@ -20,7 +20,13 @@ struct CsvUIEventData {
 /// Event panels opened by UI grid events.
 class CsvUIEventConfig : public CsvExWrapper {
 public:
-    enum eCsvUIEventData { Index = 0, ResPath = 1, BtnEvents = 2, FailEvents = 3, IgnoreGridPos = 4 };
+    enum eCsvUIEventData {
+        Index = 0,
+        ResPath = 1,
+        BtnEvents = 2,
+        FailEvents = 3,
+        IgnoreGridPos = 4
+    };
 
     static std::unique_ptr<CsvUIEventConfig> CreateCsv() {
         return std::make_unique<CsvUIEventConfig>();

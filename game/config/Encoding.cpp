@@ -53,8 +53,9 @@ void DecodeUtf32(std::string_view s, bool bigEndian, std::string& out) {
     size_t i = 0;
     for (; i + 3 < s.size(); i += 4) {
         const char32_t c =
-            bigEndian ? (Byte(s, i) << 24 | Byte(s, i + 1) << 16 | Byte(s, i + 2) << 8 | Byte(s, i + 3))
-                      : (Byte(s, i + 3) << 24 | Byte(s, i + 2) << 16 | Byte(s, i + 1) << 8 | Byte(s, i));
+            bigEndian
+                ? (Byte(s, i) << 24 | Byte(s, i + 1) << 16 | Byte(s, i + 2) << 8 | Byte(s, i + 3))
+                : (Byte(s, i + 3) << 24 | Byte(s, i + 2) << 16 | Byte(s, i + 1) << 8 | Byte(s, i));
         AppendUtf8(c, out);
     }
     if (i < s.size()) AppendUtf8(kReplacement, out);

@@ -22,7 +22,9 @@ public:
 protected:
     pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
         const off_type size = egptr() - eback();
-        off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::end ? size : gptr() - eback();
+        off_type base = dir == std::ios_base::beg   ? 0
+                        : dir == std::ios_base::end ? size
+                                                    : gptr() - eback();
         const off_type target = base + off;
         if (target < 0 || target > size) return pos_type(off_type(-1));
         setg(eback(), eback() + target, egptr());

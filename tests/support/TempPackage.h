@@ -16,7 +16,8 @@ namespace testing_support {
 class TempPackage {
 public:
     TempPackage() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "greenhex-pkg-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "greenhex-pkg-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         m_root = pattern;
     }

@@ -91,11 +91,13 @@ TEST(Package, LoadText) {
 TEST(Package, OpenAndCurrent) {
     LogCapture cap;
     EXPECT_EQ(Package::Open("/nonexistent/greenhex"), nullptr);
-    EXPECT_THAT(cap.Errors(), testing::ElementsAre("Package: '/nonexistent/greenhex' is not a folder"));
+    EXPECT_THAT(cap.Errors(),
+                testing::ElementsAre("Package: '/nonexistent/greenhex' is not a folder"));
     TempPackage dir;
     dir.Write("settings.json", "{\"startScene\": \"Scenes/HexGame\"}");
     dir.MakeCurrent();
     ASSERT_NE(Package::Current(), nullptr);
     EXPECT_EQ(Package::Current()->Root(), fs::canonical(dir.Root()));
-    EXPECT_EQ(Package::Current()->LoadSettingsText().value_or(""), "{\"startScene\": \"Scenes/HexGame\"}");
+    EXPECT_EQ(Package::Current()->LoadSettingsText().value_or(""),
+              "{\"startScene\": \"Scenes/HexGame\"}");
 }

@@ -48,8 +48,12 @@ TEST(CsvEx, HeaderFaults) {
         {"note\na,b,a\nA,B,C\nint,int,int\n",
          false,
          {"第0列a和第2列a重复", "表头第一行重复！读取失败!a,b,a"}},
-        {"note\na,b\nX,X\nint,int\n", false, {"第0列X和第1列X重复", "表头第二行重复！读取失败!X,X"}},
-        {"note\na,,\nA,B,C\nint,int,int\n", false, {"第1列和第2列重复", "表头第一行重复！读取失败!a,,"}},
+        {"note\na,b\nX,X\nint,int\n",
+         false,
+         {"第0列X和第1列X重复", "表头第二行重复！读取失败!X,X"}},
+        {"note\na,,\nA,B,C\nint,int,int\n",
+         false,
+         {"第1列和第2列重复", "表头第一行重复！读取失败!a,,"}},
         {"\na,b\nA,B\nint,int\n", true, {}},
     };
     for (const Case& c : cases) {
@@ -69,8 +73,8 @@ TEST(CsvEx, HeaderLinesAreStored) {
     EXPECT_THAT(csv->m_strArrEName, ElementsAre("Id", "Name", "X"));
     EXPECT_THAT(csv->m_strArrCName, ElementsAre("编号", "名字", "X"));
     // One type per part of line 4, whatever the number of names.
-    EXPECT_THAT(csv->m_IndexType,
-                ElementsAre(CsvEx::TypeInt, CsvEx::TypeString, CsvEx::TypeUnknown, CsvEx::Typefloat));
+    EXPECT_THAT(csv->m_IndexType, ElementsAre(CsvEx::TypeInt, CsvEx::TypeString, CsvEx::TypeUnknown,
+                                              CsvEx::Typefloat));
 }
 
 TEST(CsvEx, DataRowsKeptSkippedAndEnded) {
@@ -151,16 +155,18 @@ TEST(CsvEx, RowCountCheck) {
     auto csv = Read(kHeader + "1,a,b\n2,a,b\n3,a,b,c\n", &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(csv->GetRows(), 3);  // the rows read stay
-    EXPECT_THAT(cap.Warnings(),
-                ElementsAre("表格行数：3", "第0行：列数3，内容:1、a、b、",
-                            "行列不匹配，第2行：列数4，内容:3、a、b、c、",
-                            "Csv文件检测到行列不匹配，检测是否使用了英文逗号','，如果使用了，请改成中文逗号'，'"));
+    EXPECT_THAT(
+        cap.Warnings(),
+        ElementsAre(
+            "表格行数：3", "第0行：列数3，内容:1、a、b、",
+            "行列不匹配，第2行：列数4，内容:3、a、b、c、",
+            "Csv文件检测到行列不匹配，检测是否使用了英文逗号','，如果使用了，请改成中文逗号'，'"));
     EXPECT_EQ(csv->FailLine(), 7);
 }
 
 TEST(CsvEx, CellReaders) {
-    auto csv = Read(kHeader +
-                    "1,true, 1,3||x|5,1_0.5_0_1,1_2_3, -42 ,+7,2147483648,1.5e2,.5,-0,x\n");
+    auto csv =
+        Read(kHeader + "1,true, 1,3||x|5,1_0.5_0_1,1_2_3, -42 ,+7,2147483648,1.5e2,.5,-0,x\n");
     EXPECT_FALSE(csv->GetBoolData(0, 1));
     EXPECT_FALSE(csv->GetBoolData(0, 2));
     EXPECT_TRUE(csv->GetBoolData(0, 0));
@@ -189,9 +195,15 @@ TEST(CsvEx, ParseNumbers) {
         bool ok;
         int value;
     };
-    const Case ints[] = {{"0", true, 0},           {" 12\t", true, 12},  {"-2147483648", true, INT32_MIN},
-                         {"2147483647", true, INT32_MAX}, {"+", false, 0}, {"1 2", false, 0},
-                         {"0x10", false, 0},       {"", false, 0},       {"--1", false, 0}};
+    const Case ints[] = {{"0", true, 0},
+                         {" 12\t", true, 12},
+                         {"-2147483648", true, INT32_MIN},
+                         {"2147483647", true, INT32_MAX},
+                         {"+", false, 0},
+                         {"1 2", false, 0},
+                         {"0x10", false, 0},
+                         {"", false, 0},
+                         {"--1", false, 0}};
     for (const Case& c : ints) {
         SCOPED_TRACE(c.text);
         int v = 0;

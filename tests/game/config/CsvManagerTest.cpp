@@ -28,7 +28,8 @@ TEST(CsvManager, PathsFollowTheTypes) {
 TEST(CsvManager, InitLoadsEveryTableAndSkipsMissingOnes) {
     TempPackage dir;
     const std::string header = "note\na,b,c\nA,B,C\nint,string,int\n";
-    dir.Write("CsvConfig/BuildConfig/游戏资源表_GameResCfg.csv", header + "1,金币,100\n2,木材,20\n");
+    dir.Write("CsvConfig/BuildConfig/游戏资源表_GameResCfg.csv",
+              header + "1,金币,100\n2,木材,20\n");
     dir.Write("CsvConfig/BuildConfig/建筑基础属性表_BuildBaseCfg.csv",
               "n\na,b,c,d,e,f,g,h,i,j,k\nA,B,C,D,E,F,G,H,I,J,K\nint\n101,Farm,0,3,0,0,0,1:1,1,,\n");
     dir.MakeCurrent();
@@ -39,9 +40,10 @@ TEST(CsvManager, InitLoadsEveryTableAndSkipsMissingOnes) {
         EXPECT_NE(m.allCsvMaps[static_cast<size_t>(i)], nullptr);
     // 19 tables are missing: one line each, and loading went on.
     EXPECT_EQ(cap.Errors().size(), 19u);
-    EXPECT_EQ(cap.Errors()[0],
-              "Package: resource path 'CsvConfig/BuildConfig/战斗单位属性表_BattleUnitCfg' names no file "
-              "in the package");
+    EXPECT_EQ(
+        cap.Errors()[0],
+        "Package: resource path 'CsvConfig/BuildConfig/战斗单位属性表_BattleUnitCfg' names no file "
+        "in the package");
     const auto* res = m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig);
     ASSERT_NE(res, nullptr);
     EXPECT_EQ(res->GetData(2)->InitialNum, 20);
@@ -65,8 +67,9 @@ TEST(CsvManager, WithoutAPackageTablesStayEmpty) {
     LogCapture cap;
     CsvManager::GetInstance().Init();
     EXPECT_EQ(cap.Errors().size(), 21u);
-    EXPECT_EQ(CsvManager::GetInstance().GetCsv<CsvGameResConfig>(eCsvType::GameResConfig)->GetData(1),
-              nullptr);
+    EXPECT_EQ(
+        CsvManager::GetInstance().GetCsv<CsvGameResConfig>(eCsvType::GameResConfig)->GetData(1),
+        nullptr);
 }
 
 TEST(CsvManager, Str2Vector2) {
@@ -75,7 +78,7 @@ TEST(CsvManager, Str2Vector2) {
         const char* text;
         engine::Int2 want;
     };
-    const Case cases[] = {{"3:4", {3, 4}}, {"5:x", {5, 0}}, {"5", kNone},
+    const Case cases[] = {{"3:4", {3, 4}}, {"5:x", {5, 0}},  {"5", kNone},
                           {"", kNone},     {"1:2:3", kNone}, {" -1 : 2", {-1, 2}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -117,7 +117,8 @@ TEST(CsvTalkConfig, MovementAndDuplicates) {
 
 TEST(CsvTimelineEventCfg, SplitGroupIsDropped) {
     LogCapture cap;
-    auto t = Table<CsvTimelineEventCfg>(5, "7,1,0,1:0,-1\n7,2,30,2:10001,0\n8,1,5,,-1\n7,3,60,,-1\n");
+    auto t =
+        Table<CsvTimelineEventCfg>(5, "7,1,0,1:0,-1\n7,2,30,2:10001,0\n8,1,5,,-1\n7,3,60,,-1\n");
     EXPECT_THAT(cap.Errors(), ElementsAre("TimelineEvent表有重复的配置字段:7"));
     const TimelineEventData* seven = t->GetData(7);
     ASSERT_NE(seven, nullptr);
@@ -157,7 +158,8 @@ TEST(CsvBuildingEventConfig, GuideCell) {
 }
 
 TEST(CsvAnimeAndItemTables, DelayedEvents) {
-    auto anime = Table<CsvAnimeEventConfig>(5, "20001,FX/a,1500,500:10001|bad|0:10002,1\n20002,FX/b,0,,0\n");
+    auto anime =
+        Table<CsvAnimeEventConfig>(5, "20001,FX/a,1500,500:10001|bad|0:10002,1\n20002,FX/b,0,,0\n");
     const CsvAnimeData* a = anime->GetData(20001);
     EXPECT_FLOAT_EQ(a->DestroyTime, 1.5f);
     ASSERT_EQ(a->EventParams.size(), 3u);
@@ -176,8 +178,8 @@ TEST(CsvAnimeAndItemTables, DelayedEvents) {
 
 TEST(CsvMapAreaAndPlayerTables, Pairs) {
     auto areas = Table<CsvMapAreaConfig>(2, "1,0:0|1:0|5:x|7\n2,\n");
-    EXPECT_THAT(areas->GetData(1)->Grids,
-                ElementsAre(Int2{0, 0}, Int2{1, 0}, Int2{5, 0}, Int2{-2147483647 - 1, -2147483647 - 1}));
+    EXPECT_THAT(areas->GetData(1)->Grids, ElementsAre(Int2{0, 0}, Int2{1, 0}, Int2{5, 0},
+                                                      Int2{-2147483647 - 1, -2147483647 - 1}));
     EXPECT_THAT(areas->GetData(2)->Grids, IsEmpty());
 
     auto players = Table<CsvPlayerEventConfig>(2, "70001,2:0|3:1|9\n");
@@ -267,7 +269,8 @@ TEST(CsvBuildResProduceConfig, Items) {
     EXPECT_EQ((*one)[0].count, 4);
     EXPECT_EQ((*one)[1].resId, -1);
     EXPECT_EQ((*one)[1].duration, FLT_MAX);
-    EXPECT_THAT(cap.Errors(), ElementsAre("建筑资源产出表_BuildResProduceCfg 解析ProductResInfo字段失败"));
+    EXPECT_THAT(cap.Errors(),
+                ElementsAre("建筑资源产出表_BuildResProduceCfg 解析ProductResInfo字段失败"));
     EXPECT_EQ(t->GetData(101)->GetDataByLevel(3), nullptr);
     EXPECT_EQ(t->GetData(1), nullptr);
 }
@@ -278,13 +281,17 @@ TEST(CsvGroupedTables, DuplicateErrors) {
         std::vector<std::string> errors;
     };
     const Case cases[] = {
-        {[] { Table<CsvBattleUnitConfig>(6, "1,1,100,10,1.5,3\n1,1,1,1,1,1\n2,1,1,1,1,1\n1,2,1,1,1,1\n"); },
+        {[] {
+             Table<CsvBattleUnitConfig>(
+                 6, "1,1,100,10,1.5,3\n1,1,1,1,1,1\n2,1,1,1,1,1\n1,2,1,1,1,1\n");
+         },
          {"战斗单位属性表配置有问题: 单位id:1 等级重复:1", "战斗单位属性表有重复的配置字段:1"}},
         {[] { Table<CsvBuildResProduceConfig>(3, "5,1,\n6,1,\n5,2,\n5,3,\n"); },
          {"建筑资源产出表有重复的配置字段:5"}},
         {[] { Table<CsvBuildFixConfig>(6, "5,1,,,,\n5,1,,,,\n6,1,,,,\n5,2,,,,\n"); },
          {"建筑升级信息表配置有问题: 建筑id:5 等级重复:1", "建筑升级信息表有重复的配置字段:5"}},
-        {[] { Table<CsvGameResConfig>(3, "1,金币,100\n1,木材,5\n"); }, {"游戏资源表有重复的配置字段:1"}},
+        {[] { Table<CsvGameResConfig>(3, "1,金币,100\n1,木材,5\n"); },
+         {"游戏资源表有重复的配置字段:1"}},
         {[] { Table<CsvTalkEventConfig>(3, "110001,1,\n110001,2,\n"); },
          {"聊天事件表有重复的配置字段:110001"}},
     };
