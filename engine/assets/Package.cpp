@@ -27,7 +27,12 @@ bool IsEscapingComponent(std::string_view part) {
 }
 
 std::string Quoted(std::string_view path) {
-    return "'" + std::string(path) + "'";
+    std::string quoted;
+    quoted.reserve(path.size() + 2);
+    quoted += '\'';
+    quoted += path;
+    quoted += '\'';
+    return quoted;
 }
 
 bool IsInside(const fs::path& root, const fs::path& file) {

@@ -1,5 +1,6 @@
 #include "game/config/CsvEx.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -99,6 +100,12 @@ void CsvEx::RowList::Add(std::span<const std::string_view> cells, int line) {
     CommitRow(line);
 }
 
+void CsvEx::RowList::Reserve(size_t rows, size_t cells) {
+    m_cells.reserve(m_cells.size() + cells);
+    m_rowEnd.reserve(m_rowEnd.size() + rows);
+    m_lines.reserve(m_lines.size() + rows);
+}
+
 void CsvEx::RowList::CommitRow(int line) {
     m_rowEnd.push_back(static_cast<uint32_t>(m_cells.size()));
     m_lines.push_back(line);
@@ -136,6 +143,11 @@ bool CsvEx::Load(JGameStream& lf, Encoding encoding) {
     decoded.reserve(bytes.size());
     DecodeText(bytes, encoding, decoded);
     const std::string& text = m_dt.Keep(std::move(decoded));
+
+    // One pass of counting saves the row storage from growing (and copying) as it fills.
+    const size_t lineBreaks = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    m_dt.Reserve(lineBreaks + 1,
+                 static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + lineBreaks + 1);
 
     LineReader reader(text);
     std::string_view line;

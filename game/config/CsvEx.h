@@ -46,6 +46,7 @@ public:
         /// Keeps `text` alive as long as the rows; cells may point into it.
         const std::string& Keep(std::string text);
         void Clear();
+        void Reserve(size_t rows, size_t cells);
 
         // Used while a text is being split, to append cells without a temporary list.
         void BeginRow() { m_pending = m_cells.size(); }

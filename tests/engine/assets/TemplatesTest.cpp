@@ -75,7 +75,7 @@ protected:
             "children": [{"name": "Hub", "active": false,
                           "components": [{"kind": "Spinner", "enabled": false}],
                           "children": [{"name": "Cap"}]}]})");
-        pkg.Open();
+        pkg.MakeCurrent();
         SceneManager::NewScene("Scenes/Test");
     }
     TempPackage pkg;
