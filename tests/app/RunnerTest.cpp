@@ -18,6 +18,15 @@ struct Result {
     std::string err;
 };
 
+// The lines of one kind ("dump", "log", "stat"), in order.
+std::string Only(const std::string& out, const std::string& kind) {
+    std::istringstream in(out);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("{\"" + kind + "\":", 0) == 0) kept += line + "\n";
+    return kept;
+}
+
 class RunnerTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -41,9 +50,13 @@ protected:
 };
 
 TEST_F(RunnerTest, FramesThenDump) {
-    const Result r = Run("# three frames\n\nframes 3\ndump\n");
+    const Result r = Run("# three frames\n\nframes 3\ndump timers\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "{\"dump\":{\"frame\":3,\"time\":0.05,\"timers\":0}}\n");
+    EXPECT_EQ(Only(r.out, "dump"), "{\"dump\":{\"frame\":3,\"time\":0.05,\"timers\":0}}\n");
+    // The start-up statistics come first, at frame 0.
+    EXPECT_EQ(Only(r.out, "stat"),
+              "{\"stat\":{\"frame\":0,\"event\":\"CreateUId\",\"param\":null}}\n"
+              "{\"stat\":{\"frame\":0,\"event\":\"LOADING_END\",\"param\":null}}\n");
 }
 
 TEST_F(RunnerTest, ScriptErrorsNameTheLineAndExit2) {
@@ -79,7 +92,8 @@ TEST_F(RunnerTest, BadCommandLinesExit2) {
 TEST_F(RunnerTest, LogLinesEventsKeysAndWait) {
     const Result r = Run("dt 0.1\nkey F\nevent 2 3 10001\nwait 0.3\ndump timers\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
+    const std::string afterStart = r.out.substr(r.out.find("\"frame\":1,"));
+    EXPECT_EQ(Only("{\"log\":{" + afterStart, "log") + Only(r.out, "dump"),
               "{\"log\":{\"frame\":1,\"level\":\"info\",\"text\":\"位置:(0, 0) 执行:90001\"}}\n"
               "{\"log\":{\"frame\":1,\"level\":\"info\",\"text\":\"位置:(2, 3) 执行:10001\"}}\n"
               "{\"dump\":{\"frame\":4,\"time\":0.4,\"timers\":0}}\n");
