@@ -134,10 +134,8 @@ int ExternalLib::DecryptUrl(const std::string& in_url, std::string& out_url, boo
         out_url = in_url;
         return 0;
     }
-    std::vector<char> out(kUrlBufferSize, '\0');
-    const int code =
-        ENTRY(DecryptUrlEntry, decrypt_url)(in_url.c_str(), out.data(), kUrlBufferSize);
-    out_url.assign(out.data(), strnlen(out.data(), out.size()));
+    const int code = ENTRY(DecryptUrlEntry, decrypt_url)(in_url.c_str(), UrlTemp(), kUrlBufferSize);
+    out_url.assign(UrlTemp(), strnlen(UrlTemp(), kUrlBufferSize));
     return code;
 }
 
