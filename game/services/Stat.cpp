@@ -1,10 +1,12 @@
 #include "game/services/Stat.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <random>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
 #include "game/frame/ProcessState.h"
 #include "game/hexmap/HexMapStat.h"
@@ -23,6 +25,26 @@ struct StatState {
 };
 
 StatState* g_state = nullptr;
+
+// A version-4 UUID from the system's random source. Not from the game's seeded source:
+// every run of a seed would give every installation the same id.
+std::string NewUuid() {
+    std::random_device device;
+    std::uint8_t b[16];
+    for (int i = 0; i < 16; i += 4) {
+        const std::uint32_t word = device();
+        for (int k = 0; k < 4; ++k)
+            b[i + k] = static_cast<std::uint8_t>(word >> (8 * k));
+    }
+    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);
+    char text[37];
+    std::snprintf(text, sizeof text,
+                  "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
+                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                  b[14], b[15]);
+    return text;
+}
 
 StatState& State() {
     if (g_state == nullptr) {
@@ -87,7 +109,7 @@ void Stat::InitUID() {
         s._uid = engine::Prefs::GetString(kUidKey);
         return;
     }
-    s._uid = engine::Random::Uuid();
+    s._uid = NewUuid();
     engine::Prefs::SetString(kUidKey, *s._uid);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/AnalyticsSdk.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "game/frame/ProcessState.h"
 #include "game/services/FaceBookPlatform.h"
@@ -45,6 +46,14 @@ TEST(Stat, FreshInstallationThenNextLaunch) {
         uid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << uid;
     EXPECT_EQ(engine::Prefs::GetString("ZellikUID"), uid);
+    // Another installation gets another id, whatever the game's random seed.
+    testing_support::TempDir other;
+    engine::Paths::SetPersistentDataPath(other.path());
+    Stat::InitUID();
+    EXPECT_NE(*Stat::GetUID(), uid);
+    engine::Paths::SetPersistentDataPath(data.path());
+    Stat::InitUID();
+    EXPECT_EQ(*Stat::GetUID(), uid);
 
     Stat::TrackFacebookEvent(StatEvent::CreateUId, std::nullopt);
     EXPECT_EQ(LogManager::Counters().queued, 1u);
