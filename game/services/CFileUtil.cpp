@@ -353,7 +353,7 @@ void CFileUtil::WriteStringFile(const std::string& path, const std::string& file
 
 bool CFileUtil::SaveObject(std::span<const std::uint8_t> bytes, int len, const std::string& path) {
     try {
-        if (path.empty()) throw std::invalid_argument("Empty path name is not legal.");
+        if (path.empty()) throw std::invalid_argument("the path is empty");
         if (len < 0 || static_cast<size_t>(len) > bytes.size())
             throw std::out_of_range(
                 engine::Format("%d bytes asked of an array of %zu", len, bytes.size()));
@@ -449,7 +449,7 @@ Bytes CFileUtil::Decrypt(std::string_view pToDecrypt) {
     bool padded = pad >= 1 && pad <= DES_BLOCK_SIZE;
     for (size_t i = 0; padded && i < pad; ++i)
         padded = plain[plain.size() - 1 - i] == pad;
-    if (!padded) throw std::invalid_argument("Padding is invalid and cannot be removed.");
+    if (!padded) throw std::invalid_argument("the cipher text has bad padding");
     plain.resize(plain.size() - pad);
     return plain;
 }

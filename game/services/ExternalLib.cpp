@@ -30,32 +30,36 @@ engine::NativeLibrary& Library() {
     return library;
 }
 
-/// Resolves an entry on its first use and hands the library the key of the settings
-/// whenever that setting has changed since it last did.
-template <class Fn>
-Fn* Entry(const char* name, Fn*& slot) {
+/// Hands the library the key of the settings whenever that setting has changed since it
+/// last did (the library keeps one key for all its entries).
+void SyncKey() {
     static std::optional<std::string> keySent;
     const std::string& key = ServiceSettings::Current().cryptCompressKey;
-    if (keySent != key) {
-        std::vector<unsigned char> bytes;
-        const auto nibble = [](char c) -> int {
-            if (c >= '0' && c <= '9') return c - '0';
-            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-            return -1;
-        };
-        for (size_t i = 0; i + 1 < key.size(); i += 2) {
-            const int hi = nibble(key[i]), lo = nibble(key[i + 1]);
-            if (hi < 0 || lo < 0) break;
-            bytes.push_back(static_cast<unsigned char>(hi << 4 | lo));
-        }
-        if (key.size() != 64 || bytes.size() != 32)
-            throw std::invalid_argument("cryptCompressKey must be 64 hexadecimal digits");
-        auto* setKey = Library().Function<ToolSetKey>("tool_set_key");
-        if (setKey(bytes.data(), static_cast<int>(bytes.size())) != 0)
-            throw std::runtime_error("crypt_compress refused the key");
-        keySent = key;
+    if (keySent == key) return;
+    const auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::vector<unsigned char> bytes;
+    for (size_t i = 0; i + 1 < key.size(); i += 2) {
+        const int hi = nibble(key[i]), lo = nibble(key[i + 1]);
+        if (hi < 0 || lo < 0) break;
+        bytes.push_back(static_cast<unsigned char>(hi << 4 | lo));
     }
+    if (key.size() != 64 || bytes.size() != 32)
+        throw std::invalid_argument("cryptCompressKey must be 64 hexadecimal digits");
+    auto* setKey = Library().Function<ToolSetKey>("tool_set_key");
+    if (setKey(bytes.data(), static_cast<int>(bytes.size())) != 0)
+        throw std::runtime_error("crypt_compress refused the key");
+    keySent = key;
+}
+
+/// An entry of the library, resolved on its first use, with the current key in place.
+template <class Fn>
+Fn* Entry(const char* name, Fn*& slot) {
+    SyncKey();
     if (slot == nullptr) slot = Library().Function<Fn>(name);
     return slot;
 }
@@ -134,10 +138,8 @@ int ExternalLib::DecryptUrl(const std::string& in_url, std::string& out_url, boo
         out_url = in_url;
         return 0;
     }
-    std::vector<char> out(kUrlBufferSize, '\0');
-    const int code =
-        ENTRY(DecryptUrlEntry, decrypt_url)(in_url.c_str(), out.data(), kUrlBufferSize);
-    out_url.assign(out.data(), strnlen(out.data(), out.size()));
+    const int code = ENTRY(DecryptUrlEntry, decrypt_url)(in_url.c_str(), UrlTemp(), kUrlBufferSize);
+    out_url.assign(UrlTemp(), strnlen(UrlTemp(), kUrlBufferSize));
     return code;
 }
 

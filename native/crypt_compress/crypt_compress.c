@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <errno.h>
+#include <pthread.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -44,51 +45,125 @@ static int fill_random(uint8_t* buf, size_t n) {
     return 0;
 }
 
-/* zlib stream of `in`; a window sized to short inputs keeps per-call set-up small. */
-static int deflate_to(const uint8_t* in, size_t n, uint8_t** out, size_t* out_len) {
-    int window = 9;
-    while (window < 15 && ((size_t)1 << window) < n + 262)
-        ++window;
-    z_stream zs;
-    memset(&zs, 0, sizeof zs);
-    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return CC_ERR_ZLIB;
-    const size_t bound = deflateBound(&zs, (uLong)n);
-    uint8_t* buf = malloc(bound > 0 ? bound : 1);
-    if (buf == NULL) {
-        deflateEnd(&zs);
-        return CC_ERR_MEM;
+/* Each thread keeps one compressor and one decompressor and resets them between calls:
+ * setting a zlib stream up costs far more than compressing a log record with it. */
+struct streams {
+    z_stream deflate;
+    z_stream inflate;
+    int has_deflate;
+    int has_inflate;
+    int deflate_level;
+};
+
+static pthread_key_t g_streams_key;
+static pthread_once_t g_streams_once = PTHREAD_ONCE_INIT;
+
+static void free_streams(void* p) {
+    struct streams* s = p;
+    if (s->has_deflate) deflateEnd(&s->deflate);
+    if (s->has_inflate) inflateEnd(&s->inflate);
+    free(s);
+}
+
+static int g_streams_key_made = 0;
+
+static void make_streams_key(void) {
+    g_streams_key_made = pthread_key_create(&g_streams_key, free_streams) == 0;
+}
+
+static struct streams* thread_streams(void) {
+    pthread_once(&g_streams_once, make_streams_key);
+    if (!g_streams_key_made) return NULL;
+    struct streams* s = pthread_getspecific(g_streams_key);
+    if (s == NULL) {
+        s = calloc(1, sizeof *s);
+        if (s == NULL || pthread_setspecific(g_streams_key, s) != 0) {
+            free(s);
+            return NULL;
+        }
     }
-    zs.next_in = (Bytef*)in;
-    zs.avail_in = (uInt)n;
-    zs.next_out = buf;
-    zs.avail_out = (uInt)bound;
-    const int rc = deflate(&zs, Z_FINISH);
-    *out_len = zs.total_out;
-    deflateEnd(&zs);
-    if (rc != Z_STREAM_END) {
+    return s;
+}
+
+/* At exit the main thread's streams are not freed by the key's destructor. */
+__attribute__((destructor)) static void free_main_streams(void) {
+    if (!g_streams_key_made) return;
+    struct streams* s = pthread_getspecific(g_streams_key);
+    if (s != NULL) {
+        pthread_setspecific(g_streams_key, NULL);
+        free_streams(s);
+    }
+}
+
+/* Below this size a text is stored, not compressed: building a block's Huffman codes costs
+ * about 15 µs whatever the input, while a log record of a few hundred bytes shrinks by only
+ * a sixth. The output is a zlib stream either way. */
+#define STORE_BELOW 1024
+
+static z_stream* reset_deflater(size_t n) {
+    struct streams* s = thread_streams();
+    if (s == NULL) return NULL;
+    const int level = n < STORE_BELOW ? 0 : Z_DEFAULT_COMPRESSION;
+    if (!s->has_deflate) {
+        /* A small hash (memLevel 4) suits texts of a few kilobytes and is cheap to clear. */
+        if (deflateInit2(&s->deflate, level, Z_DEFLATED, 15, 4, Z_DEFAULT_STRATEGY) != Z_OK)
+            return NULL;
+        s->has_deflate = 1;
+        s->deflate_level = level;
+        return &s->deflate;
+    }
+    if (deflateReset(&s->deflate) != Z_OK) return NULL;
+    if (s->deflate_level != level) {
+        if (deflateParams(&s->deflate, level, Z_DEFAULT_STRATEGY) != Z_OK) return NULL;
+        s->deflate_level = level;
+    }
+    return &s->deflate;
+}
+
+static z_stream* reset_inflater(void) {
+    struct streams* s = thread_streams();
+    if (s == NULL) return NULL;
+    if (!s->has_inflate) {
+        if (inflateInit(&s->inflate) != Z_OK) return NULL;
+        s->has_inflate = 1;
+    } else if (inflateReset(&s->inflate) != Z_OK) {
+        return NULL;
+    }
+    return &s->inflate;
+}
+
+/* zlib stream of `in`, malloc'ed. */
+static int deflate_to(const uint8_t* in, size_t n, uint8_t** out, size_t* out_len) {
+    z_stream* zs = reset_deflater(n);
+    if (zs == NULL) return CC_ERR_ZLIB;
+    const size_t bound = deflateBound(zs, (uLong)n);
+    uint8_t* buf = malloc(bound > 0 ? bound : 1);
+    if (buf == NULL) return CC_ERR_MEM;
+    zs->next_in = (Bytef*)in;
+    zs->avail_in = (uInt)n;
+    zs->next_out = buf;
+    zs->avail_out = (uInt)bound;
+    if (deflate(zs, Z_FINISH) != Z_STREAM_END) {
         free(buf);
         return CC_ERR_ZLIB;
     }
+    *out_len = zs->total_out;
     *out = buf;
     return 0;
 }
 
 /* Inflates into out[0..max); CC_ERR_SPACE when the stream holds more than max bytes. */
 static int inflate_to(const uint8_t* in, size_t n, uint8_t* out, size_t max, size_t* out_len) {
-    z_stream zs;
-    memset(&zs, 0, sizeof zs);
-    if (inflateInit(&zs) != Z_OK) return CC_ERR_ZLIB;
-    zs.next_in = (Bytef*)in;
-    zs.avail_in = (uInt)n;
-    zs.next_out = out;
-    zs.avail_out = (uInt)max;
-    const int rc = inflate(&zs, Z_FINISH);
-    *out_len = zs.total_out;
-    const int in_left = zs.avail_in != 0;
-    inflateEnd(&zs);
-    if (rc == Z_STREAM_END && !in_left) return 0;
-    if (rc == Z_BUF_ERROR && zs.avail_out == 0) return CC_ERR_SPACE;
+    z_stream* zs = reset_inflater();
+    if (zs == NULL) return CC_ERR_ZLIB;
+    zs->next_in = (Bytef*)in;
+    zs->avail_in = (uInt)n;
+    zs->next_out = out;
+    zs->avail_out = (uInt)max;
+    const int rc = inflate(zs, Z_FINISH);
+    *out_len = zs->total_out;
+    if (rc == Z_STREAM_END && zs->avail_in == 0) return 0;
+    if (rc == Z_BUF_ERROR && zs->avail_out == 0) return CC_ERR_SPACE;
     return CC_ERR_ZLIB;
 }
 

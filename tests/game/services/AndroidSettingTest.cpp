@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "engine/app/Application.h"
 #include "engine/platform/DeviceInfo.h"
 #include "game/services/ExportFunction.h"
 #include "game/services/Util.h"
@@ -77,6 +78,8 @@ TEST_F(AndroidSettingTest, OffAndroidTheIdIsEmpty) {
     EXPECT_EQ(game::ExportFunction::GetUniqDeviceId(), "");
     EXPECT_EQ(game::ExportFunction::GetOSVersion(), 0);
     EXPECT_THROW(game::Util::GetAndroidSdkLevel(), engine::JavaException);
+    game::ExportFunction::SafeExit();
+    EXPECT_TRUE(engine::Application::isQuitting());
 }
 
 TEST_F(AndroidSettingTest, AdvertisingIdFromThePlayServicesProxy) {

@@ -52,10 +52,14 @@ TEST(ExternalLib, AlteredOrForeignCipherTextIsRefused) {
     // A url cipher text is not a content cipher text: the purpose is authenticated.
     EXPECT_LT(ExternalLib::DecryptContent(sealed, opened), 0);
 
-    // Another key opens nothing.
+    // Another key opens nothing, and a change of the setting reaches every entry: the
+    // encipher entry, last used under the shipped key, must not miss the change back.
     game::ServiceSettings::Current().cryptCompressKey = std::string(64, '7');
     EXPECT_LT(ExternalLib::DecryptUrl(sealed, opened), 0);
     game::ServiceSettings::Reset();
+    std::string again;
+    ExternalLib::EncryptUrl(kRecord, again);
+    EXPECT_GT(ExternalLib::DecryptUrl(again, opened), 0);
     EXPECT_GT(ExternalLib::DecryptUrl(sealed, opened), 0);
     EXPECT_EQ(opened, kRecord);
 }
