@@ -118,6 +118,7 @@ bool HasEventRow(eCsvType table, int id) {
 
 ContentChecker::ContentChecker() : m_tableFiles(kCsvTypeCount) {
     AddSource(CollectTableReferences);
+    AddSource(CollectObjectFileReferences);
 }
 
 void ContentChecker::Report(std::string file, int line, bool error, std::string message) {

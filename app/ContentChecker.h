@@ -82,4 +82,9 @@ private:
 /// The references held by the 21 tables, each on the line of its row.
 void CollectTableReferences(ContentChecker& checker);
 
+/// The problems and references of the package's scene and template files: files that are
+/// not JSON, unknown component kinds and fields, values of the wrong shape, references by
+/// path that name no object, and the grid event ids and resource paths their fields hold.
+void CollectObjectFileReferences(ContentChecker& checker);
+
 }  // namespace app

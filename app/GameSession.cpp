@@ -16,6 +16,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/ProcessState.h"
+#include "game/services/LogAutomation.h"
+#include "game/services/ServiceSettings.h"
 #include "game/services/Stat.h"
 
 namespace app {
@@ -58,7 +60,10 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
         err << "greenhex: cannot open package " << package << "\n";
         return false;
     }
-    engine::PackageSettings::Load(*opened);  // bad settings are logged; defaults stand in
+    // Bad settings are logged; the shipped values stand in.
+    engine::PackageSettings::Load(*opened);
+    game::ServiceSettings::Load(engine::PackageSettings::Root(), opened->Root());
+    TovoGame::LogAutomation::ApplyOverrides(options.logEndpoint, options.logCa);
     engine::Package::SetCurrent(std::move(opened));
 
     // Taken before anything draws from it, so runs with one seed repeat exactly.

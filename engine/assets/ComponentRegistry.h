@@ -18,6 +18,7 @@ namespace engine {
 struct FieldInfo {
     std::string name;
     std::string type;  // as docs and the checker show it: "float", "int list", "template", ...
+    std::string role;  // what the values name, for the checker ("gridEvents"); often empty
     /// Reads the value into the component; false (the field keeps its value) when the
     /// node does not fit the type.
     std::function<bool(Component&, const json::Node&, LoadContext&)> read;
@@ -43,13 +44,14 @@ public:
     class Builder {
     public:
         explicit Builder(ComponentKind& kind) : m_kind(kind) {}
+        /// `role` tells the content checker what the values name ("gridEvents").
         template <class F>
-        Builder& Field(std::string name, F T::*member) {
-            m_kind.fields.push_back({std::move(name), std::string(FieldIO<F>::kType),
-                                     [member](Component& c, const json::Node& n, LoadContext& ctx) {
-                                         return FieldIO<F>::Read(n, static_cast<T&>(c).*member,
-                                                                 ctx);
-                                     }});
+        Builder& Field(std::string name, F T::*member, std::string role = {}) {
+            m_kind.fields.push_back(
+                {std::move(name), std::string(FieldIO<F>::kType), std::move(role),
+                 [member](Component& c, const json::Node& n, LoadContext& ctx) {
+                     return FieldIO<F>::Read(n, static_cast<T&>(c).*member, ctx);
+                 }});
             return *this;
         }
 

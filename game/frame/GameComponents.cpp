@@ -23,11 +23,11 @@ void RegisterGameComponents() {
         .Field("FixDelay", &HexGameStarter::FixDelay)
         .Field("CameraLB", &HexGameStarter::CameraLB)
         .Field("CameraRT", &HexGameStarter::CameraRT)
-        .Field("StartEvents", &HexGameStarter::StartEvents)
+        .Field("StartEvents", &HexGameStarter::StartEvents, "gridEvents")
         .Field("PrebuildHeight", &HexGameStarter::PrebuildHeight)
         .Field("LandingDuration", &HexGameStarter::LandingDuration)
-        .Field("MergeEvents", &HexGameStarter::MergeEvents)
-        .Field("BuildEvents", &HexGameStarter::BuildEvents);
+        .Field("MergeEvents", &HexGameStarter::MergeEvents, "gridEvents")
+        .Field("BuildEvents", &HexGameStarter::BuildEvents, "gridEvents");
     ComponentRegistry::Register<HexEventListener>("HexEventListener");
 }
 

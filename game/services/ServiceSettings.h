@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+
+namespace engine::json {
+class Node;
+}
 
 namespace game {
 
@@ -18,6 +23,10 @@ struct ServiceSettings {
         "a5aa3c0b9118d5b39c3905da290656e69a060465acc5c03e8ea92ab6cba7a70f";
 
     static ServiceSettings& Current();
+    /// Takes the service settings of a package's settings.json: the three above and the
+    /// remote log's "logEndpoint" and "logCaFile" (a CA file path relative to the package).
+    /// A value of the wrong shape is logged and the shipped one kept.
+    static void Load(const engine::json::Node& settings, const std::filesystem::path& packageRoot);
     /// Back to the shipped values (tests).
     static void Reset();
 };
