@@ -92,11 +92,14 @@ TEST_F(RunnerTest, BadCommandLinesExit2) {
 TEST_F(RunnerTest, LogLinesEventsKeysAndWait) {
     const Result r = Run("dt 0.1\nkey F\nevent 2 3 10001\nwait 0.3\ndump timers\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    const std::string afterStart = r.out.substr(r.out.find("\"frame\":1,"));
-    EXPECT_EQ(Only("{\"log\":{" + afterStart, "log") + Only(r.out, "dump"),
-              "{\"log\":{\"frame\":1,\"level\":\"info\",\"text\":\"位置:(0, 0) 执行:90001\"}}\n"
-              "{\"log\":{\"frame\":1,\"level\":\"info\",\"text\":\"位置:(2, 3) 执行:10001\"}}\n"
-              "{\"dump\":{\"frame\":4,\"time\":0.4,\"timers\":0}}\n");
+    // The key's event and the script's event follow the scene's start events of frame 1.
+    const std::string want =
+        "{\"log\":{\"frame\":1,\"level\":\"info\",\"text\":\"位置:(0, 0) 执行:90001\"}}\n"
+        "{\"log\":{\"frame\":1,\"level\":\"info\",\"text\":\"位置:(2, 3) 执行:10001\"}}\n"
+        "{\"dump\":{\"frame\":4,\"time\":0.4,\"timers\":0}}\n";
+    const std::string tail = Only(r.out, "log") + Only(r.out, "dump");
+    ASSERT_GE(tail.size(), want.size());
+    EXPECT_EQ(tail.substr(tail.size() - want.size()), want);
 }
 
 TEST_F(RunnerTest, SameSeedSameOutput) {
