@@ -12,6 +12,9 @@ using Args = std::vector<std::string>;
 int CmdRun(const Args& args, std::ostream& out, std::ostream& err);
 int CmdPlay(const Args& args, std::ostream& out, std::ostream& err);
 int CmdJson(const Args& args, std::ostream& out, std::ostream& err);
+int CmdCsv(const Args& args, std::ostream& out, std::ostream& err);
+int CmdTable(const Args& args, std::ostream& out, std::ostream& err);
+int CmdCheck(const Args& args, std::ostream& out, std::ostream& err);
 
 /// Dispatches `greenhex COMMAND ...`.
 int Main(const Args& args, std::ostream& out, std::ostream& err);

@@ -17,6 +17,9 @@ constexpr Command kCommands[] = {
      "play [--package DIR]            play the game (headless demo without a display)"},
     {"run", CmdRun, "run --script FILE [options]      run a script headless, print JSON Lines"},
     {"json", CmdJson, "json [--pretty] [--escape] [--binary] [FILE]   check and print a JSON file"},
+    {"csv", CmdCsv, "csv FILE                         how the table reader sees one CSV file"},
+    {"table", CmdTable, "table NAME [--package DIR]       the records of one table as JSON"},
+    {"check", CmdCheck, "check [--package DIR]            every problem of a content package"},
 };
 
 void PrintUsage(std::ostream& err) {

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Random.h"
+
 namespace game {
 namespace {
 std::vector<std::function<void()>>& Steps() {
@@ -15,6 +18,9 @@ void ProcessState::OnReset(std::function<void()> undo) {
 }
 
 void ProcessState::Reset() {
+    // Scenes first: their components may still call managers while being destroyed.
+    engine::FrameLoop::Reset();
+    engine::Random::Seed(1);
     auto steps = std::move(Steps());
     Steps().clear();
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)

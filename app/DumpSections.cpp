@@ -1,0 +1,20 @@
+#include <string>
+
+#include "app/Runner.h"
+#include "engine/json/Parser.h"
+#include "game/frame/TimerMgr.h"
+#include "game/services/LogAutomation.h"
+
+namespace app {
+
+const std::vector<DumpSection>& DumpSections() {
+    static const std::vector<DumpSection> sections = {
+        {"timers",
+         [] { return engine::json::NodePtr(game::TimerMgr::GetInstance().PendingCount()); }},
+        {"uploads",
+         [] { return engine::json::Parser().Load(TovoGame::LogAutomation::UploadsSection()); }},
+    };
+    return sections;
+}
+
+}  // namespace app

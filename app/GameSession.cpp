@@ -1,0 +1,99 @@
+#include "app/GameSession.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "engine/assets/Package.h"
+#include "engine/assets/PackageSettings.h"
+#include "engine/assets/Templates.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/frame/GameComponents.h"
+#include "game/frame/ProcessState.h"
+#include "game/services/LogAutomation.h"
+#include "game/services/ServiceSettings.h"
+#include "game/services/Stat.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string MakeTempDir() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "greenhex-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+}  // namespace
+
+GameSession::~GameSession() {
+    End();
+}
+
+bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
+    m_begun = true;
+    const std::string package =
+        options.package.empty() ? GREENHEX_DEFAULT_PACKAGE : options.package;
+    std::error_code ec;
+    if (!fs::is_directory(package, ec)) {
+        err << "greenhex: package not found: " << package << "\n";
+        return false;
+    }
+    if (options.dataDir.empty()) {
+        m_tempDataDir = MakeTempDir();
+    } else {
+        fs::create_directories(options.dataDir, ec);
+    }
+    engine::Paths::SetPackagePath(package);
+    engine::Paths::SetPersistentDataPath(options.dataDir.empty() ? m_tempDataDir : options.dataDir);
+    engine::Prefs::Reset();
+
+    auto opened = engine::Package::Open(package);
+    if (!opened) {
+        err << "greenhex: cannot open package " << package << "\n";
+        return false;
+    }
+    // Bad settings are logged; the shipped values stand in.
+    engine::PackageSettings::Load(*opened);
+    game::ServiceSettings::Load(engine::PackageSettings::Root(), opened->Root());
+    TovoGame::LogAutomation::ApplyOverrides(options.logEndpoint, options.logCa);
+    engine::Package::SetCurrent(std::move(opened));
+
+    // Taken before anything draws from it, so runs with one seed repeat exactly.
+    engine::Random::Seed(options.seed);
+    engine::Input::SetScreenSize(
+        options.screen.value_or(engine::PackageSettings::referenceResolution()));
+    game::RegisterGameComponents();
+    TovoGame::Stat::BindHexMapStat();
+    engine::InstallSceneFiles();
+
+    const std::string scene =
+        options.scene.empty() ? engine::PackageSettings::startScene() : options.scene;
+    if (!engine::SceneManager::LoadSceneNow(scene)) {
+        err << "greenhex: scene not found: " << scene << "\n";
+        return false;
+    }
+    return true;
+}
+
+void GameSession::End() {
+    if (!m_begun) return;
+    m_begun = false;
+    game::ProcessState::Reset();
+    engine::Prefs::Reset();
+    engine::Paths::Reset();
+    if (!m_tempDataDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(m_tempDataDir, ec);
+        m_tempDataDir.clear();
+    }
+}
+
+}  // namespace app

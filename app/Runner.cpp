@@ -1,0 +1,228 @@
+#include "app/Runner.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "app/DumpValue.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/net/WebRequests.h"
+#include "game/events/GridEventMgr.h"
+#include "game/services/LogAutomation.h"
+
+namespace app {
+namespace {
+
+struct Grammar {
+    std::string_view name;
+    int minArgs;
+    int maxArgs;
+};
+
+// Every command of the script language; those whose subsystem is missing fail at run time.
+constexpr Grammar kGrammar[] = {
+    {"frames", 1, 1},     {"dt", 1, 1},           {"wait", 1, 1},     {"press", 2, 2},
+    {"drag", 2, 2},       {"release", 2, 2},      {"tap", 2, 2},      {"press-cell", 2, 3},
+    {"drag-cell", 2, 3},  {"release-cell", 2, 3}, {"tap-cell", 2, 2}, {"key", 1, 1},
+    {"event", 3, 3},      {"click", 1, 1},        {"sync", 0, 0},     {"dump", 0, 64},
+    {"screenshot", 1, 1},
+};
+
+bool IsInt(const std::string& s, long long& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool IsNumber(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+// Argument checks that need no running game.
+std::string CheckArgs(const ScriptCommand& c) {
+    long long i = 0;
+    double d = 0;
+    if (c.name == "frames") {
+        if (!IsInt(c.args[0], i) || i < 0) return "frames needs a whole number of frames";
+    } else if (c.name == "dt") {
+        if (!IsNumber(c.args[0], d) || !(d > 0)) return "dt needs a positive number of seconds";
+    } else if (c.name == "wait") {
+        if (!IsNumber(c.args[0], d) || !(d >= 0)) return "wait needs a number of seconds";
+    } else if (c.name == "key") {
+        if (engine::KeyFromName(c.args[0]) == engine::KeyCode::None)
+            return "unknown key '" + c.args[0] + "'";
+    } else if (c.name == "event") {
+        for (const auto& a : c.args)
+            if (!IsInt(a, i)) return "event needs a cell (two whole numbers) and an event id";
+    } else if (c.name == "dump") {
+        for (const auto& a : c.args) {
+            bool known = false;
+            for (const auto& s : DumpSections())
+                known = known || s.name == a;
+            if (!known) return "unknown dump section '" + a + "'";
+        }
+    } else if (c.name != "click" && c.name != "screenshot" && c.name != "sync") {
+        for (const auto& a : c.args)
+            if (!IsNumber(a, d)) return c.name + " needs numbers, got '" + a + "'";
+    }
+    return {};
+}
+
+std::string LevelName(engine::LogLevel level) {
+    switch (level) {
+        case engine::LogLevel::Info:
+            return "info";
+        case engine::LogLevel::Warning:
+            return "warning";
+        default:
+            return "error";
+    }
+}
+
+class ScriptRun {
+public:
+    explicit ScriptRun(std::ostream& out) : m_out(out) {}
+    ScriptRun(const ScriptRun&) = delete;
+    ScriptRun& operator=(const ScriptRun&) = delete;
+
+    // Returns an error text, or empty when the command ran.
+    std::string Execute(const ScriptCommand& c) {
+        if (c.name == "frames") {
+            Frames(std::stoll(c.args[0]));
+        } else if (c.name == "dt") {
+            m_dt = static_cast<float>(std::stod(c.args[0]));
+        } else if (c.name == "wait") {
+            const double target = engine::Time::time() + std::stod(c.args[0]);
+            // A tolerance for the float frame times summed into the clock.
+            while (engine::Time::time() < target - 1e-6)
+                Frames(1);
+        } else if (c.name == "key") {
+            engine::Input::QueueKeyTap(engine::KeyFromName(c.args[0]));
+            Frames(1);
+        } else if (c.name == "event") {
+            game::GridEventMgr::GetInstance().DoEvent({std::stoi(c.args[0]), std::stoi(c.args[1])},
+                                                      std::stoi(c.args[2]));
+        } else if (c.name == "dump") {
+            Dump(c.args);
+        } else if (c.name == "sync") {
+            // Frames until no web request is in flight, for at most 10 s of real time.
+            const double giveUp = engine::Time::realtimeSinceStartup() + 10;
+            while (engine::WebRequests::InFlight() > 0 &&
+                   engine::Time::realtimeSinceStartup() < giveUp) {
+                engine::WebRequests::Wait(5);
+                Frames(1);
+            }
+        } else if (c.name == "screenshot") {
+            return "screenshot needs a renderer, and this build has none yet";
+        } else {
+            return "'" + c.name + "' needs a subsystem this build does not have yet";
+        }
+        return {};
+    }
+
+private:
+    void Frames(long long n) {
+        for (long long i = 0; i < n; ++i)
+            engine::FrameLoop::RunFrame(m_dt);
+        m_out.flush();
+    }
+
+    void Dump(const std::vector<std::string>& only) {
+        using engine::json::Node;
+        const auto dump = Node::NewTable();
+        dump->Set("frame", static_cast<int64_t>(engine::Time::frameCount()));
+        dump->Set("time", DumpNumber(engine::Time::time()));
+        for (const DumpSection& s : DumpSections()) {
+            bool wanted = only.empty();
+            for (const auto& name : only)
+                wanted = wanted || name == s.name;
+            if (wanted) dump->Set(s.name, s.value());
+        }
+        const auto line = Node::NewTable();
+        line->Set("dump", dump);
+        m_out << DumpLine(*line);
+        m_out.flush();
+    }
+
+    std::ostream& m_out;
+    float m_dt = 1.0f / 60.0f;
+};
+
+}  // namespace
+
+RunOutput::RunOutput(std::ostream& out) : m_out(out) {
+    m_logToken = engine::Log::Subscribe([this](const engine::LogMessage& m) {
+        using engine::json::Node;
+        const auto log = Node::NewTable();
+        log->Set("frame", static_cast<int64_t>(engine::Time::frameCount()));
+        log->Set("level", LevelName(m.level));
+        log->Set("text", m.text);
+        const auto line = Node::NewTable();
+        line->Set("log", log);
+        m_out << DumpLine(*line);
+    });
+    TovoGame::LogAutomation::StartStatLines([this](const std::string& l) { m_out << l << "\n"; });
+}
+
+RunOutput::~RunOutput() {
+    TovoGame::LogAutomation::StopStatLines();
+    engine::Log::Unsubscribe(m_logToken);
+    m_out.flush();
+}
+
+bool ParseScript(std::istream& in, const std::string& fileName, std::vector<ScriptCommand>& out,
+                 std::ostream& err) {
+    std::string text;
+    int lineNo = 0;
+    while (std::getline(in, text)) {
+        ++lineNo;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        std::istringstream words(text);
+        ScriptCommand c;
+        c.line = lineNo;
+        if (!(words >> c.name) || c.name[0] == '#') continue;
+        for (std::string w; words >> w;)
+            c.args.push_back(w);
+        const Grammar* g = nullptr;
+        for (const Grammar& candidate : kGrammar)
+            if (candidate.name == c.name) g = &candidate;
+        std::string problem;
+        if (!g) {
+            problem = "unknown command '" + c.name + "'";
+        } else if (static_cast<int>(c.args.size()) < g->minArgs ||
+                   static_cast<int>(c.args.size()) > g->maxArgs) {
+            problem = "wrong number of arguments for '" + c.name + "'";
+        } else {
+            problem = CheckArgs(c);
+        }
+        if (!problem.empty()) {
+            err << fileName << ":" << lineNo << ": " << problem << "\n";
+            return false;
+        }
+        out.push_back(std::move(c));
+    }
+    return true;
+}
+
+int RunScript(const std::vector<ScriptCommand>& script, const std::string& fileName,
+              std::ostream& out, std::ostream& err) {
+    ScriptRun run(out);
+    for (const ScriptCommand& c : script) {
+        const std::string problem = run.Execute(c);
+        if (!problem.empty()) {
+            out.flush();
+            err << fileName << ":" << c.line << ": " << problem << "\n";
+            return 2;
+        }
+    }
+    out.flush();
+    return 0;
+}
+
+}  // namespace app

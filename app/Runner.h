@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/RunOptions.h"
+#include "engine/json/Node.h"
+
+namespace app {
+
+/// One dump section: its name and a function giving its value.
+struct DumpSection {
+    std::string name;
+    std::function<engine::json::NodePtr()> value;
+};
+
+/// The sections of the subsystems that exist, in the order dumps print them.
+const std::vector<DumpSection>& DumpSections();
+
+/// One parsed script line.
+struct ScriptCommand {
+    int line = 0;
+    std::string name;
+    std::vector<std::string> args;
+};
+
+/// Parses a whole script; false with "FILE:LINE: message" on `err` for the first bad line.
+bool ParseScript(std::istream& in, const std::string& fileName, std::vector<ScriptCommand>& out,
+                 std::ostream& err);
+
+/// While alive, prints every engine log line and statistics event as JSON Lines on `out`.
+/// Made before the session begins, so start-up lines are printed too.
+class RunOutput {
+public:
+    explicit RunOutput(std::ostream& out);
+    ~RunOutput();
+    RunOutput(const RunOutput&) = delete;
+    RunOutput& operator=(const RunOutput&) = delete;
+
+private:
+    std::ostream& m_out;
+    int m_logToken = 0;
+};
+
+/// Runs a parsed script in the current session, printing JSON Lines on `out`.
+/// Returns the exit status of `greenhex run`.
+int RunScript(const std::vector<ScriptCommand>& script, const std::string& fileName,
+              std::ostream& out, std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,114 @@
+// Loading all 21 tables of a generated package with a 100,000-row map table and 100,000
+// grid events, beside the cost of only reading the same bytes and splitting their lines.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Package.h"
+#include "engine/core/Log.h"
+#include "game/config/CsvManager.h"
+#include "game/config/CsvMapInfoConfig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRows = 100000;
+
+struct GeneratedPackage {
+    fs::path root;
+    std::vector<fs::path> files;
+    size_t bytes = 0;
+
+    GeneratedPackage() {
+        std::string pattern = (fs::temp_directory_path() / "greenhex-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        root = pattern;
+        fs::copy(GREENHEX_SOURCE_DIR "/content", root, fs::copy_options::recursive);
+        // A map of 100,000 cells in rows of 400, and one grid event per cell.
+        std::string map =
+            "地图\nPosX,PosY,GridType,GridStatus,CloudStatus,SpecificBuildType,ItemPath\n"
+            "列,行,地块类型,地面状态,云状态,指定建筑,物品路径\nint,int,int,int,int,string,string\n";
+        for (int i = 0; i < kRows; ++i)
+            map += std::to_string(i % 400 - 200) + "," + std::to_string(i / 400 - 125) + "," +
+                   std::to_string(1 + i % 2) + "," + std::to_string(i % 3) + "," +
+                   std::to_string(i % 5) + "," + (i % 7 == 0 ? "101|109" : "") + ",\n";
+        Write("CsvConfig/MapConfig/地图表_MapInfoCfg.csv", map);
+        std::string events =
+            "格子事件\nIndex,UseLocalPos,Grids,EventData\n事件id,相对位置,区域,事件\n"
+            "int,bool,string,string\n";
+        for (int i = 0; i < kRows; ++i)
+            events += std::to_string(10000 + i) + "," + std::to_string(i % 2) + "," +
+                      std::to_string(1 + i % 4) + (i % 3 == 0 ? ",1:1|2:0\n" : ",2:0\n");
+        Write("CsvConfig/MapConfig/格子事件表_GridEventCfg.csv", events);
+        for (const auto& entry : fs::recursive_directory_iterator(root / "CsvConfig")) {
+            if (entry.path().extension() != ".csv") continue;
+            files.push_back(entry.path());
+            bytes += fs::file_size(entry.path());
+        }
+        engine::Package::SetCurrent(engine::Package::Open(root));
+    }
+    ~GeneratedPackage() {
+        engine::Package::SetCurrent(nullptr);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void Write(const std::string& rel, const std::string& text) const {
+        std::ofstream(root / rel, std::ios::binary) << text;
+    }
+};
+
+GeneratedPackage& Package() {
+    static GeneratedPackage package;
+    return package;
+}
+
+// The floor: read every table's bytes and split them into lines (as std::string, the
+// way any line reader hands them out).
+void BM_ReadAndSplitLines(benchmark::State& state) {
+    auto& p = Package();
+    for (auto _ : state) {
+        size_t lines = 0;
+        for (const auto& file : p.files) {
+            const std::string bytes = engine::ReadFileBytes(file).value();
+            std::vector<std::string> split;
+            size_t start = 0;
+            while (start < bytes.size()) {
+                size_t end = bytes.find('\n', start);
+                if (end == std::string::npos) end = bytes.size();
+                split.emplace_back(bytes, start, end - start);
+                start = end + 1;
+            }
+            lines += split.size();
+            benchmark::DoNotOptimize(split.data());
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(p.bytes));
+}
+BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond);
+
+// CsvManager.Init: resolve, read, split cells and build the records of all 21 tables.
+void BM_CsvManagerInit(benchmark::State& state) {
+    auto& p = Package();
+    auto& manager = CsvHelper::CsvManager::GetInstance();
+    for (auto _ : state) {
+        manager.Init();
+        benchmark::DoNotOptimize(manager.allCsvMaps.data());
+    }
+    const auto* map =
+        manager.GetCsv<CsvHelper::CsvMapInfoConfig>(CsvHelper::eCsvType::MapInfoConfig);
+    if (map == nullptr || map->GetAllData().Count() != static_cast<size_t>(kRows))
+        state.SkipWithError("the map table did not load");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(p.bytes));
+}
+BENCHMARK(BM_CsvManagerInit)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,76 @@
+// Cost of the bus and the timers on the per-frame path.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "game/frame/GameMsgMgr.h"
+#include "game/frame/ProcessState.h"
+#include "game/frame/TimerMgr.h"
+
+namespace {
+
+using game::FGEventDelegate;
+using game::GameEvent;
+using game::GameMsgMgr;
+
+struct Counter {
+    long long calls = 0;
+    void On(const game::EventParam&) { benchmark::DoNotOptimize(++calls); }
+};
+
+// One dispatch to N listeners; reported per listener call.
+void BM_BusDispatchPerListener(benchmark::State& state) {
+    const int listeners = static_cast<int>(state.range(0));
+    std::vector<Counter> counters(static_cast<size_t>(listeners));
+    auto& bus = GameMsgMgr::GetInstance();
+    for (auto& c : counters)
+        bus.AddListener(GameEvent::VeskUpdate, FGEventDelegate::Of<&Counter::On>(&c));
+    const game::EventParam param = 0.016f;
+    for (auto _ : state)
+        bus.DispatchEvent(GameEvent::VeskUpdate, param);
+    state.SetItemsProcessed(state.iterations() * listeners);
+    game::ProcessState::Reset();
+}
+BENCHMARK(BM_BusDispatchPerListener)->Arg(1)->Arg(16)->Arg(256);
+
+// A virtual call plus a vector walk: the floor a dispatch is measured against.
+struct Base {
+    virtual ~Base() = default;
+    virtual void On(const game::EventParam&) = 0;
+};
+struct Derived : Base {
+    long long calls = 0;
+    void On(const game::EventParam&) override { benchmark::DoNotOptimize(++calls); }
+};
+void BM_VirtualCallBaseline(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Derived> objects(static_cast<size_t>(n));
+    std::vector<Base*> list;
+    for (auto& o : objects)
+        list.push_back(&o);
+    const game::EventParam param = 0.016f;
+    for (auto _ : state) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            Base* b = list[i];
+            benchmark::DoNotOptimize(b);  // keep the call indirect, as a bus call is
+            b->On(param);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_VirtualCallBaseline)->Arg(1)->Arg(16)->Arg(256);
+
+// One tick over 10,000 pending timers that are not yet due.
+void BM_TimerTick10k(benchmark::State& state) {
+    auto& timers = game::TimerMgr::GetInstance();
+    timers.Init();
+    for (int i = 0; i < 10000; ++i)
+        timers.RegisterUpdateEvent(1e9f, [] {});
+    const game::EventParam dt = 0.016f;
+    for (auto _ : state)
+        timers.Update(dt);
+    game::ProcessState::Reset();
+}
+BENCHMARK(BM_TimerTick10k);
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "engine/assets/Templates.h"
+
+#include <map>
+#include <string>
+
+#include "engine/assets/LoadContext.h"
+#include "engine/assets/ObjectReader.h"
+#include "engine/assets/Package.h"
+#include "engine/core/Log.h"
+#include "engine/json/Parser.h"
+#include "engine/scene/ObjectLifecycle.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kJson[] = {".json"};
+
+std::map<std::string, json::NodePtr, std::less<>>& Cache() {
+    static std::map<std::string, json::NodePtr, std::less<>> cache;
+    return cache;
+}
+
+// The parsed file, or null with an error line.
+json::NodePtr LoadJson(std::string_view path, std::string_view what) {
+    if (auto it = Cache().find(path); it != Cache().end()) return it->second;
+    const Package* package = Package::Current();
+    if (!package) {
+        Log::Error(std::string(what) + " " + std::string(path) + ": no package is open");
+        return nullptr;
+    }
+    const auto text = package->LoadText(path, kJson);
+    if (!text) return nullptr;
+    json::Parser parser;
+    json::NodePtr root = parser.Load(*text);
+    if (!root) {
+        Log::Error(std::string(path) + ": not JSON (" + parser.ErrorReason() + " at byte " +
+                   std::to_string(parser.ErrorOffset()) + ")");
+        return nullptr;
+    }
+    Cache().emplace(std::string(path), root);
+    return root;
+}
+
+}  // namespace
+
+SceneObject* Templates::Instantiate(std::string_view path, SceneObject* parent) {
+    const json::NodePtr root = LoadJson(path, "template");
+    if (!root) return nullptr;
+    LoadContext ctx{std::string(path)};
+    ObjectLifecycle::BeginBuild();
+    SceneObject* copy = ReadObject(*root, parent, ctx);
+    if (copy) {
+        copy->SetName(copy->name() + "(Clone)");
+        ctx.SetTopLevel({copy}, true);
+        ctx.RunFixups();
+    }
+    ObjectLifecycle::EndBuild();
+    return copy;
+}
+
+SceneObject* Templates::Instantiate(const TemplateRef& ref, SceneObject* parent, Vec3 position) {
+    SceneObject* copy = Instantiate(ref.path, parent);
+    if (copy) copy->SetPosition(position);
+    return copy;
+}
+
+void Templates::Clear() {
+    Cache().clear();
+}
+
+void InstallSceneFiles() {
+    SceneManager::SetLoader([](const std::string& path, Scene&) {
+        const json::NodePtr root = LoadJson(path, "scene");
+        if (!root) return false;
+        LoadContext ctx{path};
+        const json::Node* objects = root->Find("objects");
+        if (!objects || !objects->IsArray()) {
+            ctx.Error("a scene file needs an \"objects\" list");
+            return true;  // an empty scene: the file exists
+        }
+        std::vector<SceneObject*> roots;
+        for (const json::NodePtr& o : objects->AsArray())
+            if (SceneObject* made = ReadObject(*o, nullptr, ctx)) roots.push_back(made);
+        ctx.SetTopLevel(std::move(roots), false);
+        ctx.RunFixups();
+        return true;
+    });
+}
+
+}  // namespace engine

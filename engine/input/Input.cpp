@@ -1,0 +1,146 @@
+#include "engine/input/Input.h"
+
+#include <array>
+#include <cctype>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr int kKeys = static_cast<int>(KeyCode::Count);
+constexpr int kButtons = 3;
+
+struct State {
+    std::array<bool, kKeys> held{};
+    std::array<bool, kKeys> down{};
+    std::array<bool, kKeys> up{};
+    std::array<bool, kButtons> buttonHeld{};
+    std::array<bool, kButtons> buttonDown{};
+    std::array<bool, kButtons> buttonUp{};
+    std::vector<KeyCode> queuedTaps;
+    std::vector<KeyCode> releaseNextFrame;
+    Vec2 mouse;
+    Int2 screen{1280, 720};
+};
+
+State g;
+
+int Index(KeyCode k) {
+    return static_cast<int>(k);
+}
+
+}  // namespace
+
+KeyCode KeyFromName(std::string_view name) {
+    std::string lower;
+    for (char c : name)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.size() == 1) {
+        const char c = lower[0];
+        if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(Index(KeyCode::A) + (c - 'a'));
+        if (c >= '0' && c <= '9') return static_cast<KeyCode>(Index(KeyCode::Alpha0) + (c - '0'));
+    }
+    struct Named {
+        std::string_view name;
+        KeyCode key;
+    };
+    static constexpr Named kNamed[] = {
+        {"space", KeyCode::Space},     {"return", KeyCode::Return},
+        {"enter", KeyCode::Return},    {"escape", KeyCode::Escape},
+        {"tab", KeyCode::Tab},         {"backspace", KeyCode::Backspace},
+        {"shift", KeyCode::LeftShift}, {"ctrl", KeyCode::LeftControl},
+        {"up", KeyCode::UpArrow},      {"down", KeyCode::DownArrow},
+        {"left", KeyCode::LeftArrow},  {"right", KeyCode::RightArrow},
+    };
+    for (const Named& n : kNamed)
+        if (n.name == lower) return n.key;
+    return KeyCode::None;
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+    return g.down[static_cast<size_t>(Index(key))];
+}
+bool Input::GetKey(KeyCode key) {
+    return g.held[static_cast<size_t>(Index(key))];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return g.up[static_cast<size_t>(Index(key))];
+}
+
+float Input::GetAxis(std::string_view axis) {
+    auto held = [](KeyCode a, KeyCode b) { return GetKey(a) || GetKey(b); };
+    if (axis == "Horizontal")
+        return (held(KeyCode::D, KeyCode::RightArrow) ? 1.0f : 0.0f) -
+               (held(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
+    if (axis == "Vertical")
+        return (held(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f) -
+               (held(KeyCode::S, KeyCode::DownArrow) ? 1.0f : 0.0f);
+    return 0;
+}
+
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < kButtons && g.buttonDown[size_t(b)];
+}
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < kButtons && g.buttonHeld[size_t(b)];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < kButtons && g.buttonUp[size_t(b)];
+}
+Vec2 Input::mousePosition() {
+    return g.mouse;
+}
+Int2 Input::screenSize() {
+    return g.screen;
+}
+void Input::SetScreenSize(Int2 size) {
+    g.screen = size;
+}
+
+void Input::KeyEvent(KeyCode key, bool isDown) {
+    const auto i = static_cast<size_t>(Index(key));
+    if (key == KeyCode::None || key == KeyCode::Count) return;
+    if (isDown && !g.held[i]) g.down[i] = true;
+    if (!isDown && g.held[i]) g.up[i] = true;
+    g.held[i] = isDown;
+}
+
+void Input::QueueKeyTap(KeyCode key) {
+    g.queuedTaps.push_back(key);
+}
+
+void Input::MouseButtonEvent(int button, bool isDown) {
+    if (button < 0 || button >= kButtons) return;
+    const auto i = static_cast<size_t>(button);
+    if (isDown && !g.buttonHeld[i]) g.buttonDown[i] = true;
+    if (!isDown && g.buttonHeld[i]) g.buttonUp[i] = true;
+    g.buttonHeld[i] = isDown;
+}
+
+void Input::MouseMove(Vec2 position) {
+    g.mouse = position;
+}
+
+void Input::BeginFrame() {
+    for (KeyCode k : g.releaseNextFrame)
+        KeyEvent(k, false);
+    g.releaseNextFrame.clear();
+    for (KeyCode k : g.queuedTaps) {
+        KeyEvent(k, true);
+        g.releaseNextFrame.push_back(k);
+    }
+    g.queuedTaps.clear();
+}
+
+void Input::EndFrame() {
+    g.down.fill(false);
+    g.up.fill(false);
+    g.buttonDown.fill(false);
+    g.buttonUp.fill(false);
+}
+
+void Input::Reset() {
+    g = State{};
+}
+
+}  // namespace engine

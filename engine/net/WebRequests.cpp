@@ -1,0 +1,95 @@
+#include "engine/net/WebRequests.h"
+
+#include <curl/curl.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/WebRequest.h"
+
+namespace engine {
+namespace {
+
+struct Registry {
+    Registry() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
+    }
+
+    CURLM* multi = nullptr;
+    std::unordered_map<CURL*, std::shared_ptr<WebRequest>> live;
+};
+
+// Never destroyed: requests held by process-wide objects may outlive every static.
+Registry& TheRegistry() {
+    static Registry* registry = new Registry;
+    return *registry;
+}
+
+}  // namespace
+
+void WebRequests::InitGlobal() {
+    (void)TheRegistry();
+}
+
+void WebRequests::Add(std::shared_ptr<WebRequest> request) {
+    Registry& r = TheRegistry();
+    auto* easy = static_cast<CURL*>(request->m_easy);
+    if (curl_multi_add_handle(r.multi, easy) != CURLM_OK) {
+        request->m_error = "cannot start the transfer";
+        curl_easy_cleanup(easy);
+        request->m_easy = nullptr;
+        request->m_done = true;
+        return;
+    }
+    r.live.emplace(easy, std::move(request));
+}
+
+std::shared_ptr<WebRequest> WebRequests::Remove(WebRequest& request) {
+    Registry& r = TheRegistry();
+    auto* easy = static_cast<CURL*>(request.m_easy);
+    curl_multi_remove_handle(r.multi, easy);
+    auto it = r.live.find(easy);
+    if (it == r.live.end()) return nullptr;
+    std::shared_ptr<WebRequest> kept = std::move(it->second);
+    r.live.erase(it);
+    return kept;
+}
+
+void WebRequests::StepAll() {
+    Registry& r = TheRegistry();
+    if (r.live.empty()) return;
+    int running = 0;
+    curl_multi_perform(r.multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(r.multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        auto it = r.live.find(msg->easy_handle);
+        if (it == r.live.end()) continue;
+        const std::shared_ptr<WebRequest> request = it->second;
+        request->Finish(msg->data.result);
+    }
+}
+
+void WebRequests::Wait(int maxMs) {
+    Registry& r = TheRegistry();
+    if (r.live.empty()) return;
+    curl_multi_poll(r.multi, nullptr, 0, maxMs, nullptr);
+    StepAll();
+}
+
+std::size_t WebRequests::InFlight() {
+    return TheRegistry().live.size();
+}
+
+void WebRequests::AbortAll() {
+    Registry& r = TheRegistry();
+    std::vector<std::shared_ptr<WebRequest>> all;
+    all.reserve(r.live.size());
+    for (auto& [easy, request] : r.live)
+        all.push_back(request);
+    for (auto& request : all)
+        request->Abort();
+}
+
+}  // namespace engine

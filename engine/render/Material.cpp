@@ -1,0 +1,70 @@
+#include "engine/render/Material.h"
+
+#include "engine/assets/JsonValues.h"
+#include "engine/assets/Package.h"
+#include "engine/core/Log.h"
+#include "engine/json/Parser.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::shared_ptr<const Material>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const Material>, std::less<>> cache;
+    return cache;
+}
+
+}  // namespace
+
+float Material::GetFloat(std::string_view name, float fallback) const {
+    const auto it = floats.find(name);
+    return it == floats.end() ? fallback : it->second;
+}
+
+std::shared_ptr<const Material> Materials::Load(std::string_view path) {
+    if (auto it = Cache().find(path); it != Cache().end()) return it->second;
+    const std::string where = "material " + std::string(path);
+    const Package* package = Package::Current();
+    if (!package) {
+        Log::Error(where + ": no package is open");
+        return nullptr;
+    }
+    static constexpr std::string_view kJson[] = {".json"};
+    const auto text = package->LoadText(path, kJson);
+    if (!text) return nullptr;
+    json::Parser parser;
+    const json::NodePtr root = parser.Load(*text);
+    if (!root || !root->IsTable()) {
+        Log::Error(where + ": not a JSON object");
+        return nullptr;
+    }
+    auto material = std::make_shared<Material>();
+    material->path = std::string(path);
+    if (!ReadValue(*root->Get("shader"), material->shader) || material->shader.empty()) {
+        Log::Error(where + ": \"shader\" must name a shader");
+        return nullptr;
+    }
+    if (root->Has("color") && !ReadValue(*root->Get("color"), material->color))
+        Log::Error(where + ": \"color\" must be [r, g, b] or [r, g, b, a]");
+    if (const json::Node* floats = root->Find("floats")) {
+        if (!floats->IsTable()) {
+            Log::Error(where + ": \"floats\" must be an object of numbers");
+        } else {
+            for (const auto& entry : floats->AsTable()) {
+                float value = 0;
+                if (ReadValue(*entry.value, value)) {
+                    material->floats[entry.key] = value;
+                } else {
+                    Log::Error(where + ": float property " + entry.key + " is not a number");
+                }
+            }
+        }
+    }
+    Cache().emplace(std::string(path), material);
+    return material;
+}
+
+void Materials::Clear() {
+    Cache().clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/ObjectLifecycle.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/RoutineScheduler.h"
+
+namespace engine {
+
+class SceneObject;
+
+/// Behaviour attached to a scene object. The frame loop calls, in order:
+/// Awake once when its object is first active in a loaded scene; OnEnable / OnDisable
+/// whenever it becomes (in)active and enabled; Start once before its first Update;
+/// Update and LateUpdate every frame while active and enabled; OnDestroy when freed.
+class Component : public Object {
+public:
+    SceneObject& sceneObject() const { return *m_object; }
+
+    bool enabled() const { return m_enabled; }
+    /// Enabling a disabled component calls OnEnable (and later Start) when its object is active.
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    /// Starts a step routine owned by this component; it runs at once up to its first wait
+    /// and stops when the component is destroyed or its object deactivated.
+    RoutineId StartRoutine(Routine routine) {
+        return RoutineScheduler::Start(handle(), std::move(routine));
+    }
+    void StopRoutine(RoutineId id) { RoutineScheduler::Stop(id); }
+    void StopAllRoutines() { RoutineScheduler::StopAll(handle()); }
+    /// Calls `call` after `seconds` of game time, unless this component is gone by then.
+    RoutineId Invoke(float seconds, std::function<void()> call) {
+        return RoutineScheduler::Invoke(handle(), seconds, std::move(call));
+    }
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class SceneObject;
+    friend class ObjectLifecycle;
+
+    SceneObject* m_object = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_onEnableCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool m_started = false;
+};
+
+}  // namespace engine
+
+#include "engine/scene/SceneObject.h"
+
+template <class T>
+T* engine::Component::GetComponent() const {
+    return m_object->GetComponent<T>();
+}

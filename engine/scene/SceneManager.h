@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+/// The loaded scenes. One scene is loaded at a time, plus the scene of objects kept
+/// alive across loads. Main thread only.
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+    /// Fills a scene from a resource path; false when the path names no scene.
+    using Loader = std::function<bool(const std::string& path, Scene&)>;
+
+    /// A scene made in code, loadable by `path`.
+    static void RegisterScene(const std::string& path, Builder build);
+    /// Scenes not registered in code are asked of the loader (scene files).
+    static void SetLoader(Loader loader);
+
+    /// Loads at the start of the next frame, replacing the loaded scene.
+    static void LoadScene(const std::string& path);
+    /// Loads now; false (with an error line) when the path names no scene.
+    static bool LoadSceneNow(const std::string& path);
+    /// Replaces the loaded scene by an empty one.
+    static Scene& NewScene(const std::string& path);
+    /// Applies a pending LoadScene; the frame loop calls this first.
+    static void ApplyPendingLoad();
+
+    /// The scene new root objects go to.
+    static Scene& ActiveScene();
+    /// The loaded scenes: the active one, then the kept-alive one when it has objects.
+    static std::vector<Scene*> LoadedScenes();
+    /// Moves a root object to the scene that survives loads.
+    static void DontDestroyOnLoad(SceneObject* object);
+
+    /// An active object by name, or by path "Root/Child" from a root.
+    static SceneObject* Find(const std::string& nameOrPath);
+    static SceneObject* FindWithTag(const std::string& tag);
+
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        for (Scene* scene : LoadedScenes())
+            for (size_t i = 0; i < scene->roots().size(); ++i)
+                for (T* t : scene->roots()[i]->GetComponentsInChildren<T>(includeInactive))
+                    out.push_back(t);
+        return out;
+    }
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false) {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    /// Destroys every scene and object, and forgets registrations (tests, shutdown).
+    static void Reset();
+};
+
+}  // namespace engine

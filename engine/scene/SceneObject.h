@@ -1,0 +1,127 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+
+/// Marks read by code that must not outlive a play session: all three set = DontSave.
+enum HideFlags : unsigned {
+    kHideNone = 0,
+    kDontSaveInEditor = 1u << 2,
+    kDontSaveInBuild = 1u << 4,
+    kDontUnloadUnusedAsset = 1u << 5,
+    kDontSave = kDontSaveInEditor | kDontSaveInBuild | kDontUnloadUnusedAsset,
+};
+
+/// A node of a scene: name, tag, layer, active state, transform, ordered children and
+/// components. Owned by its parent, or by its scene when it is a root.
+class SceneObject final : public Object {
+public:
+    /// Makes an object under `parent`, or as a root of the active scene when null.
+    static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
+    ~SceneObject() override;
+
+    // --- identity -------------------------------------------------------------------
+    std::string tag = "Untagged";
+    unsigned hideFlags = kHideNone;
+    int layer() const { return m_layer; }
+    void SetLayer(int layer);
+    Scene* scene() const { return m_scene; }
+    /// "name (SceneObject)", the text log lines show for an object.
+    std::string ToString() const;
+
+    // --- active state ---------------------------------------------------------------
+    bool activeSelf() const { return m_activeSelf; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    // --- hierarchy ------------------------------------------------------------------
+    SceneObject* parent() const { return m_parent; }
+    /// Re-parents; null makes it a root of its scene. With `worldPositionStays` the world
+    /// placement is kept, otherwise the local one.
+    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(m_children.size()); }
+    SceneObject* GetChild(int index) const;
+    /// Child path "a/b/c" below this object, inactive ones included; null when absent.
+    SceneObject* Find(std::string_view path) const;
+    /// The path from the scene root, "Root/Child/Leaf".
+    std::string Path() const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+
+    // --- transform ------------------------------------------------------------------
+    Vec3 localPosition() const { return m_localPosition; }
+    void SetLocalPosition(Vec3 p) { m_localPosition = p; }
+    Quat localRotation() const { return m_localRotation; }
+    void SetLocalRotation(Quat q) { m_localRotation = q; }
+    Vec3 localScale() const { return m_localScale; }
+    void SetLocalScale(Vec3 s) { m_localScale = s; }
+    Vec3 localEulerAngles() const { return m_localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 degrees) { m_localRotation = Quat::Euler(degrees); }
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Quat rotation() const;
+    void SetRotation(Quat world);
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * Vec3::Forward(); }
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    // --- components -----------------------------------------------------------------
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    /// Depth first from this object; inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// This object first, then its parents.
+    template <class T>
+    T* GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return m_children; }
+
+    /// Visits this object and every descendant, depth first in sibling order.
+    template <class F>
+    void Walk(F&& visit, bool includeInactive = true);
+
+private:
+    friend class Scene;
+    friend class SceneManager;
+    friend class ObjectLifecycle;
+
+    explicit SceneObject(std::string name);
+    Component* Attach(std::unique_ptr<Component> component);
+    std::unique_ptr<SceneObject> Detach();
+    void AdoptInto(SceneObject* parent, Scene* scene, std::unique_ptr<SceneObject> self, int index);
+    void SetSceneRecursive(Scene* scene);
+
+    Scene* m_scene = nullptr;
+    SceneObject* m_parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+    bool m_activeSelf = true;
+    int m_layer = 0;
+    Vec3 m_localPosition;
+    Quat m_localRotation;
+    Vec3 m_localScale = Vec3::One();
+};
+
+}  // namespace engine
+
+#include "engine/scene/SceneObject.inl"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/config/CsvEx.h"
+
+namespace CsvHelper {
+
+/// Reading of compound cells ("a:b|c:d"): items split at "|", parts at ":". Each integer
+/// part reads like GetIntData (0 when unreadable). Faults the game passes over silently
+/// are noted on the table for content tools.
+class CsvCompound {
+public:
+    /// Splits at every `sep`; an empty text is one empty part.
+    static std::vector<std::string_view> Split(std::string_view text, char sep) {
+        std::vector<std::string_view> parts;
+        CsvEx::Split(text, sep, parts);
+        return parts;
+    }
+
+    /// The part as an integer, or 0 (noted when the part is not empty).
+    static int Int(const CsvEx& csv, std::string_view part) {
+        int v = 0;
+        if (CsvEx::TryParseInt(part, v)) return v;
+        if (!part.empty() && csv.HasNoteSink())
+            csv.Note("'" + std::string(part) + "' is not an integer; reads as 0");
+        return 0;
+    }
+
+    /// Notes a malformed item that the game reads as its default without a message.
+    static void NoteItem(const CsvEx& csv, int col, std::string_view item, const char* expected) {
+        if (!csv.HasNoteSink()) return;
+        const std::string name = static_cast<size_t>(col) < csv.m_strArrEName.size()
+                                     ? csv.m_strArrEName[static_cast<size_t>(col)]
+                                     : std::string();
+        csv.Note("column " + std::to_string(col) + " (" + name + "): item '" + std::string(item) +
+                 "' is not " + expected + "; reads as the default");
+    }
+};
+
+}  // namespace CsvHelper

@@ -1,0 +1,565 @@
+#include "game/config/CsvEx.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "game/config/JGameStream.h"
+
+namespace CsvHelper {
+namespace {
+
+constexpr std::string_view kTypeNames[] = {"",     "double", "float",  "int",
+                                           "uint", "bool",   "string", "enum"};
+
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsWhite(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsWhite(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Lines end with LF, CR LF or CR; the text after the last line break is a line only when
+// it is not empty.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text)
+        : m_text(text), m_hasCR(std::memchr(text.data(), '\r', text.size()) != nullptr) {}
+
+    bool Next(std::string_view& line) {
+        const size_t size = m_text.size();
+        if (m_pos >= size) return false;
+        const size_t start = m_pos;
+        size_t end = start;
+        if (!m_hasCR) {
+            const void* lf = std::memchr(m_text.data() + start, '\n', size - start);
+            end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - m_text.data()) : size;
+            m_pos = end < size ? end + 1 : size;
+        } else {
+            while (end < size && m_text[end] != '\n' && m_text[end] != '\r')
+                ++end;
+            m_pos = end;
+            if (m_pos < size)
+                m_pos += (m_text[m_pos] == '\r' && m_pos + 1 < size && m_text[m_pos + 1] == '\n')
+                             ? 2
+                             : 1;
+        }
+        ++m_line;
+        line = m_text.substr(start, end - start);
+        return true;
+    }
+    int LineNumber() const { return m_line; }
+
+private:
+    std::string_view m_text;
+    bool m_hasCR;
+    size_t m_pos = 0;
+    int m_line = 0;
+};
+
+std::vector<std::string> SplitNames(std::string_view line) {
+    std::vector<std::string_view> parts;
+    CsvEx::Split(line, ',', parts);
+    return {parts.begin(), parts.end()};
+}
+
+std::string JoinCells(std::span<const std::string_view> cells) {
+    std::string out;
+    for (std::string_view c : cells) {
+        out += c;
+        out += "\u3001";
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- RowList
+
+std::span<const std::string_view> CsvEx::RowList::Cells(int row) const {
+    const size_t r = static_cast<size_t>(row);
+    const size_t begin = r == 0 ? 0 : m_rowEnd[r - 1];
+    return {m_cells.data() + begin, m_rowEnd[r] - begin};
+}
+
+void CsvEx::RowList::Add(std::span<const std::string_view> cells, int line) {
+    BeginRow();
+    m_cells.insert(m_cells.end(), cells.begin(), cells.end());
+    CommitRow(line);
+}
+
+void CsvEx::RowList::Reserve(size_t rows, size_t cells) {
+    m_cells.reserve(m_cells.size() + cells);
+    m_rowEnd.reserve(m_rowEnd.size() + rows);
+    m_lines.reserve(m_lines.size() + rows);
+}
+
+void CsvEx::RowList::CommitRow(int line) {
+    m_rowEnd.push_back(static_cast<uint32_t>(m_cells.size()));
+    m_lines.push_back(line);
+}
+
+void CsvEx::RowList::Set(int row, int col, std::string_view text) {
+    const size_t r = static_cast<size_t>(row);
+    const size_t begin = r == 0 ? 0 : m_rowEnd[r - 1];
+    m_cells[begin + static_cast<size_t>(col)] = Keep(std::string(text));
+}
+
+const std::string& CsvEx::RowList::Keep(std::string text) {
+    m_storage.push_back(std::make_unique<std::string>(std::move(text)));
+    return *m_storage.back();
+}
+
+void CsvEx::RowList::Clear() {
+    m_cells.clear();
+    m_rowEnd.clear();
+    m_lines.clear();
+    m_storage.clear();
+    m_pending = 0;
+}
+
+// ---- loading
+
+bool CsvEx::Load(JGameStream& lf, Encoding encoding) {
+    m_failLine = 1;
+    m_currentLine = 0;
+    if (lf.GetStream() == nullptr || lf.Lenght() < 1) return false;
+
+    std::string scratch;
+    const std::string_view bytes = lf.ReadToEnd(scratch);
+    std::string decoded;
+    decoded.reserve(bytes.size());
+    DecodeText(bytes, encoding, decoded);
+    const std::string& text = m_dt.Keep(std::move(decoded));
+
+    // One pass of counting saves the row storage from growing (and copying) as it fills.
+    const size_t lineBreaks = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    m_dt.Reserve(lineBreaks + 1,
+                 static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + lineBreaks + 1);
+
+    LineReader reader(text);
+    std::string_view line;
+    m_strNote = reader.Next(line) ? std::string(line) : std::string();
+
+    m_failLine = m_currentLine = 2;
+    if (!reader.Next(line) || line.empty()) return false;
+    m_strArrEName = SplitNames(line);
+    if (!NoSame(m_strArrEName)) {
+        engine::Log::Error("表头第一行重复！读取失败!" + std::string(line));
+        return false;
+    }
+
+    m_failLine = m_currentLine = 3;
+    if (!reader.Next(line) || line.empty()) return false;
+    m_strArrCName = SplitNames(line);
+    if (!NoSame(m_strArrCName)) {
+        engine::Log::Error("表头第二行重复！读取失败!" + std::string(line));
+        return false;
+    }
+
+    m_failLine = m_currentLine = 4;
+    if (!reader.Next(line) || line.empty()) return false;
+    {
+        std::vector<std::string_view> parts;
+        Split(line, ',', parts);
+        m_IndexType.clear();
+        for (std::string_view p : parts)
+            m_IndexType.push_back(String2Type(p));
+    }
+
+    while (reader.Next(line) && !line.empty()) {
+        m_currentLine = reader.LineNumber();
+        m_dt.BeginRow();
+        SplitLine(line);
+        if (m_dt.PendingCount() == 0 || IsEmptyOrSpace(m_dt.PendingFirst()))
+            m_dt.DropRow();
+        else
+            m_dt.CommitRow(m_currentLine);
+    }
+    m_currentLine = 0;
+    const bool ok = CheckCSV();
+    m_currentLine = 0;
+    if (ok) m_failLine = 0;
+    return ok;
+}
+
+bool CsvEx::Load(const std::filesystem::path& strPath, Encoding encoding) {
+    if (strPath.empty()) return false;
+    auto file = std::make_unique<std::fstream>(strPath, std::ios::in | std::ios::binary);
+    if (!file->is_open()) {
+        engine::Log::Error("CsvEx: cannot open '" + strPath.string() + "'");
+        return false;
+    }
+    JGameStream stream(std::move(file));
+    const bool ok = Load(stream, encoding);
+    stream.Close();
+    return ok;
+}
+
+// A data line: "," separates cells; a cell in a pair of double quotes may hold ",".
+// The quote scan follows the table format's rules, quirks included: the character before
+// an opening quote is taken for its separator, and the one after a closing quote is skipped.
+void CsvEx::SplitLine(std::string_view line) {
+    auto splitAll = [this](std::string_view part) {
+        size_t start = 0;
+        while (true) {
+            const size_t comma = part.find(',', start);
+            if (comma == std::string_view::npos) {
+                m_dt.PushCell(part.substr(start));
+                return;
+            }
+            m_dt.PushCell(part.substr(start, comma - start));
+            start = comma + 1;
+        }
+    };
+    if (std::memchr(line.data(), '"', line.size()) == nullptr) {
+        splitAll(line);
+        return;
+    }
+    size_t pos = 0;
+    while (true) {
+        const size_t open = line.find('"', pos);
+        if (open == std::string_view::npos) {
+            splitAll(line.substr(pos));
+            return;
+        }
+        if (open > pos) splitAll(line.substr(pos, open - 1 - pos));
+        const size_t close = line.find('"', open + 1);
+        if (close == std::string_view::npos) {
+            // Unpaired: the rest of the line is the last cell.
+            engine::Log::Error("字符串双引号不成对!!");
+            m_dt.PushCell(line.substr(open + 1));
+            return;
+        }
+        m_dt.PushCell(line.substr(open + 1, close - open - 1));
+        pos = close + 2;
+        if (pos >= line.size()) return;
+    }
+}
+
+bool CsvEx::CheckCSV() {
+    const int n = GetRows();
+    for (int i = 0; i < n - 1 - i; ++i) {
+        const int j = n - 1 - i;
+        const auto a = m_dt.Cells(i);
+        const auto b = m_dt.Cells(j);
+        if (a.size() == b.size()) continue;
+        m_failLine = m_currentLine = m_dt.Line(j);
+        engine::Log::Warning(engine::Format("表格行数：%d", n));
+        m_currentLine = m_dt.Line(i);
+        engine::Log::Warning(engine::Format("第%d行：列数%zu，内容:", i, a.size()) + JoinCells(a));
+        m_currentLine = m_dt.Line(j);
+        engine::Log::Warning(engine::Format("行列不匹配，第%d行：列数%zu，内容:", j, b.size()) +
+                             JoinCells(b));
+        engine::Log::Warning(
+            "Csv文件检测到行列不匹配，检测是否使用了英文逗号','，如果使用了，请改成中文逗号'，'");
+        return false;
+    }
+    return true;
+}
+
+// ---- readers
+
+bool CsvEx::HasCell(int uRow, int uCol) const {
+    return uRow >= 0 && uRow < GetRows() && uCol >= 0 &&
+           static_cast<size_t>(uCol) < m_dt.Cells(uRow).size();
+}
+
+std::string_view CsvEx::Cell(int uRow, int uCol) const {
+    return m_dt.Cells(uRow)[static_cast<size_t>(uCol)];
+}
+
+std::string_view CsvEx::GetData(int uRow, int uCol) const {
+    return HasCell(uRow, uCol) ? Cell(uRow, uCol) : std::string_view();
+}
+
+void CsvEx::Note(const std::string& text) const {
+    if (m_noteSink) m_noteSink(text);
+}
+
+void CsvEx::NoteCell(int uRow, int uCol, std::string_view what) const {
+    if (!m_noteSink) return;
+    const std::string_view name = static_cast<size_t>(uCol) < m_strArrEName.size()
+                                      ? std::string_view(m_strArrEName[static_cast<size_t>(uCol)])
+                                      : std::string_view();
+    m_noteSink(engine::Format("column %d (%.*s): '%.*s' %.*s", uCol, static_cast<int>(name.size()),
+                              name.data(), static_cast<int>(Cell(uRow, uCol).size()),
+                              Cell(uRow, uCol).data(), static_cast<int>(what.size()), what.data()));
+}
+
+int CsvEx::GetIntData(int uRow, int uCol) const {
+    if (!HasCell(uRow, uCol)) return 0;
+    int v = 0;
+    if (TryParseInt(Cell(uRow, uCol), v)) return v;
+    if (!Cell(uRow, uCol).empty()) NoteCell(uRow, uCol, "is not an integer; reads as 0");
+    return 0;
+}
+
+uint32_t CsvEx::GetUIntData(int uRow, int uCol) const {
+    if (!HasCell(uRow, uCol)) return 0;
+    uint32_t v = 0;
+    if (TryParseUInt(Cell(uRow, uCol), v)) return v;
+    if (!Cell(uRow, uCol).empty()) NoteCell(uRow, uCol, "is not an unsigned integer; reads as 0");
+    return 0;
+}
+
+float CsvEx::GetFloatData(int uRow, int uCol) const {
+    if (!HasCell(uRow, uCol)) return 0.0f;
+    float v = 0;
+    if (TryParseFloat(Cell(uRow, uCol), v)) return v;
+    if (!Cell(uRow, uCol).empty()) NoteCell(uRow, uCol, "is not a number; reads as 0");
+    return 0.0f;
+}
+
+bool CsvEx::GetBoolData(int uRow, int uCol) const {
+    if (!HasCell(uRow, uCol)) return false;
+    const std::string_view cell = Cell(uRow, uCol);
+    if (cell == "1") return true;
+    if (!cell.empty() && cell != "0") NoteCell(uRow, uCol, "is neither 1 nor 0; reads as false");
+    return false;
+}
+
+engine::Color CsvEx::GetColorData(int uRow, int uCol) const {
+    if (!HasCell(uRow, uCol)) return engine::Color::Black();
+    std::vector<std::string_view> parts;
+    Split(Cell(uRow, uCol), '_', parts);
+    if (parts.size() != 4) {
+        if (!Cell(uRow, uCol).empty())
+            NoteCell(uRow, uCol, "is not a colour r_g_b_a; reads as black");
+        return engine::Color::Black();
+    }
+    float c[4] = {};
+    for (size_t i = 0; i < 4; ++i)
+        if (!TryParseFloat(parts[i], c[i])) c[i] = 0;
+    return {c[0], c[1], c[2], c[3]};
+}
+
+std::vector<int> CsvEx::GetIntArrData(int uRow, int uCol, char splitChar) const {
+    std::vector<int> out;
+    if (!HasCell(uRow, uCol) || Cell(uRow, uCol).empty()) return out;
+    const std::string_view cell = Cell(uRow, uCol);
+    size_t start = 0;
+    while (true) {
+        const size_t sep = cell.find(splitChar, start);
+        const std::string_view part = cell.substr(
+            start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
+        int v = 0;
+        if (TryParseInt(part, v))
+            out.push_back(v);
+        else if (!part.empty())
+            NoteCell(uRow, uCol, "has a part that is not an integer; it is left out");
+        if (sep == std::string_view::npos) break;
+        start = sep + 1;
+    }
+    return out;
+}
+
+// ---- editing and writing
+
+int CsvEx::AddRow() {
+    std::vector<std::string_view> cells(m_strArrEName.size());
+    m_dt.Add(cells, 0);
+    return GetRows() - 1;
+}
+
+void CsvEx::SetData(int uRow, int uCol, std::string_view data) {
+    if (HasCell(uRow, uCol)) m_dt.Set(uRow, uCol, data);
+}
+
+void CsvEx::SetCNameENameType(std::vector<std::string> strCName, std::vector<std::string> strEName,
+                              std::vector<eTypes> eType) {
+    m_strArrCName = std::move(strCName);
+    m_strArrEName = std::move(strEName);
+    m_IndexType = std::move(eType);
+}
+
+std::string CsvEx::SaveText() {
+    std::string out;
+    auto joinNames = [](const std::vector<std::string>& names) {
+        std::string line;
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (i > 0) line += ',';
+            line += names[i];
+        }
+        return line;
+    };
+    out += m_strNote + "\n";
+    out += joinNames(m_strArrEName) + "\n";
+    out += joinNames(m_strArrCName) + "\n";
+    m_strSaveData.clear();
+    for (size_t i = 0; i < m_strArrCName.size(); ++i) {
+        if (i > 0) m_strSaveData += ',';
+        if (i < m_IndexType.size()) m_strSaveData += Type2String(m_IndexType[i]);
+    }
+    out += m_strSaveData + "\n";
+    m_strSaveData.clear();
+    // Every row is written with row 0's width; missing cells are written empty.
+    const size_t width = GetRows() > 0 ? m_dt.Cells(0).size() : 0;
+    bool first = true;
+    for (int r = 0; r < GetRows(); ++r) {
+        const auto cells = m_dt.Cells(r);
+        if (cells.empty() || IsEmptyOrSpace(cells[0])) continue;
+        for (size_t c = 0; c < width; ++c) {
+            if (c > 0) m_strSaveData += ',';
+            if (c < cells.size()) m_strSaveData += cells[c];
+        }
+        if (!first) out += "\n";
+        out += m_strSaveData;
+        m_strSaveData.clear();
+        first = false;
+    }
+    return out;
+}
+
+bool CsvEx::Save(JGameStream& lf, Encoding ecoding) {
+    if (lf.GetStream() == nullptr) {
+        engine::Log::Error("Cann't Open csv  errinfo=no stream");
+        return false;
+    }
+    lf.Write(EncodeText(SaveText(), ecoding));
+    if (!*lf.GetStream()) {
+        engine::Log::Error("Cann't Open csv  errinfo=write failed");
+        return false;
+    }
+    return true;
+}
+
+bool CsvEx::Save(const std::filesystem::path& strPath, Encoding encoding, bool bNewCreate) {
+    if (strPath.empty()) return false;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path& path = strPath;
+    if (bNewCreate) {
+        fs::remove(path, ec);
+        if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    } else if (!fs::exists(path, ec)) {
+        engine::Log::Error("Cann't Open csv  errinfo=" + path.string() + " does not exist");
+        return false;
+    }
+    auto file =
+        std::make_unique<std::fstream>(strPath, std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!file->is_open()) {
+        engine::Log::Error("Cann't Open csv  errinfo=cannot open " + path.string() + ": " +
+                           std::strerror(errno));
+        return false;
+    }
+    JGameStream stream(std::move(file));
+    const bool ok = Save(stream, encoding);
+    stream.Close();
+    return ok;
+}
+
+// ---- statics
+
+CsvEx::eTypes CsvEx::String2Type(std::string_view name) {
+    for (int i = 1; i < 8; ++i)
+        if (name == kTypeNames[i]) return static_cast<eTypes>(i);
+    return TypeUnknown;
+}
+
+std::string CsvEx::Type2String(eTypes type) {
+    const int i = static_cast<int>(type);
+    return i >= 1 && i <= 7 ? std::string(kTypeNames[i]) : std::string();
+}
+
+bool CsvEx::NoSame(const std::vector<std::string>& names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        for (size_t j = 0; j < names.size(); ++j) {
+            if (i == j || names[i] != names[j]) continue;
+            engine::Log::Error(engine::Format("第%zu列", i) + names[i] +
+                               engine::Format("和第%zu列", j) + names[j] + "重复");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CsvEx::IsEmptyOrSpace(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+bool CsvEx::TryParseInt(std::string_view text, int& value) {
+    text = Trim(text);
+    if (text.empty()) return false;
+    bool negative = false;
+    if (text[0] == '+' || text[0] == '-') {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > 2147483648LL) return false;
+    }
+    if (negative) v = -v;
+    if (v > std::numeric_limits<int>::max()) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool CsvEx::TryParseUInt(std::string_view text, uint32_t& value) {
+    text = Trim(text);
+    if (text.empty()) return false;
+    bool negative = false;
+    if (text[0] == '+' || text[0] == '-') {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+        if (v > std::numeric_limits<uint32_t>::max()) return false;
+    }
+    if (negative && v != 0) return false;
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool CsvEx::TryParseFloat(std::string_view text, float& value) {
+    text = Trim(text);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    // Only digits or a point may start the number: no "inf", "nan" or a second sign.
+    if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) return false;
+    float v = 0;
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+void CsvEx::Split(std::string_view text, char sep, std::vector<std::string_view>& parts) {
+    parts.clear();
+    size_t start = 0;
+    while (true) {
+        const size_t at = text.find(sep, start);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+}  // namespace CsvHelper

@@ -1,0 +1,68 @@
+#include "game/config/CsvExWrapper.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "game/config/JGameStream.h"
+
+namespace CsvHelper {
+
+bool CsvExWrapper::Load(std::string uData, Encoding coding) {
+    if (m_bLoaded) return true;
+    JGameStream stream(std::move(uData));
+    const bool ok = Load(&stream, coding);
+    stream.Close();
+    return ok;
+}
+
+bool CsvExWrapper::Load(JGameStream* lf, Encoding encoding) {
+    if (m_bLoaded) return true;
+    if (lf == nullptr) return false;
+    Clear();
+    const bool ok = m_csv.Load(*lf, encoding);
+    if (ok) _Load();
+    m_bLoaded = ok;
+    return ok;
+}
+
+bool CsvExWrapper::Load(const std::filesystem::path& strPath, Encoding encoding) {
+    m_strOpenPath = strPath;
+    Clear();
+    const bool ok = m_csv.Load(strPath, encoding);
+    _Load();
+    return ok;
+}
+
+bool CsvExWrapper::Save(std::filesystem::path strPath, Encoding encoding, bool bNewCreate) {
+    if (strPath.empty()) strPath = m_strOpenPath;
+    if (strPath.empty()) {
+        engine::Log::Error("CSV_Save: 请传入保存路径，因为运行时load方式为 bytes");
+        return false;
+    }
+    _Save();
+    m_csv.Save(strPath, encoding, bNewCreate);
+    return true;
+}
+
+bool CsvExWrapper::Save(JGameStream& lf, Encoding encoding) {
+    _Save();
+    m_csv.Save(lf, encoding);
+    return true;
+}
+
+void CsvExWrapper::SetTitle(std::vector<std::string> strCName, std::vector<std::string> strEName,
+                            std::vector<CsvEx::eTypes> eType) {
+    m_csv.SetCNameENameType(std::move(strCName), std::move(strEName), std::move(eType));
+}
+
+std::string CsvExWrapper::LoadStringWithComma(std::string text) {
+    std::replace(text.begin(), text.end(), ';', ',');
+    return text;
+}
+
+std::string CsvExWrapper::SaveStringWithComma(std::string text) {
+    std::replace(text.begin(), text.end(), ',', ';');
+    return text;
+}
+
+}  // namespace CsvHelper

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "game/config/CsvExWrapper.h"
+#include "game/config/CsvRecordMap.h"
+
+namespace CsvHelper {
+
+/// One action of a grid event row: a GridEventMgr::EventType and its parameter.
+struct MapEventPair {
+    int eventType = -1;
+    int eventParam = -1;
+};
+
+struct CsvGridEventData {
+    int Index = 0;
+    bool UseLocalPos = false;  // area cells are offsets from the event's cell
+    std::vector<int> Grids;    // map area ids
+    std::vector<MapEventPair> EventData;
+};
+
+/// Cell actions of grid events 10000-19999.
+class CsvGridEventConfig : public CsvExWrapper {
+public:
+    enum eCsvMapEvent { Index = 0, UseLocalPos = 1, Grids = 2, EventData = 3 };
+
+    static std::unique_ptr<CsvGridEventConfig> CreateCsv() {
+        return std::make_unique<CsvGridEventConfig>();
+    }
+
+    void _Load() override;
+    const CsvGridEventData* GetData(int index) const { return m_dicData.Find(index); }
+
+    CsvRecordMap<int, CsvGridEventData> m_dicData;
+};
+
+}  // namespace CsvHelper

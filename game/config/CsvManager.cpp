@@ -1,0 +1,157 @@
+#include "game/config/CsvManager.h"
+
+#include "engine/assets/Package.h"
+#include "engine/core/Log.h"
+#include "game/config/CsvAnimeEventConfig.h"
+#include "game/config/CsvBattleUnitConfig.h"
+#include "game/config/CsvBuildBaseConfig.h"
+#include "game/config/CsvBuildCostConfig.h"
+#include "game/config/CsvBuildFixConfig.h"
+#include "game/config/CsvBuildResProduceConfig.h"
+#include "game/config/CsvBuildingEventConfig.h"
+#include "game/config/CsvCompound.h"
+#include "game/config/CsvGameResConfig.h"
+#include "game/config/CsvGridEventConfig.h"
+#include "game/config/CsvGridItemConfig.h"
+#include "game/config/CsvGridResConfig.h"
+#include "game/config/CsvMapAreaConfig.h"
+#include "game/config/CsvMapInfoConfig.h"
+#include "game/config/CsvPanelEventCfg.h"
+#include "game/config/CsvPlayerEventConfig.h"
+#include "game/config/CsvSoundEventConfig.h"
+#include "game/config/CsvTalkConfig.h"
+#include "game/config/CsvTalkEventConfig.h"
+#include "game/config/CsvTimelineEventCfg.h"
+#include "game/config/CsvTimelineResConfig.h"
+#include "game/config/CsvUIEventConfig.h"
+
+namespace CsvHelper {
+namespace {
+
+struct TypeInfo {
+    std::string_view name;
+    std::string_view path;
+    std::unique_ptr<CsvExWrapper> (*create)();
+};
+
+template <class T>
+std::unique_ptr<CsvExWrapper> Make() {
+    return T::CreateCsv();
+}
+
+constexpr TypeInfo kTypes[kCsvTypeCount] = {
+    {"BattleUnitConfig", "CsvConfig/BuildConfig/战斗单位属性表_BattleUnitCfg",
+     Make<CsvBattleUnitConfig>},
+    {"BuildBaseConfig", "CsvConfig/BuildConfig/建筑基础属性表_BuildBaseCfg",
+     Make<CsvBuildBaseConfig>},
+    {"BuildCostConfig", "CsvConfig/BuildConfig/建筑建造信息表_BuildCostCfg",
+     Make<CsvBuildCostConfig>},
+    {"BuildResProduceConfig", "CsvConfig/BuildConfig/建筑资源产出表_BuildResProduceCfg",
+     Make<CsvBuildResProduceConfig>},
+    {"BuildFixConfig", "CsvConfig/BuildConfig/建筑修复信息表_BuildFixCfg", Make<CsvBuildFixConfig>},
+    {"GameResConfig", "CsvConfig/BuildConfig/游戏资源表_GameResCfg", Make<CsvGameResConfig>},
+    {"UIEventConfig", "CsvConfig/MapConfig/UI事件表_UIEventCfg", Make<CsvUIEventConfig>},
+    {"GridResConfig", "CsvConfig/MapConfig/地块属性表_GridResCfg", Make<CsvGridResConfig>},
+    {"MapInfoConfig", "CsvConfig/MapConfig/地图表_MapInfoCfg", Make<CsvMapInfoConfig>},
+    {"AnimeEventConfig", "CsvConfig/MapConfig/动画事件表_AnimeEventCfg", Make<CsvAnimeEventConfig>},
+    {"MapAreaConfig", "CsvConfig/MapConfig/格子区域表_MapAreaCfg", Make<CsvMapAreaConfig>},
+    {"GridEventConfig", "CsvConfig/MapConfig/格子事件表_GridEventCfg", Make<CsvGridEventConfig>},
+    {"GridItemConfig", "CsvConfig/MapConfig/格子物品表_GridItemCfg", Make<CsvGridItemConfig>},
+    {"TimelineEventConfig", "CsvConfig/MapConfig/Timeline事件表_TimelineEventCfg",
+     Make<CsvTimelineEventCfg>},
+    {"TimelineResConfig", "CsvConfig/MapConfig/Timeline资源表_TimelineResCfg",
+     Make<CsvTimelineResConfig>},
+    {"PlayerEventConfig", "CsvConfig/MapConfig/主角事件表_PlayerEventCfg",
+     Make<CsvPlayerEventConfig>},
+    {"BuildingEventConfig", "CsvConfig/MapConfig/建筑事件表_BuildingEventCfg",
+     Make<CsvBuildingEventConfig>},
+    {"PanelEventCfg", "CsvConfig/MapConfig/界面事件表_PanelEventCfg", Make<CsvPanelEventCfg>},
+    {"SoundEventCfg", "CsvConfig/MapConfig/音效事件表_SoundEventCfg", Make<CsvSoundEventConfig>},
+    {"TalkConfig", "CsvConfig/GuideConfig/聊天表_TalkConfig", Make<CsvTalkConfig>},
+    {"TalkEventConfig", "CsvConfig/GuideConfig/聊天事件表_TalkEventConfig",
+     Make<CsvTalkEventConfig>},
+};
+
+constexpr std::string_view kTableExtensions[] = {".csv", ".txt", ".bytes"};
+
+}  // namespace
+
+CsvManager::CsvManager() {
+    for (int i = 0; i < kCsvTypeCount; ++i)
+        CsvPaths[static_cast<size_t>(i)] = std::string(kTypes[i].path);
+}
+
+void CsvManager::Init() {
+    CreateTables();
+    for (int i = 0; i < kCsvTypeCount; ++i)
+        LoadTable(static_cast<eCsvType>(i));
+}
+
+void CsvManager::CreateTables() {
+    for (auto& table : allCsvMaps)
+        table.reset();
+    for (int i = 0; i < kCsvTypeCount; ++i)
+        RegisterCsv(static_cast<eCsvType>(i), CreateCsv(static_cast<eCsvType>(i)));
+}
+
+bool CsvManager::LoadTable(eCsvType csvType) {
+    CsvExWrapper* table = GetCsvBase(csvType);
+    if (table == nullptr) return false;
+    const std::string& path = CsvPaths[static_cast<size_t>(csvType)];
+    const engine::Package* package = engine::Package::Current();
+    if (package == nullptr) {
+        engine::Log::Error("CsvManager: no package is open; table '" + path + "' stays empty");
+        return false;
+    }
+    std::optional<std::string> bytes = package->LoadText(path, kTableExtensions);
+    if (!bytes) return false;
+    return table->Load(std::move(*bytes), kDefaultEncoding);
+}
+
+void CsvManager::RegisterCsv(eCsvType csvType, std::unique_ptr<CsvExWrapper> wrapper) {
+    const int i = static_cast<int>(csvType);
+    if (i < 0 || i >= kCsvTypeCount) return;
+    allCsvMaps[static_cast<size_t>(i)] = std::move(wrapper);
+}
+
+int CsvManager::GetBuildMaxLevel(int buildId) const {
+    const auto* table = GetCsv<CsvBuildBaseConfig>(eCsvType::BuildBaseConfig);
+    if (table == nullptr) return -1;
+    const CsvBuildBaseData* data = table->GetData(buildId);
+    return data ? data->MaxLevel : -1;
+}
+
+engine::Int2 CsvManager::Str2Vector2(std::string_view str) {
+    constexpr engine::Int2 kNone{-2147483647 - 1, -2147483647 - 1};
+    if (str.empty()) return kNone;
+    const auto parts = CsvCompound::Split(str, ':');
+    if (parts.size() != 2) return kNone;
+    int x = 0, y = 0;
+    if (!CsvEx::TryParseInt(parts[0], x)) x = 0;
+    if (!CsvEx::TryParseInt(parts[1], y)) y = 0;
+    return {x, y};
+}
+
+std::unique_ptr<CsvExWrapper> CsvManager::CreateCsv(eCsvType csvType) {
+    const int i = static_cast<int>(csvType);
+    if (i < 0 || i >= kCsvTypeCount) return nullptr;
+    return kTypes[i].create();
+}
+
+std::string_view CsvManager::TypeName(eCsvType csvType) {
+    const int i = static_cast<int>(csvType);
+    if (i == kCsvTypeCount) return "CsvEnd";
+    return i >= 0 && i < kCsvTypeCount ? kTypes[i].name : std::string_view();
+}
+
+int CsvManager::TypeByName(std::string_view name) {
+    for (int i = 0; i < kCsvTypeCount; ++i)
+        if (kTypes[i].name == name) return i;
+    return -1;
+}
+
+std::span<const std::string_view> CsvManager::TableExtensions() {
+    return kTableExtensions;
+}
+
+}  // namespace CsvHelper

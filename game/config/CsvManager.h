@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "game/config/CsvExWrapper.h"
+#include "game/config/eCsvType.h"
+#include "game/frame/BaseSingleton.h"
+
+namespace CsvHelper {
+
+constexpr int kCsvTypeCount = static_cast<int>(eCsvType::CsvEnd);
+
+/// Owns every configuration table of the hex game. Init (first step of the hex-game
+/// start-up) loads all 21 tables from the current package; afterwards every manager looks
+/// its configuration up through GetCsv.
+class CsvManager : public game::BaseSingleton<CsvManager> {
+    friend class game::BaseSingleton<CsvManager>;
+
+public:
+    /// Builds and loads every table anew. A table whose text is missing or fails its
+    /// checks stays empty; the log says why, and loading goes on with the next one.
+    void Init() override;
+
+    void RegisterCsv(eCsvType csvType, std::unique_ptr<CsvExWrapper> wrapper);
+
+    /// The table of that type if it is of class T, otherwise null (also before Init).
+    template <class T>
+    T* GetCsv(eCsvType csvType) const {
+        const int i = static_cast<int>(csvType);
+        if (i < 0 || i >= kCsvTypeCount) return nullptr;
+        return dynamic_cast<T*>(allCsvMaps[static_cast<size_t>(i)].get());
+    }
+    CsvExWrapper* GetCsvBase(eCsvType csvType) const { return GetCsv<CsvExWrapper>(csvType); }
+
+    /// MaxLevel of the building type, or -1 (the building table logs the miss).
+    int GetBuildMaxLevel(int buildId) const;
+
+    /// "x:y" as a cell; anything else is (-2147483648, -2147483648), a cell no map has.
+    static engine::Int2 Str2Vector2(std::string_view str);
+
+    /// A new, empty table of the type's class; null for CsvEnd.
+    static std::unique_ptr<CsvExWrapper> CreateCsv(eCsvType csvType);
+    /// The member name of a type ("MapInfoConfig"), and back; -1 when unknown.
+    static std::string_view TypeName(eCsvType csvType);
+    static int TypeByName(std::string_view name);
+    /// File extensions a table's text resource may have.
+    static std::span<const std::string_view> TableExtensions();
+
+    // The two halves of Init, for tools that watch each table load.
+    void CreateTables();
+    bool LoadTable(eCsvType csvType);
+
+    std::array<std::unique_ptr<CsvExWrapper>, kCsvTypeCount> allCsvMaps;
+    std::array<std::string, kCsvTypeCount> CsvPaths;
+
+private:
+    CsvManager();
+};
+
+}  // namespace CsvHelper

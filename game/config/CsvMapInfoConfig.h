@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/config/CellStatus.h"
+#include "game/config/CsvExWrapper.h"
+#include "game/config/CsvRecordMap.h"
+
+namespace CsvHelper {
+
+/// One map cell.
+struct CsvMapData {
+    int PosX = 0;
+    int PosY = 0;
+    int GridType = 0;  // key in the grid resource table
+    eGroundStatus GroundStatus = eGroundStatus::Normal;
+    eCloudStatus CloudStatus = eCloudStatus::FullMask;
+    std::vector<int> SpecificBuildType;  // building types allowed; empty allows all
+    std::string ItemPath;
+};
+
+/// The map: one row per cell, keyed by the cell's coordinates.
+class CsvMapInfoConfig : public CsvExWrapper {
+public:
+    enum eCsvMap {
+        PosX = 0,
+        PosY = 1,
+        GridType = 2,
+        GridStatus = 3,
+        CloudStatus = 4,
+        SpecificBuildType = 5,
+        ItemPath = 6,
+    };
+
+    static std::unique_ptr<CsvMapInfoConfig> CreateCsv() {
+        return std::make_unique<CsvMapInfoConfig>();
+    }
+
+    /// PosX × 2^32 + PosY with PosY sign-extended: every (x, y) has its own key.
+    static int64_t Key(int posX, int posY) {
+        return static_cast<int64_t>(posX) * (int64_t{1} << 32) + static_cast<int64_t>(posY);
+    }
+
+    void _Load() override;
+    const CsvMapData* GetData(int posX, int posY) const { return m_dicData.Find(Key(posX, posY)); }
+    /// In row order.
+    const CsvRecordMap<int64_t, CsvMapData>& GetAllData() const { return m_dicData; }
+
+    CsvRecordMap<int64_t, CsvMapData> m_dicData;
+};
+
+}  // namespace CsvHelper

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace CsvHelper {
+
+/// Key-to-record map of a table that iterates in row order (open addressing over an
+/// array of records, so a 100,000-row table costs no allocation per row). Records keep
+/// their place once the table is loaded; callers may hold pointers to them from then on.
+template <class K, class V>
+class CsvRecordMap {
+public:
+    using Item = std::pair<K, V>;
+
+    /// Room for `n` records without moving any.
+    void Reserve(size_t n) {
+        m_items.reserve(n);
+        if (n * 2 > m_slots.size()) Rehash(n * 2);
+    }
+
+    /// Null when the key is already present: the first record wins.
+    V* TryAdd(const K& key, V value) {
+        if ((m_items.size() + 1) * 2 > m_slots.size())
+            Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
+        size_t i = Hash(key) & m_mask;
+        while (m_slots[i].index != 0) {
+            if (m_slots[i].key == key) return nullptr;
+            i = (i + 1) & m_mask;
+        }
+        m_items.emplace_back(key, std::move(value));
+        m_slots[i] = {key, static_cast<uint32_t>(m_items.size())};
+        return &m_items.back().second;
+    }
+
+    V* Find(const K& key) { return const_cast<V*>(std::as_const(*this).Find(key)); }
+    const V* Find(const K& key) const {
+        if (m_slots.empty()) return nullptr;
+        for (size_t i = Hash(key) & m_mask; m_slots[i].index != 0; i = (i + 1) & m_mask)
+            if (m_slots[i].key == key) return &m_items[m_slots[i].index - 1].second;
+        return nullptr;
+    }
+    bool Contains(const K& key) const { return Find(key) != nullptr; }
+    size_t Count() const { return m_items.size(); }
+    bool Empty() const { return m_items.empty(); }
+
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+    auto begin() { return m_items.begin(); }
+    auto end() { return m_items.end(); }
+
+private:
+    static size_t Hash(const K& key) {
+        uint64_t x = static_cast<uint64_t>(key);
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        return static_cast<size_t>(x);
+    }
+
+    void Rehash(size_t want) {
+        size_t size = 16;
+        while (size < want)
+            size *= 2;
+        if (size <= m_slots.size()) return;
+        m_slots.assign(size, Slot{});
+        m_mask = size - 1;
+        for (size_t n = 0; n < m_items.size(); ++n) {
+            size_t i = Hash(m_items[n].first) & m_mask;
+            while (m_slots[i].index != 0)
+                i = (i + 1) & m_mask;
+            m_slots[i] = {m_items[n].first, static_cast<uint32_t>(n + 1)};
+        }
+    }
+
+    // The key sits beside the index so that a probe touches one array only.
+    struct Slot {
+        K key{};
+        uint32_t index = 0;  // 0 empty, otherwise index + 1 into m_items
+    };
+
+    std::vector<Item> m_items;
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+};
+
+}  // namespace CsvHelper

@@ -1,0 +1,20 @@
+#include "game/config/CsvSoundEventConfig.h"
+
+#include "engine/core/Log.h"
+
+namespace CsvHelper {
+
+void CsvSoundEventConfig::_Load() {
+    ForEachRow([this](int row) {
+        SoundEventData d;
+        d.EventId = m_csv.GetIntData(row, 0);
+        d.SoundType = m_csv.GetIntData(row, 1);
+        d.ResPath = m_csv.GetData(row, 2);
+        d.Loop = m_csv.GetBoolData(row, 3);
+        const int key = d.EventId;
+        if (!m_dicData.TryAdd(key, std::move(d)))
+            engine::Log::Error("音效事件表有重复的配置字段:" + std::to_string(key));
+    });
+}
+
+}  // namespace CsvHelper

@@ -1,0 +1,150 @@
+#include "game/config/Encoding.h"
+
+#include <cstdint>
+
+namespace CsvHelper {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+uint32_t Byte(std::string_view s, size_t i) {
+    return static_cast<uint8_t>(s[i]);
+}
+
+void DecodeUtf16(std::string_view s, bool bigEndian, std::string& out) {
+    auto unit = [&](size_t i) -> char32_t {
+        return bigEndian ? (Byte(s, i) << 8 | Byte(s, i + 1)) : (Byte(s, i + 1) << 8 | Byte(s, i));
+    };
+    size_t i = 0;
+    for (; i + 1 < s.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < s.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        AppendUtf8(c, out);
+    }
+    if (i < s.size()) AppendUtf8(kReplacement, out);
+}
+
+void DecodeUtf32(std::string_view s, bool bigEndian, std::string& out) {
+    size_t i = 0;
+    for (; i + 3 < s.size(); i += 4) {
+        const char32_t c =
+            bigEndian
+                ? (Byte(s, i) << 24 | Byte(s, i + 1) << 16 | Byte(s, i + 2) << 8 | Byte(s, i + 3))
+                : (Byte(s, i + 3) << 24 | Byte(s, i + 2) << 16 | Byte(s, i + 1) << 8 | Byte(s, i));
+        AppendUtf8(c, out);
+    }
+    if (i < s.size()) AppendUtf8(kReplacement, out);
+}
+
+// Reads one code point of UTF-8; malformed bytes come out as U+FFFD one at a time.
+char32_t NextUtf8(std::string_view s, size_t& i) {
+    const uint32_t b = Byte(s, i++);
+    if (b < 0x80) return b;
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) > s.size()) return kReplacement;
+    char32_t c = b & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        const uint32_t next = Byte(s, i);
+        if ((next & 0xC0) != 0x80) return kReplacement;
+        c = (c << 6) | (next & 0x3F);
+        ++i;
+    }
+    return c;
+}
+
+void Put16(std::string& out, uint32_t unit, bool bigEndian) {
+    const char hi = static_cast<char>(unit >> 8), lo = static_cast<char>(unit & 0xFF);
+    if (bigEndian) {
+        out += hi;
+        out += lo;
+    } else {
+        out += lo;
+        out += hi;
+    }
+}
+
+}  // namespace
+
+void DecodeText(std::string_view bytes, Encoding encoding, std::string& out) {
+    auto starts = [&](std::string_view bom) { return bytes.substr(0, bom.size()) == bom; };
+    using namespace std::string_view_literals;
+    // The UTF-32 little-endian mark begins with the UTF-16 one, so it is tested first.
+    if (starts("\xFF\xFE\x00\x00"sv)) {
+        encoding = Encoding::UTF32LE;
+        bytes.remove_prefix(4);
+    } else if (starts("\x00\x00\xFE\xFF"sv)) {
+        encoding = Encoding::UTF32BE;
+        bytes.remove_prefix(4);
+    } else if (starts("\xEF\xBB\xBF"sv)) {
+        encoding = Encoding::UTF8;
+        bytes.remove_prefix(3);
+    } else if (starts("\xFF\xFE"sv)) {
+        encoding = Encoding::UTF16LE;
+        bytes.remove_prefix(2);
+    } else if (starts("\xFE\xFF"sv)) {
+        encoding = Encoding::UTF16BE;
+        bytes.remove_prefix(2);
+    }
+    switch (encoding) {
+        case Encoding::UTF8:
+            out.append(bytes);
+            return;
+        case Encoding::UTF16LE:
+        case Encoding::UTF16BE:
+            DecodeUtf16(bytes, encoding == Encoding::UTF16BE, out);
+            return;
+        case Encoding::UTF32LE:
+        case Encoding::UTF32BE:
+            DecodeUtf32(bytes, encoding == Encoding::UTF32BE, out);
+            return;
+    }
+}
+
+std::string EncodeText(std::string_view text, Encoding encoding) {
+    if (encoding == Encoding::UTF8) return std::string(text);
+    std::string out;
+    const bool big = encoding == Encoding::UTF16BE || encoding == Encoding::UTF32BE;
+    const bool wide = encoding == Encoding::UTF32LE || encoding == Encoding::UTF32BE;
+    auto put = [&](char32_t c) {
+        if (wide) {
+            Put16(out, big ? c >> 16 : c & 0xFFFF, big);
+            Put16(out, big ? c & 0xFFFF : c >> 16, big);
+        } else if (c >= 0x10000) {
+            Put16(out, 0xD800 + ((c - 0x10000) >> 10), big);
+            Put16(out, 0xDC00 + ((c - 0x10000) & 0x3FF), big);
+        } else {
+            Put16(out, c, big);
+        }
+    };
+    put(0xFEFF);
+    for (size_t i = 0; i < text.size();)
+        put(NextUtf8(text, i));
+    return out;
+}
+
+}  // namespace CsvHelper

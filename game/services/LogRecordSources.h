@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace TovoGame {
+
+/// Where a log record takes its common fields from and how its text is enciphered.
+/// The defaults read the game's own services; tests put fixed values in.
+struct LogRecordSources {
+    std::function<std::string()> uid;
+    std::function<std::int64_t()> unixTime;
+    std::function<std::string()> did;
+    std::function<std::string()> os;
+    std::function<std::string()> device;
+    /// Must write text with no quote, backslash or control character into `out`.
+    std::function<void(const std::string& in, std::string& out)> encryptUrl;
+
+    /// The sources of the running game.
+    static LogRecordSources Default();
+};
+
+}  // namespace TovoGame

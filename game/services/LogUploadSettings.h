@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace TovoGame {
+
+/// Deployment settings of the remote log; all durations in seconds of real time.
+struct LogUploadSettings {
+    /// CB_URL: every upload goes to exactly this URL. Empty: records queue but are not posted.
+    std::string endpoint;
+    /// A PEM file of the authorities to trust for the endpoint; empty uses the system store.
+    std::string caFile;
+    /// CB_TIMEOUT: a request still running after this long counts as failed.
+    double timeout = 60;
+    /// First pause after a failed immediate batch; doubles per failure up to retryMax.
+    double retryInitial = 5;
+    double retryMax = 120;
+    /// Envelopes kept waiting at most; the oldest are dropped beyond it.
+    std::size_t queueLimit = 10000;
+    /// UPLOAD_INTERVAL and UPLOAD_IDLE_INTERVAL of the folder uploader.
+    double uploadInterval = 5;
+    double uploadIdleInterval = 120;
+};
+
+}  // namespace TovoGame

@@ -1,0 +1,283 @@
+#include "game/config/CsvEx.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "game/config/CsvExWrapper.h"
+#include "game/config/JGameStream.h"
+#include "support/LogCapture.h"
+
+using CsvHelper::CsvEx;
+using CsvHelper::Encoding;
+using testing::ElementsAre;
+using testing_support::LogCapture;
+
+namespace {
+
+// Loads `text` into a fresh table; `ok` receives the load's result.
+std::unique_ptr<CsvEx> Read(const std::string& text, bool* ok = nullptr) {
+    auto csv = std::make_unique<CsvEx>();
+    CsvHelper::JGameStream stream(text);
+    const bool loaded = csv->Load(stream, Encoding::UTF8);
+    if (ok) *ok = loaded;
+    return csv;
+}
+
+const std::string kHeader = "note\na,b,c\nA,B,C\nint,string,bool\n";
+
+std::vector<std::string> Row(const CsvEx& csv, int row) {
+    const auto cells = csv.m_dt.Cells(row);
+    return {cells.begin(), cells.end()};
+}
+
+}  // namespace
+
+TEST(CsvEx, HeaderFaults) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"", false, {}},
+        {"note\n\nA,B\nint,int\n1,2\n", false, {}},
+        {"note\na,b\n\nint,int\n", false, {}},
+        {"note\na,b\nA,B\n", false, {}},
+        {"note\na,b,a\nA,B,C\nint,int,int\n",
+         false,
+         {"第0列a和第2列a重复", "表头第一行重复！读取失败!a,b,a"}},
+        {"note\na,b\nX,X\nint,int\n",
+         false,
+         {"第0列X和第1列X重复", "表头第二行重复！读取失败!X,X"}},
+        {"note\na,,\nA,B,C\nint,int,int\n",
+         false,
+         {"第1列和第2列重复", "表头第一行重复！读取失败!a,,"}},
+        {"\na,b\nA,B\nint,int\n", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture cap;
+        bool ok = false;
+        Read(c.text, &ok);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(cap.Errors(), c.errors);
+        EXPECT_TRUE(cap.Warnings().empty());
+    }
+}
+
+TEST(CsvEx, HeaderLinesAreStored) {
+    auto csv = Read("the note\nId,Name,X\n编号,名字,X\nint,string,bogus,float\n");
+    EXPECT_EQ(csv->m_strNote, "the note");
+    EXPECT_THAT(csv->m_strArrEName, ElementsAre("Id", "Name", "X"));
+    EXPECT_THAT(csv->m_strArrCName, ElementsAre("编号", "名字", "X"));
+    // One type per part of line 4, whatever the number of names.
+    EXPECT_THAT(csv->m_IndexType, ElementsAre(CsvEx::TypeInt, CsvEx::TypeString, CsvEx::TypeUnknown,
+                                              CsvEx::Typefloat));
+}
+
+TEST(CsvEx, DataRowsKeptSkippedAndEnded) {
+    auto csv = Read(kHeader +
+                    "1,x,1\n"
+                    ",skipped,1\n"
+                    "   ,skipped too,1\n"
+                    "\t,tab is no blank,1\n"
+                    "2, kept as is ,0\n"
+                    "\n"
+                    "3,after the empty line,1\n");
+    ASSERT_EQ(csv->GetRows(), 3);
+    EXPECT_THAT(Row(*csv, 0), ElementsAre("1", "x", "1"));
+    EXPECT_THAT(Row(*csv, 1), ElementsAre("\t", "tab is no blank", "1"));
+    EXPECT_THAT(Row(*csv, 2), ElementsAre("2", " kept as is ", "0"));
+    // Real line numbers of the kept rows.
+    EXPECT_EQ(csv->m_dt.Line(0), 5);
+    EXPECT_EQ(csv->m_dt.Line(1), 8);
+    EXPECT_EQ(csv->m_dt.Line(2), 9);
+}
+
+TEST(CsvEx, LineEndingsAndByteOrderMarks) {
+    const std::string body = "n\r\na,b\rA,B\nint,int\r\n1,2\r3,4";
+    for (const std::string& text : {body, "\xEF\xBB\xBF" + body}) {
+        auto csv = Read(text);
+        ASSERT_EQ(csv->GetRows(), 2);
+        EXPECT_EQ(csv->m_strNote, "n");
+        EXPECT_THAT(Row(*csv, 1), ElementsAre("3", "4"));
+        EXPECT_EQ(csv->m_dt.Line(1), 6);
+    }
+    // "\r\r\n": the second line break ends an empty line, which ends the table.
+    EXPECT_EQ(Read("n\na\nA\nint\n1\r\r\n2\n")->GetRows(), 1);
+
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("n\na,b\nA,B\nint,int\n7,8\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    auto wide = Read(utf16);
+    ASSERT_EQ(wide->GetRows(), 1);
+    EXPECT_THAT(Row(*wide, 0), ElementsAre("7", "8"));
+}
+
+TEST(CsvEx, QuotedCells) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> cells;
+    };
+    const Case cases[] = {
+        {"7,abc,\"x,y\",9", {"7", "abc", "x,y", "9"}},
+        {"7,\"x,y\"", {"7", "x,y"}},
+        {"7,\"x,y\",", {"7", "x,y"}},
+        {"7,a,,", {"7", "a", "", ""}},
+        {"7,\"a\",\"b,c\"", {"7", "a", "b,c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto csv = Read(kHeader + c.line + "\n");
+        ASSERT_EQ(csv->GetRows(), 1);
+        EXPECT_EQ(Row(*csv, 0), c.cells);
+    }
+    LogCapture cap;
+    auto csv = Read(kHeader + "7,\"open,end\n");
+    EXPECT_THAT(cap.Errors(), ElementsAre("字符串双引号不成对!!"));
+    EXPECT_THAT(Row(*csv, 0), ElementsAre("7", "open,end"));
+}
+
+TEST(CsvEx, RowCountCheck) {
+    {
+        LogCapture cap;
+        bool ok = false;
+        auto csv = Read(kHeader + "1,a,b\n2,a,b,c\n3,a,b\n", &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(cap.Warnings().empty());
+    }
+    LogCapture cap;
+    bool ok = true;
+    auto csv = Read(kHeader + "1,a,b\n2,a,b\n3,a,b,c\n", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(csv->GetRows(), 3);  // the rows read stay
+    EXPECT_THAT(
+        cap.Warnings(),
+        ElementsAre(
+            "表格行数：3", "第0行：列数3，内容:1、a、b、",
+            "行列不匹配，第2行：列数4，内容:3、a、b、c、",
+            "Csv文件检测到行列不匹配，检测是否使用了英文逗号','，如果使用了，请改成中文逗号'，'"));
+    EXPECT_EQ(csv->FailLine(), 7);
+}
+
+TEST(CsvEx, CellReaders) {
+    auto csv =
+        Read(kHeader + "1,true, 1,3||x|5,1_0.5_0_1,1_2_3, -42 ,+7,2147483648,1.5e2,.5,-0,x\n");
+    EXPECT_FALSE(csv->GetBoolData(0, 1));
+    EXPECT_FALSE(csv->GetBoolData(0, 2));
+    EXPECT_TRUE(csv->GetBoolData(0, 0));
+    EXPECT_THAT(csv->GetIntArrData(0, 3, '|'), ElementsAre(3, 5));
+    EXPECT_TRUE(csv->GetIntArrData(0, 40, '|').empty());
+    EXPECT_EQ(csv->GetColorData(0, 4), (engine::Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(csv->GetColorData(0, 5), engine::Color::Black());
+    EXPECT_EQ(csv->GetIntData(0, 6), -42);
+    EXPECT_EQ(csv->GetIntData(0, 7), 7);
+    EXPECT_EQ(csv->GetIntData(0, 8), 0);  // out of range
+    EXPECT_EQ(csv->GetUIntData(0, 8), 2147483648u);
+    EXPECT_EQ(csv->GetUIntData(0, 6), 0u);
+    EXPECT_EQ(csv->GetIntData(0, 9), 0);
+    EXPECT_FLOAT_EQ(csv->GetFloatData(0, 9), 150.0f);
+    EXPECT_FLOAT_EQ(csv->GetFloatData(0, 10), 0.5f);
+    EXPECT_EQ(csv->GetIntData(0, 11), 0);
+    EXPECT_EQ(csv->GetFloatData(0, 12), 0.0f);
+    EXPECT_EQ(csv->GetData(0, 13), "");
+    EXPECT_EQ(csv->GetData(5, 0), "");
+    EXPECT_EQ(csv->GetIntData(-1, 0), 0);
+}
+
+TEST(CsvEx, ParseNumbers) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
+    const Case ints[] = {{"0", true, 0},
+                         {" 12\t", true, 12},
+                         {"-2147483648", true, INT32_MIN},
+                         {"2147483647", true, INT32_MAX},
+                         {"+", false, 0},
+                         {"1 2", false, 0},
+                         {"0x10", false, 0},
+                         {"", false, 0},
+                         {"--1", false, 0}};
+    for (const Case& c : ints) {
+        SCOPED_TRACE(c.text);
+        int v = 0;
+        EXPECT_EQ(CsvEx::TryParseInt(c.text, v), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value);
+        }
+    }
+    float f = 0;
+    EXPECT_FALSE(CsvEx::TryParseFloat("inf", f));
+    EXPECT_FALSE(CsvEx::TryParseFloat("nan", f));
+    EXPECT_FALSE(CsvEx::TryParseFloat("1,5", f));
+    EXPECT_FALSE(CsvEx::TryParseFloat("1e99", f));
+    EXPECT_TRUE(CsvEx::TryParseFloat(" -2.25 ", f));
+    EXPECT_EQ(f, -2.25f);
+}
+
+TEST(CsvEx, TypeNames) {
+    for (int i = 1; i <= 7; ++i) {
+        const auto t = static_cast<CsvEx::eTypes>(i);
+        EXPECT_EQ(CsvEx::String2Type(CsvEx::Type2String(t)), t);
+    }
+    EXPECT_EQ(CsvEx::String2Type("Int"), CsvEx::TypeUnknown);
+    EXPECT_EQ(CsvEx::String2Type(""), CsvEx::TypeUnknown);
+    EXPECT_EQ(CsvEx::Type2String(CsvEx::TypeUnknown), "");
+    EXPECT_EQ(CsvEx::Type2String(static_cast<CsvEx::eTypes>(9)), "");
+}
+
+TEST(CsvEx, EditAndSaveRoundTrip) {
+    auto csv = Read(kHeader + "1,a,1\n2,b\n3,c,0\n");
+    const int row = csv->AddRow();
+    csv->SetData(row, 0, "9");
+    csv->SetData(row, 1, "new");
+    csv->SetData(row, 7, "ignored");
+    CsvHelper::JGameStream out(std::make_unique<std::stringstream>());
+    ASSERT_TRUE(csv->Save(out, Encoding::UTF8));
+    auto* ss = static_cast<std::stringstream*>(out.GetStream());
+    EXPECT_EQ(ss->str(), "note\na,b,c\nA,B,C\nint,string,bool\n1,a,1\n2,b,\n3,c,0\n9,new,");
+}
+
+TEST(CsvExWrapper, LoadsOnceFromBytes) {
+    struct Counting : CsvHelper::CsvExWrapper {
+        int builds = 0;
+        void _Load() override { ++builds; }
+    } table;
+    EXPECT_TRUE(table.Load(kHeader + "1,a,1\n", Encoding::UTF8));
+    EXPECT_TRUE(table.Load(kHeader + "1,a,1\n2,b,0\n", Encoding::UTF8));
+    EXPECT_EQ(table.builds, 1);
+    EXPECT_EQ(table.GetFileNums(), 1);
+
+    Counting fresh;
+    EXPECT_FALSE(fresh.Load(static_cast<CsvHelper::JGameStream*>(nullptr), Encoding::UTF8));
+    EXPECT_FALSE(fresh.Load(std::string("note\n"), Encoding::UTF8));
+    EXPECT_FALSE(fresh.m_bLoaded);
+    EXPECT_EQ(fresh.builds, 0);
+}
+
+TEST(CsvExWrapper, PathLoadBuildsRecordsEvenOnFailure) {
+    struct Counting : CsvHelper::CsvExWrapper {
+        int builds = 0;
+        void _Load() override { ++builds; }
+    } table;
+    LogCapture cap;
+    EXPECT_FALSE(table.Load(std::filesystem::path("/nonexistent/table.csv"), Encoding::UTF8));
+    EXPECT_EQ(table.builds, 1);
+    EXPECT_FALSE(table.m_bLoaded);
+    EXPECT_EQ(table.m_strOpenPath, "/nonexistent/table.csv");
+}
+
+TEST(CsvExWrapper, SaveNeedsAPath) {
+    CsvHelper::CsvExWrapper table;
+    LogCapture cap;
+    EXPECT_FALSE(table.Save(std::filesystem::path(), Encoding::UTF8, true));
+    EXPECT_THAT(cap.Errors(), ElementsAre("CSV_Save: 请传入保存路径，因为运行时load方式为 bytes"));
+    EXPECT_EQ(CsvHelper::CsvExWrapper::LoadStringWithComma("a;b;c"), "a,b,c");
+    EXPECT_EQ(CsvHelper::CsvExWrapper::SaveStringWithComma("a,b"), "a;b");
+}

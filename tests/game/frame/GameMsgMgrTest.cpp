@@ -1,0 +1,142 @@
+#include "game/frame/GameMsgMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using game::EventParam;
+using game::FGEventDelegate;
+using game::GameEvent;
+using game::GameMsgMgr;
+using testing_support::LogCapture;
+
+std::vector<std::string> g_calls;
+
+struct Listener {
+    explicit Listener(std::string n) : name(std::move(n)) {}
+    std::string name;
+    std::function<void(Listener&)> then;
+    void On(const EventParam&) {
+        g_calls.push_back(name);
+        if (then) then(*this);
+    }
+    void Other(const EventParam&) { g_calls.push_back(name + ".Other"); }
+    FGEventDelegate Handler() { return FGEventDelegate::Of<&Listener::On>(this); }
+};
+
+GameMsgMgr& Bus() {
+    return GameMsgMgr::GetInstance();
+}
+
+class GameMsgMgrTest : public testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+};
+
+TEST_F(GameMsgMgrTest, DuplicateRegistrationIsRefusedWithErrorLine) {
+    LogCapture log;
+    Listener a{"a"}, b{"b"};
+    Bus().AddListener(GameEvent::ClickEvent, a.Handler());
+    Bus().AddListener(GameEvent::ClickEvent, a.Handler());
+    Bus().AddListener(GameEvent::ClickEvent, b.Handler());  // same method, other receiver
+    Bus().AddListener(GameEvent::ClickEvent, FGEventDelegate::Of<&Listener::Other>(&a));
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"已注册方法,检查是否重复注册:ClickEvent"}));
+    Bus().DispatchEvent(GameEvent::ClickEvent, engine::Int2{1, 2});
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "b", "a.Other"}));
+}
+
+TEST_F(GameMsgMgrTest, MisuseIsLoggedAndIgnored) {
+    struct Case {
+        std::function<void()> act;
+        std::string error;
+    };
+    Listener a{"a"};
+    Bus().AddListener(GameEvent::Talk_End, a.Handler());
+    const Case cases[] = {
+        {[&] { Bus().RemoveListener(GameEvent::SELECT_OPTION, a.Handler()); },
+         "尚未注册，检查是否注册过"},
+        {[&] {
+             Listener stranger{"x"};
+             Bus().RemoveListener(GameEvent::Talk_End, stranger.Handler());
+         },
+         "尚未注册，检查是否注册过:Talk_End"},
+        {[&] { Bus().DispatchEvent(GameEvent::TIMELINE_END); }, "派发没有监听事件:TIMELINE_END"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        c.act();
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{c.error});
+    }
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(GameMsgMgrTest, RemovalSwapsInTheLastAndEmptiedKeysDispatchSilently) {
+    Listener a{"a"}, b{"b"}, c{"c"};
+    for (Listener* l : {&a, &b, &c})
+        Bus().AddListener(GameEvent::Global_Event, l->Handler());
+    Bus().RemoveListener(GameEvent::Global_Event, a.Handler());
+    Bus().DispatchEvent(GameEvent::Global_Event, std::string("1"));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c", "b"}));
+
+    LogCapture log;
+    Bus().RemoveListener(GameEvent::Global_Event, b.Handler());
+    Bus().RemoveListener(GameEvent::Global_Event, c.Handler());
+    Bus().DispatchEvent(GameEvent::Global_Event, std::string("2"));
+    EXPECT_TRUE(log.messages.empty());
+    EXPECT_EQ(g_calls.size(), 2u);
+}
+
+TEST_F(GameMsgMgrTest, ReentrantDispatch) {
+    // a appends d; b then removes itself, so d moves into b's slot, behind the walk, and
+    // waits for the next dispatch, in which d posts another event.
+    Listener a{"a"}, b{"b"}, c{"c"}, d{"d"}, e{"e"};
+    a.then = [&](Listener& self) {
+        Bus().AddListener(GameEvent::VeskUpdate, d.Handler());
+        self.then = nullptr;
+    };
+    b.then = [&](Listener& self) { Bus().RemoveListener(GameEvent::VeskUpdate, self.Handler()); };
+    d.then = [&](Listener&) { Bus().DispatchEvent(GameEvent::ResChanged); };
+    for (Listener* l : {&a, &b, &c})
+        Bus().AddListener(GameEvent::VeskUpdate, l->Handler());
+    Bus().AddListener(GameEvent::ResChanged, e.Handler());
+    Bus().DispatchEvent(GameEvent::VeskUpdate, 0.1f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "b", "c"}));
+    g_calls.clear();
+    Bus().DispatchEvent(GameEvent::VeskUpdate, 0.1f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "d", "e", "c"}));
+}
+
+TEST_F(GameMsgMgrTest, ListenersAppendedDuringDispatchAreCalledInIt) {
+    Listener a{"a"}, b{"b"};
+    a.then = [&](Listener& self) {
+        Bus().AddListener(GameEvent::Talk_End, b.Handler());
+        self.then = nullptr;
+    };
+    Bus().AddListener(GameEvent::Talk_End, a.Handler());
+    Bus().DispatchEvent(GameEvent::Talk_End, 0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(GameMsgMgrTest, ListenerFailureEndsDispatchAndReachesPoster) {
+    Listener a{"a"}, b{"b"};
+    a.then = [](Listener&) { throw std::runtime_error("listener failed"); };
+    Bus().AddListener(GameEvent::FightGame_End, a.Handler());
+    Bus().AddListener(GameEvent::FightGame_End, b.Handler());
+    EXPECT_THROW(Bus().DispatchEvent(GameEvent::FightGame_End, 1), std::runtime_error);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a"}));
+}
+
+TEST(GameEventName, AllFourteenMembers) {
+    EXPECT_EQ(game::GameEventName(GameEvent::VIDEO_PLAYEND), "VIDEO_PLAYEND");
+    EXPECT_EQ(game::GameEventName(GameEvent::EVENT_Timeline_ShowGuide), "EVENT_Timeline_ShowGuide");
+    EXPECT_EQ(game::GameEventName(GameEvent::VeskLateUpdate), "VeskLateUpdate");
+    EXPECT_EQ(static_cast<int>(GameEvent::VeskLateUpdate), 13);
+}
+
+}  // namespace
