@@ -2,6 +2,17 @@
 
 namespace engine::json {
 
+// Children live apart in memory: ask for a few ahead while releasing this one.
+ArrayNode::~ArrayNode() {
+    constexpr size_t kAhead = 6;
+    NodePtr* items = list.data();
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(items[i + kAhead].get(), 1);
+        items[i].reset();
+    }
+}
+
 void ArrayNode::Clear() {
     List old;
     old.swap(list);

@@ -21,6 +21,7 @@ public:
         Local& l = t_local;
         if (Block* b = l.free[cls]) {  // the common case, inline
             l.free[cls] = b->next;
+            __builtin_prefetch(b->next, 1);  // the block the next call returns
             return b;
         }
         return AllocateSmall(cls);

@@ -171,7 +171,13 @@ const uint8_t* SkipBlanks(const uint8_t* p, const uint8_t* end) {
 
 }  // namespace
 
-bool Parser::SkipSpace(const uint8_t*& p) {
+// Most tokens are followed directly by the next one: check for that inline.
+inline bool Parser::SkipSpace(const uint8_t*& p) {
+    if (p == m_end || (!kSpace.is[*p] && *p != '/')) return true;
+    return SkipSpaceSlow(p);
+}
+
+bool Parser::SkipSpaceSlow(const uint8_t*& p) {
     for (;;) {
         p = SkipBlanks(p, m_end);
         if (p == m_end || *p != '/') return true;
@@ -484,7 +490,7 @@ parse_key:
     goto parse_value;
 
 value_done:
-    if (p < m_end && (kSpace.is[*p] || *p == '/') && !SkipSpace(p)) return NodePtr();
+    if (!SkipSpace(p)) return NodePtr();
     if (m_stack.empty()) {
         if (p != m_end) return Fail(p, "text after the value");
         return value;

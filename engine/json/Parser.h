@@ -68,6 +68,7 @@ private:
 
     NodePtr Run();
     bool SkipSpace(const uint8_t*& p);
+    bool SkipSpaceSlow(const uint8_t*& p);
     bool ParseString(const uint8_t*& p, std::string& out);
     bool ParseNumber(const uint8_t*& p, NodePtr& out);
     NodePtr Fail(const uint8_t* at, const char* reason);

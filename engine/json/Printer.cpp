@@ -30,6 +30,9 @@ constexpr char kDigitPairs[] =
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
+// How many children ahead the printer asks the memory for.
+constexpr size_t kAhead = 6;
+
 int DigitCount(uint64_t v) {
     int n = 1;
     for (;;) {
@@ -379,8 +382,10 @@ bool Printer::Open(const Node& node, bool remember) {
         }
         *Reserve(1) = '[';
         ++m_size;
-        m_stack.push_back(
-            {&node, 0, Table::Iterator(nullptr, nullptr), Table::Iterator(nullptr, nullptr), true});
+        for (size_t i = 0; i < kAhead && i < list.size(); ++i)
+            __builtin_prefetch(list[i].get());
+        m_stack.push_back({&node, 0, Table::Iterator(nullptr, nullptr),
+                           Table::Iterator(nullptr, nullptr), nullptr, nullptr, true});
         return true;
     }
     const Table& table = static_cast<const TableNode&>(node).table;
@@ -391,7 +396,12 @@ bool Printer::Open(const Node& node, bool remember) {
     }
     *Reserve(1) = '{';
     ++m_size;
-    m_stack.push_back({&node, 0, table.begin(), table.end(), true});
+    const Table::Entry* first = table.Slots().data();
+    const Table::Entry* last = first + table.Slots().size();
+    const Table::Entry* ahead = first;
+    for (; ahead < last && ahead < first + kAhead; ++ahead)
+        if (ahead->value) __builtin_prefetch(ahead->value.get());
+    m_stack.push_back({&node, 0, table.begin(), table.end(), ahead, last, true});
     return true;
 }
 
@@ -425,6 +435,8 @@ bool Printer::Write(const Node& root) {
             }
             f.first = false;
             if (m_pretty) NewLine(m_stack.size());
+            // Nodes live apart: ask for the ones a few steps ahead while this one is written.
+            if (f.index + kAhead < list.size()) __builtin_prefetch(list[f.index + kAhead].get());
             child = list[f.index++].get();
         } else {
             if (f.member == f.members) {
@@ -442,6 +454,10 @@ bool Printer::Write(const Node& root) {
             if (m_pretty) NewLine(m_stack.size());
             const Table::Entry& e = *f.member;
             ++f.member;
+            if (f.ahead < f.aheadEnd) {
+                if (f.ahead->value) __builtin_prefetch(f.ahead->value.get());
+                ++f.ahead;
+            }
             WriteString(e.key);
             if (m_pretty) {
                 std::memcpy(Reserve(2), ": ", 2);

@@ -35,9 +35,11 @@ public:
 private:
     struct Frame {
         const Node* node;
-        size_t index;             // next element of an array
-        Table::Iterator member;   // next member of a table
-        Table::Iterator members;  // end of the table
+        size_t index;               // next element of an array
+        Table::Iterator member;     // next member of a table
+        Table::Iterator members;    // end of the table
+        const Table::Entry* ahead;  // next member to prefetch
+        const Table::Entry* aheadEnd;
         bool first;
     };
 

@@ -155,6 +155,17 @@ void Table::Clear() {
     m_extra.reset();
 }
 
+void Table::Release() {
+    constexpr size_t kAhead = 6;
+    Entry* slots = m_entries.data();
+    const size_t n = m_entries.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(slots[i + kAhead].value.get(), 1);
+        slots[i].value.reset();
+    }
+    Clear();
+}
+
 const Table::Entry* Table::At(int position) const {
     if (position < 0 || position >= Count()) return nullptr;
     if (!m_extra || m_extra->free.empty()) return &m_entries[static_cast<size_t>(position)];

@@ -59,9 +59,14 @@ public:
     void Set(std::string key, NodePtr value);
     bool Remove(std::string_view key);
     void Clear();
+    /// Releases every value, fetching the next few from memory ahead (a table's values live
+    /// apart), then empties the table.
+    void Release();
     void Reserve(size_t count) { m_entries.reserve(count); }
     /// Sets each member of the range in turn (moving them out), as a parse does.
     void Build(Entry* begin, Entry* end);
+    /// Every slot, freed ones (null value) included.
+    const Entries& Slots() const { return m_entries; }
     /// The member at a position of the enumeration, or null past the end.
     const Entry* At(int position) const;
 

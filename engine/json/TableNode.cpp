@@ -2,6 +2,10 @@
 
 namespace engine::json {
 
+TableNode::~TableNode() {
+    table.Release();
+}
+
 void TableNode::Clear() {
     table.Clear();
 }
