@@ -12,13 +12,17 @@ raw = subprocess.run(
      "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"],
     check=True, capture_output=True, text=True).stdout
 best = {}
+size = {}
 for b in json.loads(raw)["benchmarks"]:
     if b.get("run_type") != "iteration":
         continue
     name = b["run_name"]  # e.g. ParseGreenhex/doc:1
     best[name] = max(best.get(name, 0.0), b["bytes_per_second"] / 1e6)
+    if name.startswith("ParseGreenhex"):  # input bytes = rate x time of one iteration
+        size[name[-1]] = b["bytes_per_second"] * b["cpu_time"] * 1e-9
 
 docs = ["feed", "coords", "catalog"]
+print("sizes: " + ", ".join(f"{d} {size.get(str(i), 0) / 1e3:.0f} KB" for i, d in enumerate(docs)))
 libs = ["Greenhex", "RapidJson", "Nlohmann", "Simdjson"]
 print("| document | operation | greenhex | RapidJSON | nlohmann/json | simdjson | greenhex / RapidJSON |")
 print("|---|---|---:|---:|---:|---:|---:|")

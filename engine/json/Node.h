@@ -27,6 +27,10 @@
 // Direct edits through AsArray()/AsTable() skip that check: keep them acyclic.
 // Counting is atomic, so separate threads may hold and read the same tree; editing a tree
 // while another thread reads it is not safe.
+//
+// Errors: As...() and container operations on the wrong kind raise JsonError; Find and the
+// Get...(key, default) lookups never raise. Memory: nodes and the storage of small arrays and
+// tables come from NodePool (per-thread free lists, kept for reuse rather than returned).
 
 #include <atomic>
 #include <cstdint>

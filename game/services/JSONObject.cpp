@@ -75,7 +75,7 @@ JSONObject::JSONObject(Type t) {
 JSONObject::JSONObject(bool b) : m_tiny_node(Node::NewBool(b)) {}
 JSONObject::JSONObject(double f) : m_tiny_node(Node::NewNumber(f)) {}
 JSONObject::JSONObject(int i) : m_tiny_node(Node::NewInt(i)) {}
-JSONObject::JSONObject(long i) : m_tiny_node(Node::NewLong(i)) {}
+JSONObject::JSONObject(int64_t i) : m_tiny_node(Node::NewLong(i)) {}
 
 JSONObject::JSONObject(const std::vector<std::pair<std::string, std::string>>& dic)
     : m_tiny_node(Node::NewTable()) {

@@ -51,7 +51,7 @@ public:
     explicit JSONObject(bool b);
     explicit JSONObject(double f);
     explicit JSONObject(int i);
-    explicit JSONObject(long i);
+    explicit JSONObject(int64_t i);
     /// A table with one string member per entry, in the entries' order.
     explicit JSONObject(const std::vector<std::pair<std::string, std::string>>& dic);
     /// Wraps the node itself (a null node when `data` is null).

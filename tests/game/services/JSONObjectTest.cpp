@@ -72,7 +72,7 @@ TEST(JSONObject, OtherConstructors) {
     EXPECT_EQ(Print(JSONObject()), "null");
     EXPECT_EQ(Print(JSONObject(2.5)), "2.5");
     EXPECT_EQ(JSONObject(7).node()->GetKind(), engine::json::Node::Kind::INT);
-    EXPECT_EQ(JSONObject(7L).node()->GetKind(), engine::json::Node::Kind::LONG);
+    EXPECT_EQ(JSONObject(int64_t{7}).node()->GetKind(), engine::json::Node::Kind::LONG);
     EXPECT_EQ(Print(JSONObject({{"b", "1"}, {"a", "x"}})), R"({"b":"1","a":"x"})");
     EXPECT_EQ(Print(*JSONObject::StringJson("42")), "\"42\"");
     EXPECT_EQ(Print(JSONObject(engine::json::NodePtr())), "null");
