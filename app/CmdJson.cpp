@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -62,7 +61,6 @@ int CmdJson(const Args& args, std::ostream& out, std::ostream& err) {
     const std::string name = file.empty() || file == "-" ? "<stdin>" : file;
     std::string bytes;
     if (file.empty() || file == "-") {
-        std::cin.sync_with_stdio(false);
         if (!ReadAll(std::cin, bytes)) {
             err << "greenhex json: " << name << ": cannot read\n";
             return 1;
