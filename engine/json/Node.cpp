@@ -39,33 +39,45 @@ NodePtr::NodePtr(double d) : m_node(new NumberNode(d)) {}
 NodePtr::NodePtr(const char* s) : m_node(s ? new StringNode(s) : nullptr) {}
 NodePtr::NodePtr(std::string s) : m_node(new StringNode(std::move(s))) {}
 NodePtr::NodePtr(std::string_view s) : m_node(new StringNode(std::string(s))) {}
-NodePtr::NodePtr(std::vector<NodePtr> list) : m_node(new ArrayNode(std::move(list))) {}
+NodePtr::NodePtr(Node::List list) : m_node(new ArrayNode(std::move(list))) {}
 NodePtr::NodePtr(Table table) : m_node(new TableNode(std::move(table))) {}
 
+static_assert(Node::kScalarSize[1] == sizeof(NullNode));
+static_assert(Node::kScalarSize[2] == sizeof(BoolNode));
+static_assert(Node::kScalarSize[3] == sizeof(IntNode));
+static_assert(Node::kScalarSize[4] == sizeof(UIntNode));
+static_assert(Node::kScalarSize[5] == sizeof(NumberNode));
+static_assert(Node::kScalarSize[6] == sizeof(LongNode));
+static_assert(Node::kScalarSize[7] == sizeof(ULongNode));
+
+// Scalars other than strings never get here (NodePtr frees them at once).
 void Node::Destroy(Node* node) noexcept {
     if (!node->IsContainer()) {
         delete node;
         return;
     }
-    // Containers free their children through this list rather than by recursion, so a
-    // tree nested a million deep is freed without exhausting the stack.
+    // Containers free their children by recursion down to a fixed depth and through this
+    // list below it, so a tree nested a million deep is freed without exhausting the stack.
     struct Drain {
         std::vector<Node*> pending;
-        bool active = false;
+        int depth = 0;
     };
-    thread_local Drain drain;
-    if (drain.active) {
+    __attribute__((tls_model("initial-exec"))) thread_local Drain drain;
+    constexpr int kMaxDepth = 64;
+    if (drain.depth >= kMaxDepth) {
         drain.pending.push_back(node);
         return;
     }
-    drain.active = true;
+    ++drain.depth;
     delete node;
-    while (!drain.pending.empty()) {
-        Node* next = drain.pending.back();
-        drain.pending.pop_back();
-        delete next;
+    if (drain.depth == 1) {
+        while (!drain.pending.empty()) {
+            Node* next = drain.pending.back();
+            drain.pending.pop_back();
+            delete next;
+        }
     }
-    drain.active = false;
+    --drain.depth;
 }
 
 // ---- base behaviour: every conversion and container operation raises ----

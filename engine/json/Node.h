@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/json/JsonError.h"
+#include "engine/json/NodePool.h"
 
 namespace engine::json {
 
@@ -69,7 +70,7 @@ public:
     NodePtr(std::string s);
     NodePtr(std::string_view s);
     /// The list and the table are taken as they are (moved in), not copied.
-    NodePtr(std::vector<NodePtr> list);
+    NodePtr(std::vector<NodePtr, PoolAllocator<NodePtr>> list);
     NodePtr(Table table);
     // A raw pointer would otherwise convert to bool.
     template <class T>
@@ -114,7 +115,10 @@ public:
         ARRAY = 9,
         TABLE = 10,
     };
-    using List = std::vector<NodePtr>;
+    using List = std::vector<NodePtr, PoolAllocator<NodePtr>>;
+
+    static void* operator new(size_t n) { return NodePool::Allocate(n); }
+    static void operator delete(void* p, size_t n) noexcept { NodePool::Free(p, n); }
 
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -165,6 +169,8 @@ public:
     Kind kind() const { return m_kind; }
     bool IsContainer() const { return m_kind == Kind::ARRAY || m_kind == Kind::TABLE; }
     uint32_t UseCount() const { return m_refs.load(std::memory_order_relaxed); }
+    /// Sizes of the scalar classes by kind (checked where the classes are defined).
+    static constexpr size_t kScalarSize[8] = {0, 16, 16, 24, 24, 24, 24, 24};
 
     /// The one shared empty node, returned for missing positions and keys.
     static const NodePtr& empty();
@@ -232,8 +238,14 @@ inline NodePtr& NodePtr::operator=(NodePtr&& other) noexcept {
 inline void NodePtr::Release(Node* node) noexcept {
     // A count of one means we hold the only reference: no one else can add one.
     if (node->m_refs.load(std::memory_order_acquire) == 1 ||
-        node->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        Node::Destroy(node);
+        node->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        // Numbers, booleans and null have nothing to destroy: their memory goes back at once.
+        const auto k = static_cast<size_t>(node->m_kind);
+        if (k >= 1 && k <= 7)
+            NodePool::Free(node, Node::kScalarSize[k]);
+        else
+            Node::Destroy(node);
+    }
 }
 
 /// Kind name for messages ("INT", "TABLE").

@@ -26,7 +26,10 @@ namespace {
 // Blank, tab, line feed, carriage return and the byte 0.
 struct SpaceTable {
     bool is[256] = {};
-    constexpr SpaceTable() { is[' '] = is['\t'] = is['\n'] = is['\r'] = is[0] = true; }
+    constexpr SpaceTable() {
+        for (const unsigned char c : {' ', '\t', '\n', '\r', '\0'})
+            is[c] = true;
+    }
 };
 constexpr SpaceTable kSpace;
 
@@ -72,6 +75,33 @@ const uint8_t* ScanString(const uint8_t* p, const uint8_t* end, bool& high) {
     return p;
 }
 
+// Eight ASCII digits at p, read as one number; false when any of them is not a digit.
+inline bool EightDigits(const uint8_t* p, uint64_t& value) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if (((v & 0xF0F0F0F0F0F0F0F0ull) |
+         (((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) != 0x3333333333333333ull)
+        return false;
+    v -= 0x3030303030303030ull;
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+         (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+        32;
+    value = v;
+    return true;
+}
+
+// Four ASCII digits at p, read as one number; false when any of them is not a digit.
+inline bool FourDigits(const uint8_t* p, uint64_t& value) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    if (((v & 0xF0F0F0F0u) | (((v + 0x06060606u) & 0xF0F0F0F0u) >> 4)) != 0x33333333u) return false;
+    v -= 0x30303030u;
+    v = v * 10 + (v >> 8);  // pairs in bytes 0 and 2
+    value = (v & 0xFF) * 100 + ((v >> 16) & 0xFF);
+    return true;
+}
+
 constexpr uint64_t kAccumulateBelow = (std::numeric_limits<uint64_t>::max() - 9) / 10;
 constexpr uint64_t kLongMax = std::numeric_limits<int64_t>::max();
 
@@ -114,10 +144,36 @@ NodePtr Parser::Load(std::span<const uint8_t> input) {
     return result;
 }
 
+namespace {
+
+// Indentation comes in runs: after the first blank, whole blocks of 16 are checked at once.
+const uint8_t* SkipBlanks(const uint8_t* p, const uint8_t* end) {
+    while (p < end && kSpace.is[*p]) {
+        ++p;
+        if (p == end || !kSpace.is[*p]) return p;  // a single blank, as after ':'
+#if defined(__SSE2__)
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i blank =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                          _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+            const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+            if (other) return p + __builtin_ctz(other);
+            p += 16;
+        }
+#endif
+    }
+    return p;
+}
+
+}  // namespace
+
 bool Parser::SkipSpace(const uint8_t*& p) {
     for (;;) {
-        while (p < m_end && kSpace.is[*p])
-            ++p;
+        p = SkipBlanks(p, m_end);
         if (p == m_end || *p != '/') return true;
         if (m_end - p < 2 || p[1] != '*') {
             Fail(p, "'/' starts no comment (only /* ... */ comments are accepted)");
@@ -236,14 +292,16 @@ bool Parser::ParseString(const uint8_t*& p, std::string& out) {
     return true;
 }
 
-bool Parser::ParseNumber(const uint8_t*& p, NodePtr& out) {
-    const uint8_t* start = p;
+bool Parser::ParseNumber(const uint8_t*& cursor, NodePtr& out) {
+    const uint8_t* const end = m_end;
+    const uint8_t* const start = cursor;
+    const uint8_t* p = cursor;  // a local, so it stays in a register
     bool negative = false;
     if (*p == '-') {
         negative = true;
         ++p;
     }
-    if (p == m_end || !IsDigit(*p)) {
+    if (p == end || !IsDigit(*p)) {
         Fail(start, "invalid number");
         return false;
     }
@@ -254,11 +312,16 @@ bool Parser::ParseNumber(const uint8_t*& p, NodePtr& out) {
     int64_t fraction = 0;
     bool integer = true;
     bool loneZero = false;
+    uint64_t eight;
     if (*p == '0') {
         loneZero = true;
         ++p;
     } else {
-        while (p < m_end && IsDigit(*p)) {
+        while (end - p >= 8 && m < 10000000000ull && EightDigits(p, eight)) {
+            m = m * 100000000 + eight;
+            p += 8;
+        }
+        while (p < end && IsDigit(*p)) {
             if (m < kAccumulateBelow)
                 m = m * 10 + static_cast<uint64_t>(*p - '0');
             else
@@ -266,15 +329,25 @@ bool Parser::ParseNumber(const uint8_t*& p, NodePtr& out) {
             ++p;
         }
     }
-    if (p < m_end && *p == '.') {
+    if (p < end && *p == '.') {
         ++p;
-        if (p == m_end || !IsDigit(*p)) {
+        if (p == end || !IsDigit(*p)) {
             Fail(start, "invalid number: a digit must follow the point");
             return false;
         }
         integer = false;
         loneZero = false;
-        while (p < m_end && IsDigit(*p)) {
+        while (end - p >= 8 && m < 10000000000ull && EightDigits(p, eight)) {
+            m = m * 100000000 + eight;
+            fraction += 8;
+            p += 8;
+        }
+        if (end - p >= 4 && m < 100000000000000ull && FourDigits(p, eight)) {
+            m = m * 10000 + eight;
+            fraction += 4;
+            p += 4;
+        }
+        while (p < end && IsDigit(*p)) {
             if (m < kAccumulateBelow) {
                 m = m * 10 + static_cast<uint64_t>(*p - '0');
                 ++fraction;
@@ -283,28 +356,29 @@ bool Parser::ParseNumber(const uint8_t*& p, NodePtr& out) {
         }
     }
     int64_t exponent = 0;
-    if (p < m_end && (*p == 'e' || *p == 'E')) {
+    if (p < end && (*p == 'e' || *p == 'E')) {
         if (loneZero) {
             Fail(start, "invalid number: no exponent may follow a lone 0");
             return false;
         }
         ++p;
         bool negativeExponent = false;
-        if (p < m_end && (*p == '+' || *p == '-')) {
+        if (p < end && (*p == '+' || *p == '-')) {
             negativeExponent = *p == '-';
             ++p;
         }
-        if (p == m_end || !IsDigit(*p)) {
+        if (p == end || !IsDigit(*p)) {
             Fail(start, "invalid number: the exponent needs a digit");
             return false;
         }
-        while (p < m_end && IsDigit(*p)) {
+        while (p < end && IsDigit(*p)) {
             if (exponent < 1000000) exponent = exponent * 10 + (*p - '0');
             ++p;
         }
         if (negativeExponent) exponent = -exponent;
         integer = false;
     }
+    cursor = p;
 
     if (integer) {
         // Magnitudes stop growing at the largest signed 64-bit value.
@@ -357,9 +431,9 @@ parse_value:
             goto parse_value;
         case '"': {
             ++p;
-            std::string s;
-            if (!ParseString(p, s)) return NodePtr();
-            value = NodePtr::Adopt(new StringNode(std::move(s)));
+            auto* node = new StringNode(std::string());
+            value = NodePtr::Adopt(node);
+            if (!ParseString(p, node->s)) return NodePtr();
             goto value_done;
         }
         case 't':
@@ -410,7 +484,7 @@ parse_key:
     goto parse_value;
 
 value_done:
-    if (!SkipSpace(p)) return NodePtr();
+    if (p < m_end && (kSpace.is[*p] || *p == '/') && !SkipSpace(p)) return NodePtr();
     if (m_stack.empty()) {
         if (p != m_end) return Fail(p, "text after the value");
         return value;
@@ -446,9 +520,7 @@ value_done:
         if (p < m_end && *p == '}') {
             ++p;
             Table table;
-            table.Reserve(m_members.size() - f.start);
-            for (size_t i = f.start; i < m_members.size(); ++i)
-                table.Set(std::move(m_members[i].key), std::move(m_members[i].value));
+            table.Build(m_members.data() + f.start, m_members.data() + m_members.size());
             m_members.resize(f.start);
             m_stack.pop_back();
             value = NodePtr::Adopt(new TableNode(std::move(table)));

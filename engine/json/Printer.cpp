@@ -16,6 +16,10 @@
 #include "engine/json/ULongNode.h"
 #include "engine/json/Utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::json {
 namespace {
 
@@ -26,29 +30,35 @@ constexpr char kDigitPairs[] =
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// Digits of v, most significant first, into the end of a 20-byte scratch; returns the start.
-char* UnsignedDigits(uint64_t v, char* end) {
-    char* p = end;
+int DigitCount(uint64_t v) {
+    int n = 1;
+    for (;;) {
+        if (v < 10) return n;
+        if (v < 100) return n + 1;
+        if (v < 1000) return n + 2;
+        if (v < 10000) return n + 3;
+        v /= 10000;
+        n += 4;
+    }
+}
+
+// Writes the digits of v straight into place, two at a time from the end.
+char* WriteUnsigned(char* out, uint64_t v) {
+    const int n = DigitCount(v);
+    char* p = out + n;
     while (v >= 100) {
         const auto r = static_cast<size_t>(v % 100);
         v /= 100;
         p -= 2;
-        std::memcpy(p, kDigitPairs + r * 2, 2);
+        p[0] = kDigitPairs[r * 2];
+        p[1] = kDigitPairs[r * 2 + 1];
     }
     if (v >= 10) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + v * 2, 2);
+        p[-2] = kDigitPairs[v * 2];
+        p[-1] = kDigitPairs[v * 2 + 1];
     } else {
-        *--p = static_cast<char>('0' + v);
+        p[-1] = static_cast<char>('0' + v);
     }
-    return p;
-}
-
-char* WriteUnsigned(char* out, uint64_t v) {
-    char scratch[20];
-    char* start = UnsignedDigits(v, scratch + 20);
-    const auto n = static_cast<size_t>(scratch + 20 - start);
-    std::memcpy(out, start, n);
     return out + n;
 }
 
@@ -60,13 +70,39 @@ char* WriteSigned(char* out, int64_t v) {
     return WriteUnsigned(out, static_cast<uint64_t>(v));
 }
 
+// Copies n bytes without a library call for the short runs that dominate JSON text.
+inline void CopyBytes(char* dst, const void* src, size_t n) {
+    const auto* s = static_cast<const char*>(src);
+    if (n >= 16) {
+        std::memcpy(dst, s, n);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        std::memcpy(dst, &a, 8);
+        std::memcpy(dst + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        std::memcpy(dst, &a, 4);
+        std::memcpy(dst + n - 4, &b, 4);
+    } else if (n > 0) {
+        dst[0] = s[0];
+        dst[n / 2] = s[n / 2];
+        dst[n - 1] = s[n - 1];
+    }
+}
+
 // The value rounded to 15 significant digits: digits in [1e14, 1e15), value = digits x
 // 10^(exp10 - 14). A scaled multiply decides almost every case; values too close to a
 // rounding boundary for its error go to the exact (slower) conversion.
 void FifteenDigits(double v, uint64_t& digits, int& exp10) {
-    int e2;
-    std::frexp(v, &e2);
-    int x = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    // floor(log10(2^(e-1))) from the binary exponent; the loop corrects it by one.
+    int x = biased == 0 ? -400 : ((biased - 1023) * 78913) >> 18;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int p = 14 - x;
         if (p > 308 || p < -308) break;
@@ -84,11 +120,11 @@ void FifteenDigits(double v, uint64_t& digits, int& exp10) {
             continue;
         }
         if (scaled < 1e14) break;
-        const double whole = std::floor(scaled);
-        const double frac = scaled - whole;
+        const auto whole = static_cast<uint64_t>(scaled);  // positive: truncation is floor
+        const double frac = scaled - static_cast<double>(whole);
         const double bound = scaled * (exact ? 0x1p-53 : 0x1p-51);
         if (std::fabs(frac - 0.5) <= bound) break;
-        digits = static_cast<uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+        digits = whole + (frac > 0.5 ? 1 : 0);
         exp10 = x;
         if (digits == 1000000000000000ull) {
             digits = 100000000000000ull;
@@ -113,6 +149,11 @@ char* WriteDouble(char* out, double d) {
         std::memcpy(out, "NaN", 3);
         return out + 3;
     }
+    // Zero of either sign prints as 0: "-0" would read back as the integer 0 anyway.
+    if (d == 0) {
+        *out = '0';
+        return out + 1;
+    }
     if (std::signbit(d)) {
         *out++ = '-';
         d = -d;
@@ -121,7 +162,8 @@ char* WriteDouble(char* out, double d) {
         std::memcpy(out, "Infinity", 8);
         return out + 8;
     }
-    if (d < 1e15 && d == std::floor(d)) return WriteUnsigned(out, static_cast<uint64_t>(d));
+    if (d < 1e15 && d == static_cast<double>(static_cast<uint64_t>(d)))
+        return WriteUnsigned(out, static_cast<uint64_t>(d));
 
     uint64_t digits;
     int x;
@@ -131,8 +173,8 @@ char* WriteDouble(char* out, double d) {
         digits /= 10;
         --count;
     }
-    char scratch[20];
-    const char* s = UnsignedDigits(digits, scratch + 20);
+    char s[20];
+    WriteUnsigned(s, digits);
     const auto n = static_cast<size_t>(count);
     if (x < -4 || x >= 15) {
         *out++ = s[0];
@@ -232,12 +274,28 @@ void Printer::WriteString(const std::string& s) {
     size_t run = 0;  // start of the bytes not yet copied
     size_t i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        if (n - i >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i control = _mm_set1_epi8(0x1F);
+            __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                                        _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
+            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+            if (m_escape) mask |= static_cast<unsigned>(_mm_movemask_epi8(v));
+            if (!mask) {
+                i += 16;
+                continue;
+            }
+            i += static_cast<size_t>(__builtin_ctz(mask));
+        }
+#endif
         const unsigned char c = p[i];
         if (kEscapes.need[c] == 0 && (c < 0x80 || !m_escape)) {
             ++i;
             continue;
         }
-        std::memcpy(out, p + run, i - run);
+        CopyBytes(out, p + run, i - run);
         out += i - run;
         if (c >= 0x80) {
             uint32_t cp;
@@ -261,7 +319,7 @@ void Printer::WriteString(const std::string& s) {
         }
         run = i;
     }
-    std::memcpy(out, p + run, n - run);
+    CopyBytes(out, p + run, n - run);
     out += n - run;
     *out++ = '"';
     m_size += static_cast<size_t>(out - start);
@@ -308,9 +366,10 @@ void Printer::WriteScalar(const Node& node) {
     m_size += static_cast<size_t>(end - out);
 }
 
-// Writes the opening of a container and stacks it; false when it was met before.
-bool Printer::Open(const Node& node) {
-    if (node.UseCount() > 1 && !m_written.insert(&node).second) return false;
+// Writes the opening of a container and stacks it; false when it was met before. Only a
+// container held in more than one place can be met twice, so only those are remembered.
+bool Printer::Open(const Node& node, bool remember) {
+    if (remember && !m_written.insert(&node).second) return false;
     if (node.kind() == Node::Kind::ARRAY) {
         const auto& list = static_cast<const ArrayNode&>(node).list;
         if (list.empty()) {
@@ -345,8 +404,9 @@ bool Printer::Write(const Node& root) {
         WriteScalar(root);
         return true;
     }
-    m_written.insert(&root);  // a cycle back to the root may pass through a single reference
-    if (!Open(root)) return false;
+    // A cycle back to the root may pass through a single reference: always remember it.
+    m_written.insert(&root);
+    if (!Open(root, false)) return false;
     while (!m_stack.empty()) {
         Frame& f = m_stack.back();
         const Node* child;
@@ -395,7 +455,7 @@ bool Printer::Write(const Node& root) {
         // `f` may dangle from here on: Open pushes onto the stack.
         if (!child || child->kind() == Node::Kind::NONE) return false;
         if (child->IsContainer()) {
-            if (!Open(*child)) return false;
+            if (!Open(*child, child->UseCount() > 1)) return false;
         } else {
             WriteScalar(*child);
         }

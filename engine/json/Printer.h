@@ -42,7 +42,7 @@ private:
     };
 
     bool Write(const Node& root);
-    bool Open(const Node& node);
+    bool Open(const Node& node, bool remember);
     void WriteScalar(const Node& node);
     void WriteString(const std::string& s);
     void NewLine(size_t depth);

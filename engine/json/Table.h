@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +42,15 @@ public:
         const Entry* m_end;
     };
 
-    Table() = default;
+    using Entries = std::vector<Entry, PoolAllocator<Entry>>;
 
-    int Count() const { return static_cast<int>(m_entries.size() - m_free.size()); }
+    Table() = default;
+    Table(Table&&) noexcept = default;
+    Table& operator=(Table&&) noexcept = default;
+
+    int Count() const {
+        return static_cast<int>(m_entries.size() - (m_extra ? m_extra->free.size() : 0));
+    }
     bool Contains(std::string_view key) const { return IndexOf(key) >= 0; }
     /// The member's value, or null when absent.
     const NodePtr* Find(std::string_view key) const;
@@ -53,6 +60,8 @@ public:
     bool Remove(std::string_view key);
     void Clear();
     void Reserve(size_t count) { m_entries.reserve(count); }
+    /// Sets each member of the range in turn (moving them out), as a parse does.
+    void Build(Entry* begin, Entry* end);
     /// The member at a position of the enumeration, or null past the end.
     const Entry* At(int position) const;
 
@@ -68,15 +77,23 @@ private:
         int32_t next;
     };
 
+    // Made on the first removal or when the table outgrows linear search, so most tables
+    // are just their entries.
+    struct Extra {
+        std::vector<int32_t> free;     // freed slots, most recent last
+        std::vector<int32_t> buckets;  // empty while the table is searched linearly
+        std::vector<Link> links;       // per slot, with the index
+    };
+
     int IndexOf(std::string_view key) const;
     int IndexOf(std::string_view key, uint32_t hash) const;
+    bool Indexed() const { return m_extra && !m_extra->buckets.empty(); }
+    Extra& GetExtra();
     void BuildIndex(size_t buckets);
     void Unlink(int slot);
 
-    std::vector<Entry> m_entries;
-    std::vector<int32_t> m_free;     // freed slots, most recent last
-    std::vector<int32_t> m_buckets;  // empty while the table is searched linearly
-    std::vector<Link> m_links;       // per slot, with the index
+    Entries m_entries;
+    std::unique_ptr<Extra> m_extra;
 };
 
 }  // namespace engine::json

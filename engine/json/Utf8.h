@@ -52,12 +52,13 @@ inline size_t DecodeOne(const unsigned char* p, size_t n, uint32_t& cp) {
     return i;
 }
 
-/// True when every character of the bytes is valid.
+/// True when every character of the bytes is valid (the well-formed sequences of Unicode's
+/// table 3-7: exactly what DecodeOne accepts).
 inline bool IsValid(const char* text, size_t n) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (i < n) {
-        if (i + 8 <= n) {
+        if (n - i >= 8) {
             uint64_t word;
             std::memcpy(&word, p + i, 8);
             if ((word & 0x8080808080808080ull) == 0) {
@@ -65,13 +66,32 @@ inline bool IsValid(const char* text, size_t n) {
                 continue;
             }
         }
-        if (p[i] < 0x80) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
             ++i;
-            continue;
+        } else if (c < 0xC2) {
+            return false;  // a stray continuation byte, or an overlong two-byte lead
+        } else if (c < 0xE0) {
+            if (n - i < 2 || (p[i + 1] & 0xC0) != 0x80) return false;
+            i += 2;
+        } else if (c < 0xF0) {
+            if (n - i < 3) return false;
+            const unsigned c1 = p[i + 1];
+            const unsigned lo = c == 0xE0 ? 0xA0 : 0x80;  // overlong below
+            const unsigned hi = c == 0xED ? 0x9F : 0xBF;  // surrogates above
+            if (c1 < lo || c1 > hi || (p[i + 2] & 0xC0) != 0x80) return false;
+            i += 3;
+        } else if (c < 0xF5) {
+            if (n - i < 4) return false;
+            const unsigned c1 = p[i + 1];
+            const unsigned lo = c == 0xF0 ? 0x90 : 0x80;
+            const unsigned hi = c == 0xF4 ? 0x8F : 0xBF;  // beyond U+10FFFF above
+            if (c1 < lo || c1 > hi || (p[i + 2] & 0xC0) != 0x80 || (p[i + 3] & 0xC0) != 0x80)
+                return false;
+            i += 4;
+        } else {
+            return false;
         }
-        uint32_t cp;
-        i += DecodeOne(p + i, n - i, cp);
-        if (cp == kInvalid) return false;
     }
     return true;
 }
