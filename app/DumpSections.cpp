@@ -1,7 +1,6 @@
 #include <string>
 
 #include "app/Runner.h"
-#include "engine/json/Parser.h"
 #include "game/frame/TimerMgr.h"
 #include "game/services/LogAutomation.h"
 
@@ -11,8 +10,7 @@ const std::vector<DumpSection>& DumpSections() {
     static const std::vector<DumpSection> sections = {
         {"timers",
          [] { return engine::json::NodePtr(game::TimerMgr::GetInstance().PendingCount()); }},
-        {"uploads",
-         [] { return engine::json::Parser().Load(TovoGame::LogAutomation::UploadsSection()); }},
+        {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
     };
     return sections;
 }

@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/ProcessState.h"
@@ -70,6 +71,7 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
     engine::Random::Seed(options.seed);
     engine::Input::SetScreenSize(
         options.screen.value_or(engine::PackageSettings::referenceResolution()));
+    engine::RegisterEngineComponents();
     game::RegisterGameComponents();
     TovoGame::Stat::BindHexMapStat();
     engine::InstallSceneFiles();

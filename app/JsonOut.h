@@ -1,111 +1,67 @@
 #pragma once
 
-// Stand-in JSON output for the content tools; to be replaced by the engine's JSON
-// printer. Compact output, floats rounded to 3 decimals.
-
-#include <cmath>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/DumpValue.h"
+#include "engine/json/Node.h"
+#include "engine/json/Printer.h"
+
 namespace app {
 
+/// Builds the JSON output of the content tools in the order it is written, then prints it
+/// with the engine's printer (compact; floats rounded to 3 decimals).
+///
+///     JsonOut o;
+///     o.BeginObject().Key("loaded").Bool(true).Key("rows").BeginArray().Int(1).EndArray();
+///     o.EndObject();
+///     out << o.Text();   // {"loaded":true,"rows":[1]}
 class JsonOut {
 public:
-    static std::string Quote(std::string_view s) {
-        std::string out = "\"";
-        for (unsigned char c : s) {
-            switch (c) {
-                case '"':
-                    out += "\\\"";
-                    break;
-                case '\\':
-                    out += "\\\\";
-                    break;
-                case '\n':
-                    out += "\\n";
-                    break;
-                case '\r':
-                    out += "\\r";
-                    break;
-                case '\t':
-                    out += "\\t";
-                    break;
-                default:
-                    if (c < 0x20) {
-                        char buf[8];
-                        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                        out += buf;
-                    } else {
-                        out += static_cast<char>(c);
-                    }
-            }
-        }
-        return out + "\"";
-    }
-
-    static std::string Number(double v) {
-        if (!std::isfinite(v)) return "null";
-        v = std::round(v * 1000.0) / 1000.0;
-        if (v == 0) v = 0;  // no "-0"
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.3f", v);
-        std::string s = buf;
-        while (s.back() == '0')
-            s.pop_back();
-        if (s.back() == '.') s.pop_back();
-        return s;
-    }
-
-    JsonOut& BeginObject() { return Open('{'); }
-    JsonOut& EndObject() { return Close('}'); }
-    JsonOut& BeginArray() { return Open('['); }
-    JsonOut& EndArray() { return Close(']'); }
+    JsonOut& BeginObject() { return Open(engine::json::Node::NewTable()); }
+    JsonOut& EndObject() { return Close(); }
+    JsonOut& BeginArray() { return Open(engine::json::Node::NewArray()); }
+    JsonOut& EndArray() { return Close(); }
     JsonOut& Key(std::string_view key) {
-        Separate();
-        m_text += Quote(key) + ":";
-        m_afterKey = true;
+        m_key = key;
         return *this;
     }
-    JsonOut& String(std::string_view v) { return Raw(Quote(v)); }
-    JsonOut& Int(long long v) { return Raw(std::to_string(v)); }
-    JsonOut& Float(double v) { return Raw(Number(v)); }
-    JsonOut& Bool(bool v) { return Raw(v ? "true" : "false"); }
-    JsonOut& Raw(std::string_view json) {
-        Separate();
-        m_text += json;
-        return *this;
-    }
+    JsonOut& String(std::string_view v) { return Put(engine::json::NodePtr(v)); }
+    JsonOut& Int(long long v) { return Put(engine::json::NodePtr(v)); }
+    JsonOut& Float(double v) { return Put(DumpNumber(v)); }
+    JsonOut& Bool(bool v) { return Put(engine::json::NodePtr(v)); }
+    JsonOut& Null() { return Put(engine::json::Node::NewNull()); }
 
-    const std::string& Text() const { return m_text; }
+    /// The text of everything written so far (the outermost value once it is closed).
+    std::string Text() const {
+        return m_root ? engine::json::Printer().String(*m_root).value_or("null") : "";
+    }
 
 private:
-    void Separate() {
-        if (m_afterKey) {
-            m_afterKey = false;
-            return;
+    JsonOut& Put(engine::json::NodePtr value) {
+        if (m_open.empty()) {
+            m_root = value;
+        } else if (m_open.back()->IsTable()) {
+            m_open.back()->Set(m_key, value);
+        } else {
+            m_open.back()->Add(value);
         }
-        if (!m_first.empty()) {
-            if (!m_first.back()) m_text += ',';
-            m_first.back() = false;
-        }
-    }
-    JsonOut& Open(char c) {
-        Separate();
-        m_text += c;
-        m_first.push_back(true);
         return *this;
     }
-    JsonOut& Close(char c) {
-        m_text += c;
-        m_first.pop_back();
+    JsonOut& Open(engine::json::NodePtr container) {
+        Put(container);
+        m_open.push_back(container);
+        return *this;
+    }
+    JsonOut& Close() {
+        m_open.pop_back();
         return *this;
     }
 
-    std::string m_text;
-    std::vector<bool> m_first;  // per open container: nothing written in it yet
-    bool m_afterKey = false;
+    engine::json::NodePtr m_root;
+    std::vector<engine::json::NodePtr> m_open;
+    std::string m_key;
 };
 
 }  // namespace app

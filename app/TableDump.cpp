@@ -320,7 +320,7 @@ void TableDump::Write(JsonOut& o, eCsvType type, const CsvManager& m) {
         case eCsvType::CsvEnd:
             break;
     }
-    o.Raw("null");
+    o.Null();
 }
 // clang-format on
 

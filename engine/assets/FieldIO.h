@@ -32,6 +32,7 @@ struct FieldIO {
     }
 ENGINE_FIELD_TYPE(bool, "bool");
 ENGINE_FIELD_TYPE(int, "int");
+ENGINE_FIELD_TYPE(uint32_t, "layer mask");
 ENGINE_FIELD_TYPE(float, "float");
 ENGINE_FIELD_TYPE(std::string, "text");
 ENGINE_FIELD_TYPE(Int2, "[x, y] whole numbers");

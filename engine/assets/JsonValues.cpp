@@ -47,6 +47,14 @@ bool ReadValue(const json::Node& node, int& out) {
     return true;
 }
 
+bool ReadValue(const json::Node& node, uint32_t& out) {
+    if (!IsNumeric(node)) return false;
+    const double d = node.AsNumber();
+    if (d != std::floor(d) || d < 0 || d > 4294967295.0) return false;
+    out = static_cast<uint32_t>(d);
+    return true;
+}
+
 bool ReadValue(const json::Node& node, double& out) {
     if (!IsNumeric(node)) return false;
     out = node.AsNumber();

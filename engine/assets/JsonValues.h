@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace engine {
 
 bool ReadValue(const json::Node& node, bool& out);
 bool ReadValue(const json::Node& node, int& out);
+/// A whole number 0 to 4294967295 (a layer mask).
+bool ReadValue(const json::Node& node, uint32_t& out);
 bool ReadValue(const json::Node& node, float& out);
 bool ReadValue(const json::Node& node, double& out);
 bool ReadValue(const json::Node& node, std::string& out);

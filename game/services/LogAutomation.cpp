@@ -1,8 +1,7 @@
 #include "game/services/LogAutomation.h"
 
-#include <cstdio>
-
 #include "engine/core/Time.h"
+#include "engine/json/Printer.h"
 #include "game/frame/ProcessState.h"
 #include "game/services/LogManager.h"
 #include "game/services/Stat.h"
@@ -11,38 +10,6 @@ namespace TovoGame {
 namespace {
 
 int g_statToken = 0;
-
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
 
 }  // namespace
 
@@ -69,22 +36,24 @@ void LogAutomation::StopStatLines() {
 
 std::string LogAutomation::StatLine(long long frame, std::string_view event,
                                     std::optional<std::string_view> param) {
-    std::string line = "{\"stat\":{\"frame\":" + std::to_string(frame) + ",\"event\":";
-    AppendJsonString(line, event);
-    line += ",\"param\":";
-    if (param)
-        AppendJsonString(line, *param);
-    else
-        line += "null";
-    line += "}}";
-    return line;
+    using engine::json::Node;
+    const auto stat = Node::NewTable();
+    stat->Set("frame", static_cast<int64_t>(frame));
+    stat->Set("event", event);
+    stat->Set("param", param ? engine::json::NodePtr(*param) : Node::NewNull());
+    const auto line = Node::NewTable();
+    line->Set("stat", stat);
+    return engine::json::Printer().String(*line).value_or("null");
 }
 
-std::string LogAutomation::UploadsSection() {
+engine::json::NodePtr LogAutomation::UploadsSection() {
     const LogSendQueue::Counters c = LogManager::Counters();
-    return "{\"queued\":" + std::to_string(c.queued) +
-           ",\"inFlight\":" + std::to_string(c.inFlight) + ",\"sent\":" + std::to_string(c.sent) +
-           ",\"failed\":" + std::to_string(c.failed) + "}";
+    const auto section = engine::json::Node::NewTable();
+    section->Set("queued", static_cast<int64_t>(c.queued));
+    section->Set("inFlight", static_cast<int64_t>(c.inFlight));
+    section->Set("sent", static_cast<int64_t>(c.sent));
+    section->Set("failed", static_cast<int64_t>(c.failed));
+    return section;
 }
 
 }  // namespace TovoGame

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/json/Node.h"
+
 namespace TovoGame {
 
 /// What `greenhex run` needs of the remote log: the command-line overrides of the
@@ -23,7 +25,7 @@ public:
     static std::string StatLine(long long frame, std::string_view event,
                                 std::optional<std::string_view> param);
     /// {"queued":n,"inFlight":n,"sent":n,"failed":n}
-    static std::string UploadsSection();
+    static engine::json::NodePtr UploadsSection();
 };
 
 }  // namespace TovoGame

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AndroidBridge.h"
@@ -588,6 +589,24 @@ Util::Node* Util::AddChild(Node* parent) {
         child->SetLayer(parent->layer());
     }
     return child;
+}
+
+Util::Node* Util::AddChild(Node* parent, const engine::TemplateRef& prefab) {
+    Node* copy = engine::Templates::Instantiate(prefab.path, parent);
+    if (copy == nullptr || parent == nullptr) return copy;
+    copy->SetLocalPosition(engine::Vec3::Zero());
+    copy->SetLocalRotation(engine::Quat::Identity());
+    copy->SetLocalScale(engine::Vec3::One());
+    const int layer = parent->layer();
+    copy->Walk([layer](Node& o) { o.SetLayer(layer); });
+    copy->SetActive(true);
+    return copy;
+}
+
+engine::Camera* Util::FindCameraForLayer(int layer) {
+    for (engine::Camera* camera : engine::SceneManager::FindObjectsOfType<engine::Camera>())
+        if (camera->isActiveAndEnabled() && camera->SeesLayer(layer)) return camera;
+    return nullptr;
 }
 
 std::string Util::TypeDisplayName(std::string_view fullName) {

@@ -11,8 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/TemplateRef.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeName.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -104,6 +106,11 @@ public:
     static void SetActiveSelf(Node* obj, bool state);
     static bool GetActive(const Node* obj);
     static Node* AddChild(Node* parent);
+    /// A copy of the template; under `parent` placed like AddChild(parent), its whole
+    /// subtree on the parent's layer and switched on. Null when the template is missing.
+    static Node* AddChild(Node* parent, const engine::TemplateRef& prefab);
+    /// The first active camera that draws the layer (taken mod 32); null if none does.
+    static engine::Camera* FindCameraForLayer(int layer);
     template <class T>
     static T* AddChild(Node* parent) {
         Node* child = AddChild(parent);

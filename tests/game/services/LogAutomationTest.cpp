@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/json/Printer.h"
+
 #include <string>
 #include <vector>
 
@@ -35,7 +37,8 @@ TEST(LogAutomation, StatLinesFromTheHexMapHooks) {
                   R"({"stat":{"frame":0,"event":"CreateUId","param":null}})",
                   R"({"stat":{"frame":0,"event":"CLOUD_CLEAR_X_Y","param":"{\"pos\":[1, 2]}"}})",
               }));
-    EXPECT_EQ(LogAutomation::UploadsSection(), R"({"queued":2,"inFlight":0,"sent":0,"failed":0})");
+    EXPECT_EQ(engine::json::Printer().String(LogAutomation::UploadsSection()),
+              R"({"queued":2,"inFlight":0,"sent":0,"failed":0})");
     LogAutomation::StopStatLines();
     game::HexMapStat::TrackFacebookEvent("LOADING_END");
     EXPECT_EQ(lines.size(), 2u);

@@ -9,6 +9,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Paths.h"
 #include "support/LogCapture.h"
+#include "support/TempPackage.h"
 
 namespace game {
 // In the game's namespace, as the game's own components are.
@@ -338,6 +339,35 @@ TEST_F(UtilTree, AddChildAndWidgets) {
     EXPECT_EQ(Util::FindInParents<Marker>(t2), nullptr);
     EXPECT_EQ(Util::FindInBrother<Marker>(t2), m);
     EXPECT_EQ(Util::FindActive<Marker>(), std::vector<Marker*>{m});
+}
+
+TEST_F(UtilTree, AddChildCopiesATemplateOntoTheParentsLayer) {
+    testing_support::TempPackage pkg;
+    pkg.Write("Prefab/Lamp.json", R"({"name": "Lamp", "active": false, "position": [4, 5, 6],
+        "layer": 3, "children": [{"name": "Bulb", "layer": 7}]})");
+    pkg.MakeCurrent();
+    root->SetLayer(19);
+    Node* lamp = Util::AddChild(root, engine::TemplateRef{"Prefab/Lamp"});
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->parent(), root);
+    EXPECT_TRUE(lamp->activeSelf());
+    EXPECT_EQ(lamp->localPosition(), engine::Vec3::Zero());
+    EXPECT_EQ(lamp->Find("Bulb")->layer(), 19);
+    testing_support::LogCapture log;
+    EXPECT_EQ(Util::AddChild(root, engine::TemplateRef{"Prefab/Gone"}), nullptr);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(UtilTree, FindCameraForLayerTakesTheFirstActiveCameraThatDrawsIt) {
+    auto* ui = Node::Create("UICamera")->AddComponent<engine::Camera>();
+    ui->cullingMask = 1u << 5;
+    auto* world = Node::Create("MainCamera")->AddComponent<engine::Camera>();
+    world->cullingMask = (1u << 18) | (1u << 19);
+    EXPECT_EQ(Util::FindCameraForLayer(5), ui);
+    EXPECT_EQ(Util::FindCameraForLayer(19 + 32), world);
+    EXPECT_EQ(Util::FindCameraForLayer(20), nullptr);
+    world->sceneObject().SetActive(false);
+    EXPECT_EQ(Util::FindCameraForLayer(18), nullptr);
 }
 
 TEST_F(UtilTree, FindTransSkipsInactiveUnlessAsked) {
