@@ -24,11 +24,12 @@ bool IsWhite(char c) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsWhite(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsWhite(s.back()))
-        s.remove_suffix(1);
-    return s;
+    size_t begin = 0, end = s.size();
+    while (begin < end && IsWhite(s[begin]))
+        ++begin;
+    while (end > begin && IsWhite(s[end - 1]))
+        --end;
+    return {s.data() + begin, end - begin};
 }
 
 // Lines end with LF, CR LF or CR; the text after the last line break is a line only when
@@ -75,7 +76,44 @@ std::vector<std::string> SplitNames(std::string_view line) {
     return {parts.begin(), parts.end()};
 }
 
-std::string JoinCells(std::span<const std::string_view> cells) {
+// TryParseInt's body, here so that the cell readers of this file can inline it.
+inline bool ParseInt(std::string_view text, int& value) {
+    text = Trim(text);
+    if (text.empty()) return false;
+    const bool negative = text[0] == '-';
+    if (negative || text[0] == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    // Nine digits cannot overflow, so the usual cell needs no check per digit.
+    if (text.size() <= 9) {
+        int v = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        value = negative ? -v : v;
+        return true;
+    }
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > 2147483648LL) return false;
+    }
+    if (negative) v = -v;
+    if (v > std::numeric_limits<int>::max()) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+// The position of the next `sep` at or after `from`, or the text's size. Cells and their
+// parts are a few characters long, where a plain loop beats a call to memchr.
+inline size_t FindSeparator(std::string_view text, char sep, size_t from) {
+    while (from < text.size() && text[from] != sep)
+        ++from;
+    return from;
+}
+
+std::string JoinCells(const CsvEx::RowList::Row& cells) {
     std::string out;
     for (std::string_view c : cells) {
         out += c;
@@ -88,33 +126,36 @@ std::string JoinCells(std::span<const std::string_view> cells) {
 
 // ---- RowList
 
-std::span<const std::string_view> CsvEx::RowList::Cells(int row) const {
-    const size_t r = static_cast<size_t>(row);
-    const size_t begin = r == 0 ? 0 : m_rowEnd[r - 1];
-    return {m_cells.data() + begin, m_rowEnd[r] - begin};
-}
-
-void CsvEx::RowList::Add(std::span<const std::string_view> cells, int line) {
-    BeginRow();
-    m_cells.insert(m_cells.end(), cells.begin(), cells.end());
-    CommitRow(line);
+void CsvEx::RowList::AddEmptyRow(size_t cells) {
+    BeginRow("");
+    m_cells.resize(m_cells.size() + cells);
+    CommitRow(0);
 }
 
 void CsvEx::RowList::Reserve(size_t rows, size_t cells) {
     m_cells.reserve(m_cells.size() + cells);
-    m_rowEnd.reserve(m_rowEnd.size() + rows);
-    m_lines.reserve(m_lines.size() + rows);
+    m_rows.reserve(m_rows.size() + rows);
 }
 
-void CsvEx::RowList::CommitRow(int line) {
-    m_rowEnd.push_back(static_cast<uint32_t>(m_cells.size()));
-    m_lines.push_back(line);
-}
-
+// The row moves to a text of its own that holds the new cell, so that views of its old
+// cells stay valid.
 void CsvEx::RowList::Set(int row, int col, std::string_view text) {
+    const Row old = Cells(row);
+    const size_t target = static_cast<size_t>(col);
+    std::string joined;
+    for (size_t i = 0; i < old.size(); ++i)
+        joined += i == target ? text : old[i];
+    const char* base = Keep(std::move(joined)).data();
     const size_t r = static_cast<size_t>(row);
-    const size_t begin = r == 0 ? 0 : m_rowEnd[r - 1];
-    m_cells[begin + static_cast<size_t>(col)] = Keep(std::string(text));
+    const size_t begin = r == 0 ? 0 : m_rows[r - 1].cellEnd;
+    uint32_t offset = 0;
+    for (size_t i = 0; i < old.size(); ++i) {
+        Cell& cell = m_cells[begin + i];
+        if (i == target) cell.size = static_cast<uint32_t>(text.size());
+        cell.offset = offset;
+        offset += cell.size;
+    }
+    m_rows[r].text = base;
 }
 
 const std::string& CsvEx::RowList::Keep(std::string text) {
@@ -124,10 +165,10 @@ const std::string& CsvEx::RowList::Keep(std::string text) {
 
 void CsvEx::RowList::Clear() {
     m_cells.clear();
-    m_rowEnd.clear();
-    m_lines.clear();
+    m_rows.clear();
     m_storage.clear();
     m_pending = 0;
+    m_pendingText = nullptr;
 }
 
 // ---- loading
@@ -142,12 +183,33 @@ bool CsvEx::Load(JGameStream& lf, Encoding encoding) {
     std::string decoded;
     decoded.reserve(bytes.size());
     DecodeText(bytes, encoding, decoded);
-    const std::string& text = m_dt.Keep(std::move(decoded));
+    return ReadText(m_dt.Keep(std::move(decoded)));
+}
 
+bool CsvEx::LoadBytes(std::string bytes, Encoding encoding) {
+    m_failLine = 1;
+    m_currentLine = 0;
+    if (bytes.empty()) return false;
+    size_t markSize = 0;
+    if (DetectEncoding(bytes, encoding, markSize) != Encoding::UTF8) {
+        std::string decoded;
+        decoded.reserve(bytes.size());
+        DecodeText(bytes, encoding, decoded);
+        bytes = std::move(decoded);
+        markSize = 0;
+    }
+    return ReadText(std::string_view(m_dt.Keep(std::move(bytes))).substr(markSize));
+}
+
+// Everything of a load after decoding: the header lines, the data rows, the row-count check.
+bool CsvEx::ReadText(std::string_view text) {
     // One pass of counting saves the row storage from growing (and copying) as it fills.
-    const size_t lineBreaks = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    m_dt.Reserve(lineBreaks + 1,
-                 static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + lineBreaks + 1);
+    size_t lineBreaks = 0, commas = 0;
+    for (char c : text) {
+        lineBreaks += c == '\n';
+        commas += c == ',';
+    }
+    m_dt.Reserve(lineBreaks + 1, commas + lineBreaks + 1);
 
     LineReader reader(text);
     std::string_view line;
@@ -181,7 +243,7 @@ bool CsvEx::Load(JGameStream& lf, Encoding encoding) {
 
     while (reader.Next(line) && !line.empty()) {
         m_currentLine = reader.LineNumber();
-        m_dt.BeginRow();
+        m_dt.BeginRow(line.data());
         SplitLine(line);
         if (m_dt.PendingCount() == 0 || IsEmptyOrSpace(m_dt.PendingFirst()))
             m_dt.DropRow();
@@ -208,10 +270,28 @@ bool CsvEx::Load(const std::filesystem::path& strPath, Encoding encoding) {
     return ok;
 }
 
-// A data line: "," separates cells; a cell in a pair of double quotes may hold ",".
-// The quote scan follows the table format's rules, quirks included: the character before
-// an opening quote is taken for its separator, and the one after a closing quote is skipped.
+// A data line: "," separates cells. A line with a double quote follows the quote rules of
+// SplitQuotedLine; the others, nearly all, are split at every "," in one plain pass.
 void CsvEx::SplitLine(std::string_view line) {
+    if (std::memchr(line.data(), '"', line.size()) != nullptr) {
+        SplitQuotedLine(line);
+        return;
+    }
+    const char* cell = line.data();
+    const char* const end = cell + line.size();
+    for (const char* p = cell; p != end; ++p) {
+        if (*p == ',') {
+            m_dt.PushCell({cell, static_cast<size_t>(p - cell)});
+            cell = p + 1;
+        }
+    }
+    m_dt.PushCell({cell, static_cast<size_t>(end - cell)});
+}
+
+// A cell in a pair of double quotes may hold ",". The quote scan follows the table
+// format's rules, quirks included: the character before an opening quote is taken for its
+// separator, and the one after a closing quote is skipped.
+void CsvEx::SplitQuotedLine(std::string_view line) {
     auto splitAll = [this](std::string_view part) {
         size_t start = 0;
         while (true) {
@@ -224,10 +304,6 @@ void CsvEx::SplitLine(std::string_view line) {
             start = comma + 1;
         }
     };
-    if (std::memchr(line.data(), '"', line.size()) == nullptr) {
-        splitAll(line);
-        return;
-    }
     size_t pos = 0;
     while (true) {
         const size_t open = line.find('"', pos);
@@ -272,72 +348,62 @@ bool CsvEx::CheckCSV() {
 
 // ---- readers
 
-bool CsvEx::HasCell(int uRow, int uCol) const {
-    return uRow >= 0 && uRow < GetRows() && uCol >= 0 &&
-           static_cast<size_t>(uCol) < m_dt.Cells(uRow).size();
-}
-
-std::string_view CsvEx::Cell(int uRow, int uCol) const {
-    return m_dt.Cells(uRow)[static_cast<size_t>(uCol)];
-}
-
-std::string_view CsvEx::GetData(int uRow, int uCol) const {
-    return HasCell(uRow, uCol) ? Cell(uRow, uCol) : std::string_view();
-}
-
 void CsvEx::Note(const std::string& text) const {
     if (m_noteSink) m_noteSink(text);
 }
 
-void CsvEx::NoteCell(int uRow, int uCol, std::string_view what) const {
+void CsvEx::NoteCell(int uCol, std::string_view cell, std::string_view what) const {
     if (!m_noteSink) return;
     const std::string_view name = static_cast<size_t>(uCol) < m_strArrEName.size()
                                       ? std::string_view(m_strArrEName[static_cast<size_t>(uCol)])
                                       : std::string_view();
     m_noteSink(engine::Format("column %d (%.*s): '%.*s' %.*s", uCol, static_cast<int>(name.size()),
-                              name.data(), static_cast<int>(Cell(uRow, uCol).size()),
-                              Cell(uRow, uCol).data(), static_cast<int>(what.size()), what.data()));
+                              name.data(), static_cast<int>(cell.size()), cell.data(),
+                              static_cast<int>(what.size()), what.data()));
 }
 
 int CsvEx::GetIntData(int uRow, int uCol) const {
-    if (!HasCell(uRow, uCol)) return 0;
+    std::string_view cell;
+    if (!TryCell(uRow, uCol, cell)) return 0;
     int v = 0;
-    if (TryParseInt(Cell(uRow, uCol), v)) return v;
-    if (!Cell(uRow, uCol).empty()) NoteCell(uRow, uCol, "is not an integer; reads as 0");
+    if (ParseInt(cell, v)) return v;
+    if (!cell.empty()) NoteCell(uCol, cell, "is not an integer; reads as 0");
     return 0;
 }
 
 uint32_t CsvEx::GetUIntData(int uRow, int uCol) const {
-    if (!HasCell(uRow, uCol)) return 0;
+    std::string_view cell;
+    if (!TryCell(uRow, uCol, cell)) return 0;
     uint32_t v = 0;
-    if (TryParseUInt(Cell(uRow, uCol), v)) return v;
-    if (!Cell(uRow, uCol).empty()) NoteCell(uRow, uCol, "is not an unsigned integer; reads as 0");
+    if (TryParseUInt(cell, v)) return v;
+    if (!cell.empty()) NoteCell(uCol, cell, "is not an unsigned integer; reads as 0");
     return 0;
 }
 
 float CsvEx::GetFloatData(int uRow, int uCol) const {
-    if (!HasCell(uRow, uCol)) return 0.0f;
+    std::string_view cell;
+    if (!TryCell(uRow, uCol, cell)) return 0.0f;
     float v = 0;
-    if (TryParseFloat(Cell(uRow, uCol), v)) return v;
-    if (!Cell(uRow, uCol).empty()) NoteCell(uRow, uCol, "is not a number; reads as 0");
+    if (TryParseFloat(cell, v)) return v;
+    if (!cell.empty()) NoteCell(uCol, cell, "is not a number; reads as 0");
     return 0.0f;
 }
 
 bool CsvEx::GetBoolData(int uRow, int uCol) const {
-    if (!HasCell(uRow, uCol)) return false;
-    const std::string_view cell = Cell(uRow, uCol);
+    std::string_view cell;
+    if (!TryCell(uRow, uCol, cell)) return false;
     if (cell == "1") return true;
-    if (!cell.empty() && cell != "0") NoteCell(uRow, uCol, "is neither 1 nor 0; reads as false");
+    if (!cell.empty() && cell != "0") NoteCell(uCol, cell, "is neither 1 nor 0; reads as false");
     return false;
 }
 
 engine::Color CsvEx::GetColorData(int uRow, int uCol) const {
-    if (!HasCell(uRow, uCol)) return engine::Color::Black();
+    std::string_view cell;
+    if (!TryCell(uRow, uCol, cell)) return engine::Color::Black();
     std::vector<std::string_view> parts;
-    Split(Cell(uRow, uCol), '_', parts);
+    Split(cell, '_', parts);
     if (parts.size() != 4) {
-        if (!Cell(uRow, uCol).empty())
-            NoteCell(uRow, uCol, "is not a colour r_g_b_a; reads as black");
+        if (!cell.empty()) NoteCell(uCol, cell, "is not a colour r_g_b_a; reads as black");
         return engine::Color::Black();
     }
     float c[4] = {};
@@ -348,19 +414,19 @@ engine::Color CsvEx::GetColorData(int uRow, int uCol) const {
 
 std::vector<int> CsvEx::GetIntArrData(int uRow, int uCol, char splitChar) const {
     std::vector<int> out;
-    if (!HasCell(uRow, uCol) || Cell(uRow, uCol).empty()) return out;
-    const std::string_view cell = Cell(uRow, uCol);
-    size_t start = 0;
-    while (true) {
-        const size_t sep = cell.find(splitChar, start);
-        const std::string_view part = cell.substr(
-            start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
+    std::string_view cell;
+    if (!TryCell(uRow, uCol, cell) || cell.empty()) return out;
+    // Room for every part at once: one allocation instead of one per doubling.
+    out.reserve(static_cast<size_t>(std::count(cell.begin(), cell.end(), splitChar)) + 1);
+    for (size_t start = 0;;) {
+        const size_t sep = FindSeparator(cell, splitChar, start);
+        const std::string_view part = cell.substr(start, sep - start);
         int v = 0;
-        if (TryParseInt(part, v))
+        if (ParseInt(part, v))
             out.push_back(v);
         else if (!part.empty())
-            NoteCell(uRow, uCol, "has a part that is not an integer; it is left out");
-        if (sep == std::string_view::npos) break;
+            NoteCell(uCol, cell, "has a part that is not an integer; it is left out");
+        if (sep == cell.size()) break;
         start = sep + 1;
     }
     return out;
@@ -369,13 +435,13 @@ std::vector<int> CsvEx::GetIntArrData(int uRow, int uCol, char splitChar) const 
 // ---- editing and writing
 
 int CsvEx::AddRow() {
-    std::vector<std::string_view> cells(m_strArrEName.size());
-    m_dt.Add(cells, 0);
+    m_dt.AddEmptyRow(m_strArrEName.size());
     return GetRows() - 1;
 }
 
 void CsvEx::SetData(int uRow, int uCol, std::string_view data) {
-    if (HasCell(uRow, uCol)) m_dt.Set(uRow, uCol, data);
+    std::string_view cell;
+    if (TryCell(uRow, uCol, cell)) m_dt.Set(uRow, uCol, data);
 }
 
 void CsvEx::SetCNameENameType(std::vector<std::string> strCName, std::vector<std::string> strEName,
@@ -491,24 +557,7 @@ bool CsvEx::IsEmptyOrSpace(std::string_view text) {
 }
 
 bool CsvEx::TryParseInt(std::string_view text, int& value) {
-    text = Trim(text);
-    if (text.empty()) return false;
-    bool negative = false;
-    if (text[0] == '+' || text[0] == '-') {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return false;
-    int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-        if (v > 2147483648LL) return false;
-    }
-    if (negative) v = -v;
-    if (v > std::numeric_limits<int>::max()) return false;
-    value = static_cast<int>(v);
-    return true;
+    return ParseInt(text, value);
 }
 
 bool CsvEx::TryParseUInt(std::string_view text, uint32_t& value) {
@@ -550,14 +599,10 @@ bool CsvEx::TryParseFloat(std::string_view text, float& value) {
 
 void CsvEx::Split(std::string_view text, char sep, std::vector<std::string_view>& parts) {
     parts.clear();
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return;
-        }
+    for (size_t start = 0;;) {
+        const size_t at = FindSeparator(text, sep, start);
         parts.push_back(text.substr(start, at - start));
+        if (at == text.size()) return;
         start = at + 1;
     }
 }

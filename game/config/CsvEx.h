@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,36 +33,109 @@ public:
         TypeEnum = 7,
     };
 
-    /// The data rows. Cells are views into text the rows own, so a large table costs one
-    /// copy of its text plus two words per cell.
+    /// The data rows. Each row points into text the rows keep, and a cell is an offset and a
+    /// length from its row's start: 8 bytes where a view takes 16, and a 100,000-row map
+    /// table has 700,000 cells.
     class RowList {
     public:
-        int Count() const { return static_cast<int>(m_rowEnd.size()); }
-        std::span<const std::string_view> Cells(int row) const;
-        /// 1-based line of the text the row came from; 0 for rows made by AddRow.
-        int Line(int row) const { return m_lines[static_cast<size_t>(row)]; }
-        void Add(std::span<const std::string_view> cells, int line);
+        struct Cell {
+            uint32_t offset = 0;
+            uint32_t size = 0;
+        };
+
+        /// The cells of one row, read as views that live as long as the rows.
+        class Row {
+        public:
+            class iterator {
+            public:
+                using iterator_category = std::forward_iterator_tag;
+                using value_type = std::string_view;
+                using difference_type = std::ptrdiff_t;
+                using pointer = void;
+                using reference = std::string_view;
+
+                iterator() = default;
+                iterator(const Row* row, size_t index) : m_row(row), m_index(index) {}
+                std::string_view operator*() const { return (*m_row)[m_index]; }
+                iterator& operator++() {
+                    ++m_index;
+                    return *this;
+                }
+                iterator operator++(int) {
+                    iterator before = *this;
+                    ++m_index;
+                    return before;
+                }
+                bool operator==(const iterator& other) const { return m_index == other.m_index; }
+
+            private:
+                const Row* m_row = nullptr;
+                size_t m_index = 0;
+            };
+
+            Row(const char* text, const Cell* cells, size_t count)
+                : m_text(text), m_cells(cells), m_count(count) {}
+            size_t size() const { return m_count; }
+            bool empty() const { return m_count == 0; }
+            std::string_view operator[](size_t i) const {
+                return {m_text + m_cells[i].offset, m_cells[i].size};
+            }
+            iterator begin() const { return {this, 0}; }
+            iterator end() const { return {this, m_count}; }
+
+        private:
+            const char* m_text;
+            const Cell* m_cells;
+            size_t m_count;
+        };
+
+        int Count() const { return static_cast<int>(m_rows.size()); }
+        Row Cells(int row) const {
+            const size_t r = static_cast<size_t>(row);
+            const size_t begin = r == 0 ? 0 : m_rows[r - 1].cellEnd;
+            return {m_rows[r].text, m_cells.data() + begin, m_rows[r].cellEnd - begin};
+        }
+        /// 1-based line of the text the row came from; 0 for rows made by AddEmptyRow.
+        int Line(int row) const { return m_rows[static_cast<size_t>(row)].line; }
+        void AddEmptyRow(size_t cells);
         /// Replaces one existing cell with a copy of `text`.
         void Set(int row, int col, std::string_view text);
-        /// Keeps `text` alive as long as the rows; cells may point into it.
+        /// Keeps `text` alive as long as the rows; rows may point into it.
         const std::string& Keep(std::string text);
         void Clear();
         void Reserve(size_t rows, size_t cells);
 
-        // Used while a text is being split, to append cells without a temporary list.
-        void BeginRow() { m_pending = m_cells.size(); }
-        void PushCell(std::string_view cell) { m_cells.push_back(cell); }
+        // Used while a text is being split, to append cells without a temporary list. Every
+        // cell of a row must lie inside the kept text that `rowStart` points into.
+        void BeginRow(const char* rowStart) {
+            m_pending = m_cells.size();
+            m_pendingText = rowStart;
+        }
+        void PushCell(std::string_view cell) {
+            m_cells.push_back({static_cast<uint32_t>(cell.data() - m_pendingText),
+                               static_cast<uint32_t>(cell.size())});
+        }
         size_t PendingCount() const { return m_cells.size() - m_pending; }
-        std::string_view PendingFirst() const { return m_cells[m_pending]; }
-        void CommitRow(int line);
+        std::string_view PendingFirst() const {
+            return {m_pendingText + m_cells[m_pending].offset, m_cells[m_pending].size};
+        }
+        void CommitRow(int line) {
+            m_rows.push_back({m_pendingText, static_cast<uint32_t>(m_cells.size()), line});
+        }
         void DropRow() { m_cells.resize(m_pending); }
 
     private:
-        std::vector<std::string_view> m_cells;
-        std::vector<uint32_t> m_rowEnd;  // one past the row's last cell in m_cells
-        std::vector<int> m_lines;
+        struct RowInfo {
+            const char* text;  // where the row's cell offsets count from
+            uint32_t cellEnd;  // one past the row's last cell in m_cells
+            int line;
+        };
+
+        std::vector<Cell> m_cells;
+        std::vector<RowInfo> m_rows;
         std::vector<std::unique_ptr<std::string>> m_storage;
         size_t m_pending = 0;
+        const char* m_pendingText = nullptr;
     };
 
     CsvEx() = default;
@@ -78,13 +152,18 @@ public:
     /// Reads a whole table from the stream's position. True when the header is valid and
     /// the row-count check passes; rows read before a failed check stay.
     bool Load(JGameStream& lf, Encoding encoding);
+    /// The same for a table's bytes; UTF-8 bytes are kept as they are rather than copied.
+    bool LoadBytes(std::string bytes, Encoding encoding);
     /// False for an empty path or a file that cannot be opened.
     bool Load(const std::filesystem::path& strPath, Encoding encoding);
 
     int GetRows() const { return m_dt.Count(); }
     /// The cell, or "" when the row or the column does not exist. The view lives as long
     /// as the rows (until Clear).
-    std::string_view GetData(int uRow, int uCol) const;
+    std::string_view GetData(int uRow, int uCol) const {
+        std::string_view cell;
+        return TryCell(uRow, uCol, cell) ? cell : std::string_view();
+    }
     int GetIntData(int uRow, int uCol) const;
     uint32_t GetUIntData(int uRow, int uCol) const;
     float GetFloatData(int uRow, int uCol) const;
@@ -132,11 +211,19 @@ public:
     void Note(const std::string& text) const;
 
 private:
+    /// The cell into `cell`; false when the row or the column does not exist.
+    bool TryCell(int uRow, int uCol, std::string_view& cell) const {
+        if (uRow < 0 || uRow >= GetRows() || uCol < 0) return false;
+        const RowList::Row row = m_dt.Cells(uRow);
+        if (static_cast<size_t>(uCol) >= row.size()) return false;
+        cell = row[static_cast<size_t>(uCol)];
+        return true;
+    }
+    bool ReadText(std::string_view text);
     bool CheckCSV();
     void SplitLine(std::string_view line);
-    bool HasCell(int uRow, int uCol) const;
-    std::string_view Cell(int uRow, int uCol) const;
-    void NoteCell(int uRow, int uCol, std::string_view what) const;
+    void SplitQuotedLine(std::string_view line);
+    void NoteCell(int uCol, std::string_view cell, std::string_view what) const;
     std::string SaveText();
 
     int m_currentLine = 0;

@@ -7,11 +7,13 @@
 
 namespace CsvHelper {
 
+// The stream load's steps, with the table keeping the bytes instead of a copy of them.
 bool CsvExWrapper::Load(std::string uData, Encoding coding) {
     if (m_bLoaded) return true;
-    JGameStream stream(std::move(uData));
-    const bool ok = Load(&stream, coding);
-    stream.Close();
+    Clear();
+    const bool ok = m_csv.LoadBytes(std::move(uData), coding);
+    if (ok) _Load();
+    m_bLoaded = ok;
     return ok;
 }
 

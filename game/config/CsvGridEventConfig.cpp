@@ -29,9 +29,15 @@ void CsvGridEventConfig::_Load() {
             d.EventData.push_back(pair);
         }
         const int key = d.Index;
-        if (!m_dicData.TryAdd(key, std::move(d)))
-            engine::Log::Error("格子事件表有重复的配置字段:" + std::to_string(key));
+        m_dicData.Append(key, std::move(d));
     });
+    // Grid events come by the ten thousand: indexing them in one pass after reading is much
+    // faster than row by row. Each row makes one record, so a record's position is its row.
+    m_dicData.Index([this](size_t row, const CsvGridEventData& d) {
+        m_csv.SetCurrentRow(static_cast<int>(row));
+        engine::Log::Error("格子事件表有重复的配置字段:" + std::to_string(d.Index));
+    });
+    m_csv.SetCurrentRow(-1);
 }
 
 }  // namespace CsvHelper

@@ -16,10 +16,16 @@ void CsvMapInfoConfig::_Load() {
         d.CloudStatus = static_cast<CsvHelper::eCloudStatus>(m_csv.GetIntData(row, CloudStatus));
         d.SpecificBuildType = m_csv.GetIntArrData(row, SpecificBuildType, '|');
         d.ItemPath = m_csv.GetData(row, ItemPath);
-        const int x = d.PosX, y = d.PosY;
-        if (!m_dicData.TryAdd(Key(x, y), std::move(d)))
-            engine::Log::Error(engine::Format("地图表有重复的配置字段 x:%d y:%d", x, y));
+        const int64_t key = Key(d.PosX, d.PosY);
+        m_dicData.Append(key, std::move(d));
     });
+    // A map has one row per cell: indexing them in one pass after reading is much faster
+    // than row by row. Each row makes one record, so a record's position is its row.
+    m_dicData.Index([this](size_t row, const CsvMapData& d) {
+        m_csv.SetCurrentRow(static_cast<int>(row));
+        engine::Log::Error(engine::Format("地图表有重复的配置字段 x:%d y:%d", d.PosX, d.PosY));
+    });
+    m_csv.SetCurrentRow(-1);
 }
 
 }  // namespace CsvHelper

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,41 @@ public:
         }
         m_items.emplace_back(key, std::move(value));
         m_slots[i] = {key, static_cast<uint32_t>(m_items.size())};
+        m_indexed = m_items.size();
         return &m_items.back().second;
+    }
+
+    /// Appends a record without looking its key up yet, for loading a large table: Index
+    /// must follow before anything else uses the map.
+    void Append(const K& key, V value) { m_items.emplace_back(key, std::move(value)); }
+
+    /// Indexes the records appended since the last Index, in order, with the rule of TryAdd:
+    /// a record whose key is already present is dropped after `onDuplicate(n, record)`, n
+    /// being its position among the appended ones. One tight pass over the keys lets the
+    /// cache misses of a large map overlap, where adding row by row waits for each one.
+    template <class OnDuplicate>
+    void Index(OnDuplicate&& onDuplicate) {
+        const size_t first = m_indexed;
+        const size_t count = m_items.size();
+        if (count * 2 > m_slots.size()) Rehash(count * 2);
+        constexpr size_t kAhead = 8;
+        size_t kept = first;
+        for (size_t n = first; n < count; ++n) {
+            if (n + kAhead < count)
+                __builtin_prefetch(&m_slots[Hash(m_items[n + kAhead].first) & m_mask]);
+            const K key = m_items[n].first;
+            size_t i = Hash(key) & m_mask;
+            while (m_slots[i].index != 0 && m_slots[i].key != key)
+                i = (i + 1) & m_mask;
+            if (m_slots[i].index != 0) {
+                onDuplicate(n - first, std::as_const(m_items[n].second));
+                continue;
+            }
+            if (kept != n) m_items[kept] = std::move(m_items[n]);
+            m_slots[i] = {key, static_cast<uint32_t>(++kept)};
+        }
+        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(kept), m_items.end());
+        m_indexed = kept;
     }
 
     V* Find(const K& key) { return const_cast<V*>(std::as_const(*this).Find(key)); }
@@ -67,7 +102,7 @@ private:
         if (size <= m_slots.size()) return;
         m_slots.assign(size, Slot{});
         m_mask = size - 1;
-        for (size_t n = 0; n < m_items.size(); ++n) {
+        for (size_t n = 0; n < m_indexed; ++n) {
             size_t i = Hash(m_items[n].first) & m_mask;
             while (m_slots[i].index != 0)
                 i = (i + 1) & m_mask;
@@ -84,6 +119,7 @@ private:
     std::vector<Item> m_items;
     std::vector<Slot> m_slots;
     size_t m_mask = 0;
+    size_t m_indexed = 0;  // m_items before this are in m_slots; the rest wait for Index
 };
 
 }  // namespace CsvHelper

@@ -90,26 +90,33 @@ void Put16(std::string& out, uint32_t unit, bool bigEndian) {
 
 }  // namespace
 
-void DecodeText(std::string_view bytes, Encoding encoding, std::string& out) {
+Encoding DetectEncoding(std::string_view bytes, Encoding encoding, size_t& markSize) {
     auto starts = [&](std::string_view bom) { return bytes.substr(0, bom.size()) == bom; };
     using namespace std::string_view_literals;
+    struct Mark {
+        std::string_view bytes;
+        Encoding encoding;
+    };
     // The UTF-32 little-endian mark begins with the UTF-16 one, so it is tested first.
-    if (starts("\xFF\xFE\x00\x00"sv)) {
-        encoding = Encoding::UTF32LE;
-        bytes.remove_prefix(4);
-    } else if (starts("\x00\x00\xFE\xFF"sv)) {
-        encoding = Encoding::UTF32BE;
-        bytes.remove_prefix(4);
-    } else if (starts("\xEF\xBB\xBF"sv)) {
-        encoding = Encoding::UTF8;
-        bytes.remove_prefix(3);
-    } else if (starts("\xFF\xFE"sv)) {
-        encoding = Encoding::UTF16LE;
-        bytes.remove_prefix(2);
-    } else if (starts("\xFE\xFF"sv)) {
-        encoding = Encoding::UTF16BE;
-        bytes.remove_prefix(2);
+    const Mark marks[] = {{"\xFF\xFE\x00\x00"sv, Encoding::UTF32LE},
+                          {"\x00\x00\xFE\xFF"sv, Encoding::UTF32BE},
+                          {"\xEF\xBB\xBF"sv, Encoding::UTF8},
+                          {"\xFF\xFE"sv, Encoding::UTF16LE},
+                          {"\xFE\xFF"sv, Encoding::UTF16BE}};
+    for (const Mark& mark : marks) {
+        if (starts(mark.bytes)) {
+            markSize = mark.bytes.size();
+            return mark.encoding;
+        }
     }
+    markSize = 0;
+    return encoding;
+}
+
+void DecodeText(std::string_view bytes, Encoding encoding, std::string& out) {
+    size_t markSize = 0;
+    encoding = DetectEncoding(bytes, encoding, markSize);
+    bytes.remove_prefix(markSize);
     switch (encoding) {
         case Encoding::UTF8:
             out.append(bytes);

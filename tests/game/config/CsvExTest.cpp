@@ -118,6 +118,33 @@ TEST(CsvEx, LineEndingsAndByteOrderMarks) {
     EXPECT_THAT(Row(*wide, 0), ElementsAre("7", "8"));
 }
 
+// The catalogue's load from bytes keeps UTF-8 bytes as they are; it must read every text
+// as the stream load does.
+TEST(CsvEx, BytesLoadReadsAsTheStreamLoad) {
+    std::string utf16be = "\xFE\xFF";
+    for (char c : std::string("n\na,b\nA,B\nint,int\n7,\"8,9\"\n")) {
+        utf16be += '\0';
+        utf16be += c;
+    }
+    const std::string texts[] = {"", "n\na,b\nA,B\nint,int\n1,2\n,x\n3,\"4,5\"",
+                                 "\xEF\xBB\xBFn\r\na,b\r\nA,B\r\nint,int\r\n1,2\r\n\r\n3,4",
+                                 "\xEF\xBB\xBF", utf16be};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        bool streamOk = false;
+        auto viaStream = Read(text, &streamOk);
+        CsvEx viaBytes;
+        EXPECT_EQ(viaBytes.LoadBytes(text, Encoding::UTF8), streamOk);
+        EXPECT_EQ(viaBytes.m_strNote, viaStream->m_strNote);
+        EXPECT_EQ(viaBytes.m_strArrEName, viaStream->m_strArrEName);
+        ASSERT_EQ(viaBytes.GetRows(), viaStream->GetRows());
+        for (int r = 0; r < viaBytes.GetRows(); ++r) {
+            EXPECT_EQ(Row(viaBytes, r), Row(*viaStream, r));
+            EXPECT_EQ(viaBytes.m_dt.Line(r), viaStream->m_dt.Line(r));
+        }
+    }
+}
+
 TEST(CsvEx, QuotedCells) {
     struct Case {
         std::string line;
@@ -203,7 +230,13 @@ TEST(CsvEx, ParseNumbers) {
                          {"1 2", false, 0},
                          {"0x10", false, 0},
                          {"", false, 0},
-                         {"--1", false, 0}};
+                         {"--1", false, 0},
+                         {"999999999", true, 999999999},
+                         {"1234567890", true, 1234567890},
+                         {"-0000000000012", true, -12},
+                         {"2147483648", false, 0},
+                         {"-2147483649", false, 0},
+                         {"12345678x", false, 0}};
     for (const Case& c : ints) {
         SCOPED_TRACE(c.text);
         int v = 0;
@@ -242,6 +275,17 @@ TEST(CsvEx, EditAndSaveRoundTrip) {
     ASSERT_TRUE(csv->Save(out, Encoding::UTF8));
     auto* ss = static_cast<std::stringstream*>(out.GetStream());
     EXPECT_EQ(ss->str(), "note\na,b,c\nA,B,C\nint,string,bool\n1,a,1\n2,b,\n3,c,0\n9,new,");
+}
+
+TEST(CsvEx, EditingACellKeepsEarlierViews) {
+    auto csv = Read(kHeader + "1,abc,1\n2,de,0\n");
+    const std::string_view before = csv->GetData(0, 1);
+    csv->SetData(0, 1, "a much longer text");
+    csv->SetData(0, 2, "");
+    EXPECT_EQ(before, "abc");
+    EXPECT_THAT(Row(*csv, 0), ElementsAre("1", "a much longer text", ""));
+    EXPECT_THAT(Row(*csv, 1), ElementsAre("2", "de", "0"));
+    EXPECT_EQ(csv->m_dt.Line(0), 5);
 }
 
 TEST(CsvExWrapper, LoadsOnceFromBytes) {
