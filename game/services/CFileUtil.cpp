@@ -13,6 +13,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequests.h"
 #include "engine/platform/Files.h"
@@ -47,25 +48,6 @@ bool IsFile(const std::string& path) {
 
 // --- text decoding ----------------------------------------------------------------------
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string FromUtf16(std::string_view s, bool bigEndian) {
     std::string out;
     const auto unit = [&](size_t i) -> char32_t {
@@ -81,7 +63,7 @@ std::string FromUtf16(std::string_view s, bool bigEndian) {
                 i += 2;
             }
         }
-        AppendUtf8(out, c);
+        engine::AppendUtf8(out, c);
     }
     return out;
 }
@@ -94,7 +76,7 @@ std::string FromUtf32(std::string_view s, bool bigEndian) {
             const auto byte = static_cast<unsigned char>(s[i + (bigEndian ? k : 3 - k)]);
             c = c << 8 | byte;
         }
-        AppendUtf8(out, c);
+        engine::AppendUtf8(out, c);
     }
     return out;
 }
