@@ -20,6 +20,18 @@ public:
         return parts;
     }
 
+    /// True when `item` splits at ":" into exactly two parts (one ":" and no other), which
+    /// then go to `first` and `second`.
+    static bool SplitPair(std::string_view item, std::string_view& first,
+                          std::string_view& second) {
+        const size_t colon = item.find(':');
+        if (colon == std::string_view::npos || item.find(':', colon + 1) != std::string_view::npos)
+            return false;
+        first = item.substr(0, colon);
+        second = item.substr(colon + 1);
+        return true;
+    }
+
     /// The part as an integer, or 0 (noted when the part is not empty).
     static int Int(const CsvEx& csv, std::string_view part) {
         int v = 0;

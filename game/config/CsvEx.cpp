@@ -19,19 +19,6 @@ namespace {
 constexpr std::string_view kTypeNames[] = {"",     "double", "float",  "int",
                                            "uint", "bool",   "string", "enum"};
 
-bool IsWhite(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view Trim(std::string_view s) {
-    size_t begin = 0, end = s.size();
-    while (begin < end && IsWhite(s[begin]))
-        ++begin;
-    while (end > begin && IsWhite(s[end - 1]))
-        --end;
-    return {s.data() + begin, end - begin};
-}
-
 // Lines end with LF, CR LF or CR; the text after the last line break is a line only when
 // it is not empty.
 class LineReader {
@@ -62,6 +49,8 @@ public:
         return true;
     }
     int LineNumber() const { return m_line; }
+    /// Where the next line starts.
+    size_t Position() const { return m_pos; }
 
 private:
     std::string_view m_text;
@@ -70,39 +59,36 @@ private:
     int m_line = 0;
 };
 
+// Line breaks and commas in the text, to size the row storage before it fills. Counted in
+// blocks of 255 bytes with 8-bit counters, which the compiler turns into 16-byte vector
+// compares: several times faster than counting byte by byte.
+struct TextCounts {
+    size_t lineBreaks = 0;
+    size_t commas = 0;
+};
+TextCounts CountLineBreaksAndCommas(std::string_view text) {
+    TextCounts counts;
+    size_t lf = 0, cr = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t blockEnd = std::min(text.size(), i + 255);
+        uint8_t blockLf = 0, blockCr = 0, blockCommas = 0;
+        for (; i < blockEnd; ++i) {
+            blockLf += text[i] == '\n';
+            blockCr += text[i] == '\r';
+            blockCommas += text[i] == ',';
+        }
+        lf += blockLf;
+        cr += blockCr;
+        counts.commas += blockCommas;
+    }
+    counts.lineBreaks = std::max(lf, cr);  // LF, CR LF or CR
+    return counts;
+}
+
 std::vector<std::string> SplitNames(std::string_view line) {
     std::vector<std::string_view> parts;
     CsvEx::Split(line, ',', parts);
     return {parts.begin(), parts.end()};
-}
-
-// TryParseInt's body, here so that the cell readers of this file can inline it.
-inline bool ParseInt(std::string_view text, int& value) {
-    text = Trim(text);
-    if (text.empty()) return false;
-    const bool negative = text[0] == '-';
-    if (negative || text[0] == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    // Nine digits cannot overflow, so the usual cell needs no check per digit.
-    if (text.size() <= 9) {
-        int v = 0;
-        for (char c : text) {
-            if (c < '0' || c > '9') return false;
-            v = v * 10 + (c - '0');
-        }
-        value = negative ? -v : v;
-        return true;
-    }
-    int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-        if (v > 2147483648LL) return false;
-    }
-    if (negative) v = -v;
-    if (v > std::numeric_limits<int>::max()) return false;
-    value = static_cast<int>(v);
-    return true;
 }
 
 // The position of the next `sep` at or after `from`, or the text's size. Cells and their
@@ -204,12 +190,8 @@ bool CsvEx::LoadBytes(std::string bytes, Encoding encoding) {
 // Everything of a load after decoding: the header lines, the data rows, the row-count check.
 bool CsvEx::ReadText(std::string_view text) {
     // One pass of counting saves the row storage from growing (and copying) as it fills.
-    size_t lineBreaks = 0, commas = 0;
-    for (char c : text) {
-        lineBreaks += c == '\n';
-        commas += c == ',';
-    }
-    m_dt.Reserve(lineBreaks + 1, commas + lineBreaks + 1);
+    const TextCounts counts = CountLineBreaksAndCommas(text);
+    m_dt.Reserve(counts.lineBreaks + 1, counts.commas + counts.lineBreaks + 1);
 
     LineReader reader(text);
     std::string_view line;
@@ -241,14 +223,19 @@ bool CsvEx::ReadText(std::string_view text) {
             m_IndexType.push_back(String2Type(p));
     }
 
-    while (reader.Next(line) && !line.empty()) {
-        m_currentLine = reader.LineNumber();
-        m_dt.BeginRow(line.data());
-        SplitLine(line);
+    // The data rows, up to an empty line or the end: lines and cells are split together in
+    // one pass over the bytes, with the same line breaks as the reader's.
+    const char* const end = text.data() + text.size();
+    int lineNumber = reader.LineNumber();
+    for (const char* p = text.data() + reader.Position(); p != end && *p != '\n' && *p != '\r';) {
+        m_currentLine = ++lineNumber;
+        const char* const lineEnd = SplitLine(p, end);
         if (m_dt.PendingCount() == 0 || IsEmptyOrSpace(m_dt.PendingFirst()))
             m_dt.DropRow();
         else
             m_dt.CommitRow(m_currentLine);
+        p = lineEnd;
+        if (p != end) p += *p == '\r' && p + 1 != end && p[1] == '\n' ? 2 : 1;
     }
     m_currentLine = 0;
     const bool ok = CheckCSV();
@@ -270,22 +257,33 @@ bool CsvEx::Load(const std::filesystem::path& strPath, Encoding encoding) {
     return ok;
 }
 
-// A data line: "," separates cells. A line with a double quote follows the quote rules of
-// SplitQuotedLine; the others, nearly all, are split at every "," in one plain pass.
-void CsvEx::SplitLine(std::string_view line) {
-    if (std::memchr(line.data(), '"', line.size()) != nullptr) {
-        SplitQuotedLine(line);
-        return;
-    }
-    const char* cell = line.data();
-    const char* const end = cell + line.size();
-    for (const char* p = cell; p != end; ++p) {
-        if (*p == ',') {
+// One data line from `line` to the next line break or `textEnd`, whichever comes first;
+// returns where the line ends. "," separates cells. A line with a double quote follows the
+// quote rules of SplitQuotedLine; the others, nearly all, are split in one plain pass.
+const char* CsvEx::SplitLine(const char* line, const char* textEnd) {
+    m_dt.BeginRow(line);
+    const char* cell = line;
+    for (const char* p = line; p != textEnd; ++p) {
+        // Digits, letters and UTF-8 bytes all lie above ",", so one test passes most bytes.
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c > ',') continue;
+        if (c == ',') {
             m_dt.PushCell({cell, static_cast<size_t>(p - cell)});
             cell = p + 1;
+        } else if (c == '\n' || c == '\r') {
+            m_dt.PushCell({cell, static_cast<size_t>(p - cell)});
+            return p;
+        } else if (c == '"') {
+            const char* lineEnd = p;
+            while (lineEnd != textEnd && *lineEnd != '\n' && *lineEnd != '\r')
+                ++lineEnd;
+            m_dt.DropRow();
+            SplitQuotedLine({line, static_cast<size_t>(lineEnd - line)});
+            return lineEnd;
         }
     }
-    m_dt.PushCell({cell, static_cast<size_t>(end - cell)});
+    m_dt.PushCell({cell, static_cast<size_t>(textEnd - cell)});
+    return textEnd;
 }
 
 // A cell in a pair of double quotes may hold ",". The quote scan follows the table
@@ -362,15 +360,6 @@ void CsvEx::NoteCell(int uCol, std::string_view cell, std::string_view what) con
                               static_cast<int>(what.size()), what.data()));
 }
 
-int CsvEx::GetIntData(int uRow, int uCol) const {
-    std::string_view cell;
-    if (!TryCell(uRow, uCol, cell)) return 0;
-    int v = 0;
-    if (ParseInt(cell, v)) return v;
-    if (!cell.empty()) NoteCell(uCol, cell, "is not an integer; reads as 0");
-    return 0;
-}
-
 uint32_t CsvEx::GetUIntData(int uRow, int uCol) const {
     std::string_view cell;
     if (!TryCell(uRow, uCol, cell)) return 0;
@@ -422,7 +411,7 @@ std::vector<int> CsvEx::GetIntArrData(int uRow, int uCol, char splitChar) const 
         const size_t sep = FindSeparator(cell, splitChar, start);
         const std::string_view part = cell.substr(start, sep - start);
         int v = 0;
-        if (ParseInt(part, v))
+        if (TryParseInt(part, v))
             out.push_back(v);
         else if (!part.empty())
             NoteCell(uCol, cell, "has a part that is not an integer; it is left out");
@@ -556,12 +545,8 @@ bool CsvEx::IsEmptyOrSpace(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-bool CsvEx::TryParseInt(std::string_view text, int& value) {
-    return ParseInt(text, value);
-}
-
 bool CsvEx::TryParseUInt(std::string_view text, uint32_t& value) {
-    text = Trim(text);
+    text = TrimWhite(text);
     if (text.empty()) return false;
     bool negative = false;
     if (text[0] == '+' || text[0] == '-') {
@@ -581,7 +566,7 @@ bool CsvEx::TryParseUInt(std::string_view text, uint32_t& value) {
 }
 
 bool CsvEx::TryParseFloat(std::string_view text, float& value) {
-    text = Trim(text);
+    text = TrimWhite(text);
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
         negative = text[0] == '-';

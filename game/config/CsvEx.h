@@ -55,22 +55,24 @@ public:
                 using reference = std::string_view;
 
                 iterator() = default;
-                iterator(const Row* row, size_t index) : m_row(row), m_index(index) {}
-                std::string_view operator*() const { return (*m_row)[m_index]; }
+                iterator(const char* text, const Cell* cell) : m_text(text), m_cell(cell) {}
+                std::string_view operator*() const {
+                    return {m_text + m_cell->offset, m_cell->size};
+                }
                 iterator& operator++() {
-                    ++m_index;
+                    ++m_cell;
                     return *this;
                 }
                 iterator operator++(int) {
                     iterator before = *this;
-                    ++m_index;
+                    ++m_cell;
                     return before;
                 }
-                bool operator==(const iterator& other) const { return m_index == other.m_index; }
+                bool operator==(const iterator& other) const { return m_cell == other.m_cell; }
 
             private:
-                const Row* m_row = nullptr;
-                size_t m_index = 0;
+                const char* m_text = nullptr;
+                const Cell* m_cell = nullptr;
             };
 
             Row(const char* text, const Cell* cells, size_t count)
@@ -80,8 +82,8 @@ public:
             std::string_view operator[](size_t i) const {
                 return {m_text + m_cells[i].offset, m_cells[i].size};
             }
-            iterator begin() const { return {this, 0}; }
-            iterator end() const { return {this, m_count}; }
+            iterator begin() const { return {m_text, m_cells}; }
+            iterator end() const { return {m_text, m_cells + m_count}; }
 
         private:
             const char* m_text;
@@ -164,7 +166,14 @@ public:
         std::string_view cell;
         return TryCell(uRow, uCol, cell) ? cell : std::string_view();
     }
-    int GetIntData(int uRow, int uCol) const;
+    int GetIntData(int uRow, int uCol) const {
+        std::string_view cell;
+        if (!TryCell(uRow, uCol, cell)) return 0;
+        int v = 0;
+        if (TryParseInt(cell, v)) return v;
+        if (!cell.empty()) NoteCell(uCol, cell, "is not an integer; reads as 0");
+        return 0;
+    }
     uint32_t GetUIntData(int uRow, int uCol) const;
     float GetFloatData(int uRow, int uCol) const;
     bool GetBoolData(int uRow, int uCol) const;
@@ -187,8 +196,45 @@ public:
     static bool NoSame(const std::vector<std::string>& names);
     static bool IsEmptyOrSpace(std::string_view text);
 
-    /// Integer text: optional white space around, optional sign, decimal digits.
-    static bool TryParseInt(std::string_view text, int& value);
+    /// Integer text: optional white space around, optional sign, decimal digits. Defined
+    /// here (like GetIntData) because a load reads hundreds of thousands of integers.
+    static bool TryParseInt(std::string_view text, int& value) {
+        text = TrimWhite(text);
+        if (text.empty()) return false;
+        const bool negative = text[0] == '-';
+        if (negative || text[0] == '+') text.remove_prefix(1);
+        if (text.empty()) return false;
+        // Nine digits cannot overflow, so the usual cell needs no check per digit.
+        if (text.size() <= 9) {
+            int v = 0;
+            for (char c : text) {
+                if (c < '0' || c > '9') return false;
+                v = v * 10 + (c - '0');
+            }
+            value = negative ? -v : v;
+            return true;
+        }
+        int64_t v = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+            if (v > 2147483648LL) return false;
+        }
+        if (negative) v = -v;
+        if (v > INT32_MAX) return false;
+        value = static_cast<int>(v);
+        return true;
+    }
+    /// `text` without the white space (blank, tab, line and page breaks) around it.
+    static std::string_view TrimWhite(std::string_view text) {
+        auto white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        size_t begin = 0, end = text.size();
+        while (begin < end && white(text[begin]))
+            ++begin;
+        while (end > begin && white(text[end - 1]))
+            --end;
+        return {text.data() + begin, end - begin};
+    }
     static bool TryParseUInt(std::string_view text, uint32_t& value);
     /// Decimal number with "." as the decimal point and an optional exponent.
     static bool TryParseFloat(std::string_view text, float& value);
@@ -221,7 +267,7 @@ private:
     }
     bool ReadText(std::string_view text);
     bool CheckCSV();
-    void SplitLine(std::string_view line);
+    const char* SplitLine(const char* line, const char* textEnd);
     void SplitQuotedLine(std::string_view line);
     void NoteCell(int uCol, std::string_view cell, std::string_view what) const;
     std::string SaveText();

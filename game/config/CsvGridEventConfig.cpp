@@ -8,10 +8,10 @@ namespace CsvHelper {
 void CsvGridEventConfig::_Load() {
     m_dicData.Reserve(static_cast<size_t>(m_csv.GetRows()));
     std::vector<std::string_view> items;
-    std::vector<std::string_view> parts;
     ForEachRow([&](int row) {
-        CsvGridEventData d;
-        d.Index = m_csv.GetIntData(row, Index);
+        const int index = m_csv.GetIntData(row, Index);
+        CsvGridEventData& d = m_dicData.Append(index);
+        d.Index = index;
         d.UseLocalPos = m_csv.GetBoolData(row, UseLocalPos);
         d.Grids = m_csv.GetIntArrData(row, Grids, '|');
         // An empty cell is one malformed item: the pair (-1, -1), which nothing runs.
@@ -19,17 +19,15 @@ void CsvGridEventConfig::_Load() {
         d.EventData.reserve(items.size());
         for (std::string_view item : items) {
             MapEventPair pair;
-            CsvEx::Split(item, ':', parts);
-            if (parts.size() == 2) {
-                pair.eventType = CsvCompound::Int(m_csv, parts[0]);
-                pair.eventParam = CsvCompound::Int(m_csv, parts[1]);
+            std::string_view type, param;
+            if (CsvCompound::SplitPair(item, type, param)) {
+                pair.eventType = CsvCompound::Int(m_csv, type);
+                pair.eventParam = CsvCompound::Int(m_csv, param);
             } else if (!item.empty()) {
                 CsvCompound::NoteItem(m_csv, EventData, item, "type:param");
             }
             d.EventData.push_back(pair);
         }
-        const int key = d.Index;
-        m_dicData.Append(key, std::move(d));
     });
     // Grid events come by the ten thousand: indexing them in one pass after reading is much
     // faster than row by row. Each row makes one record, so a record's position is its row.

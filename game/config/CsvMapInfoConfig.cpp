@@ -8,16 +8,16 @@ namespace CsvHelper {
 void CsvMapInfoConfig::_Load() {
     m_dicData.Reserve(static_cast<size_t>(m_csv.GetRows()));
     ForEachRow([this](int row) {
-        CsvMapData d;
-        d.PosX = m_csv.GetIntData(row, PosX);
-        d.PosY = m_csv.GetIntData(row, PosY);
+        const int x = m_csv.GetIntData(row, PosX);
+        const int y = m_csv.GetIntData(row, PosY);
+        CsvMapData& d = m_dicData.Append(Key(x, y));
+        d.PosX = x;
+        d.PosY = y;
         d.GridType = m_csv.GetIntData(row, GridType);
         d.GroundStatus = static_cast<eGroundStatus>(m_csv.GetIntData(row, GridStatus));
         d.CloudStatus = static_cast<CsvHelper::eCloudStatus>(m_csv.GetIntData(row, CloudStatus));
         d.SpecificBuildType = m_csv.GetIntArrData(row, SpecificBuildType, '|');
         d.ItemPath = m_csv.GetData(row, ItemPath);
-        const int64_t key = Key(d.PosX, d.PosY);
-        m_dicData.Append(key, std::move(d));
     });
     // A map has one row per cell: indexing them in one pass after reading is much faster
     // than row by row. Each row makes one record, so a record's position is its row.

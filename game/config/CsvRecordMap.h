@@ -19,6 +19,7 @@ public:
     /// Room for `n` records without moving any.
     void Reserve(size_t n) {
         m_items.reserve(n);
+        m_appended.reserve(n);
         if (n * 2 > m_slots.size()) Rehash(n * 2);
     }
 
@@ -37,9 +38,12 @@ public:
         return &m_items.back().second;
     }
 
-    /// Appends a record without looking its key up yet, for loading a large table: Index
-    /// must follow before anything else uses the map.
-    void Append(const K& key, V value) { m_items.emplace_back(key, std::move(value)); }
+    /// Appends an empty record for the caller to fill, without looking its key up yet; for
+    /// loading a large table. Index must follow before anything else uses the map.
+    V& Append(const K& key) {
+        m_appended.push_back(key);
+        return m_items.emplace_back(key, V{}).second;
+    }
 
     /// Indexes the records appended since the last Index, in order, with the rule of TryAdd:
     /// a record whose key is already present is dropped after `onDuplicate(n, record)`, n
@@ -50,12 +54,12 @@ public:
         const size_t first = m_indexed;
         const size_t count = m_items.size();
         if (count * 2 > m_slots.size()) Rehash(count * 2);
-        constexpr size_t kAhead = 8;
+        constexpr size_t kAhead = 32;
         size_t kept = first;
         for (size_t n = first; n < count; ++n) {
             if (n + kAhead < count)
-                __builtin_prefetch(&m_slots[Hash(m_items[n + kAhead].first) & m_mask]);
-            const K key = m_items[n].first;
+                __builtin_prefetch(&m_slots[Hash(m_appended[n + kAhead - first]) & m_mask]);
+            const K key = m_appended[n - first];
             size_t i = Hash(key) & m_mask;
             while (m_slots[i].index != 0 && m_slots[i].key != key)
                 i = (i + 1) & m_mask;
@@ -68,6 +72,7 @@ public:
         }
         m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(kept), m_items.end());
         m_indexed = kept;
+        m_appended = {};
     }
 
     V* Find(const K& key) { return const_cast<V*>(std::as_const(*this).Find(key)); }
@@ -119,7 +124,8 @@ private:
     std::vector<Item> m_items;
     std::vector<Slot> m_slots;
     size_t m_mask = 0;
-    size_t m_indexed = 0;  // m_items before this are in m_slots; the rest wait for Index
+    size_t m_indexed = 0;       // m_items before this are in m_slots; the rest wait for Index
+    std::vector<K> m_appended;  // their keys side by side, for Index to read ahead
 };
 
 }  // namespace CsvHelper

@@ -42,7 +42,7 @@ TEST(CsvRecordMap, IndexDropsLaterDuplicates) {
     keys[3] = keys[2];
     keys[4] = keys[2];
     for (size_t i = 0; i < keys.size(); ++i)
-        map.Append(keys[i], "row" + std::to_string(i));
+        map.Append(keys[i]) = "row" + std::to_string(i);
     std::vector<size_t> duplicates;
     map.Index([&](size_t n, const std::string& value) {
         duplicates.push_back(n);
@@ -63,8 +63,8 @@ TEST(CsvRecordMap, IndexDropsLaterDuplicates) {
     // The map goes on taking records both ways.
     EXPECT_EQ(map.TryAdd(10998, "again"), nullptr);
     EXPECT_NE(map.TryAdd(1, "late"), nullptr);
-    map.Append(2, "appended");
-    map.Append(1, "dropped");
+    map.Append(2) = "appended";
+    map.Append(1) = "dropped";
     duplicates.clear();
     map.Index([&](size_t n, const std::string&) { duplicates.push_back(n); });
     EXPECT_THAT(duplicates, ElementsAre(1));
