@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,11 +25,12 @@ public:
     /// then go to `first` and `second`.
     static bool SplitPair(std::string_view item, std::string_view& first,
                           std::string_view& second) {
-        const size_t colon = item.find(':');
-        if (colon == std::string_view::npos || item.find(':', colon + 1) != std::string_view::npos)
+        const auto colon = std::find(item.begin(), item.end(), ':');
+        if (colon == item.end() || std::find(colon + 1, item.end(), ':') != item.end())
             return false;
-        first = item.substr(0, colon);
-        second = item.substr(colon + 1);
+        const size_t at = static_cast<size_t>(colon - item.begin());
+        first = item.substr(0, at);
+        second = item.substr(at + 1);
         return true;
     }
 

@@ -19,31 +19,23 @@ namespace {
 constexpr std::string_view kTypeNames[] = {"",     "double", "float",  "int",
                                            "uint", "bool",   "string", "enum"};
 
-// Lines end with LF, CR LF or CR; the text after the last line break is a line only when
-// it is not empty.
+// The header lines. Lines end with LF, CR LF or CR; the text after the last line break is
+// a line only when it is not empty.
 class LineReader {
 public:
-    explicit LineReader(std::string_view text)
-        : m_text(text), m_hasCR(std::memchr(text.data(), '\r', text.size()) != nullptr) {}
+    explicit LineReader(std::string_view text) : m_text(text) {}
 
     bool Next(std::string_view& line) {
         const size_t size = m_text.size();
         if (m_pos >= size) return false;
         const size_t start = m_pos;
         size_t end = start;
-        if (!m_hasCR) {
-            const void* lf = std::memchr(m_text.data() + start, '\n', size - start);
-            end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - m_text.data()) : size;
-            m_pos = end < size ? end + 1 : size;
-        } else {
-            while (end < size && m_text[end] != '\n' && m_text[end] != '\r')
-                ++end;
-            m_pos = end;
-            if (m_pos < size)
-                m_pos += (m_text[m_pos] == '\r' && m_pos + 1 < size && m_text[m_pos + 1] == '\n')
-                             ? 2
-                             : 1;
-        }
+        while (end < size && m_text[end] != '\n' && m_text[end] != '\r')
+            ++end;
+        m_pos = end;
+        if (m_pos < size)
+            m_pos +=
+                (m_text[m_pos] == '\r' && m_pos + 1 < size && m_text[m_pos + 1] == '\n') ? 2 : 1;
         ++m_line;
         line = m_text.substr(start, end - start);
         return true;
@@ -54,7 +46,6 @@ public:
 
 private:
     std::string_view m_text;
-    bool m_hasCR;
     size_t m_pos = 0;
     int m_line = 0;
 };

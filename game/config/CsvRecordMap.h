@@ -54,6 +54,8 @@ public:
         const size_t first = m_indexed;
         const size_t count = m_items.size();
         if (count * 2 > m_slots.size()) Rehash(count * 2);
+        // The slot of the key this far ahead is fetched while the current one is probed:
+        // about one memory latency of probes.
         constexpr size_t kAhead = 32;
         size_t kept = first;
         for (size_t n = first; n < count; ++n) {
