@@ -1,30 +1,13 @@
 #include "game/config/Encoding.h"
 
+#include "engine/core/Utf8.h"
+
 #include <cstdint>
 
 namespace CsvHelper {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf8(char32_t c, std::string& out) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 uint32_t Byte(std::string_view s, size_t i) {
     return static_cast<uint8_t>(s[i]);
@@ -44,9 +27,9 @@ void DecodeUtf16(std::string_view s, bool bigEndian, std::string& out) {
                 i += 2;
             }
         }
-        AppendUtf8(c, out);
+        engine::AppendUtf8(out, c);
     }
-    if (i < s.size()) AppendUtf8(kReplacement, out);
+    if (i < s.size()) engine::AppendUtf8(out, kReplacement);
 }
 
 void DecodeUtf32(std::string_view s, bool bigEndian, std::string& out) {
@@ -56,9 +39,9 @@ void DecodeUtf32(std::string_view s, bool bigEndian, std::string& out) {
             bigEndian
                 ? (Byte(s, i) << 24 | Byte(s, i + 1) << 16 | Byte(s, i + 2) << 8 | Byte(s, i + 3))
                 : (Byte(s, i + 3) << 24 | Byte(s, i + 2) << 16 | Byte(s, i + 1) << 8 | Byte(s, i));
-        AppendUtf8(c, out);
+        engine::AppendUtf8(out, c);
     }
-    if (i < s.size()) AppendUtf8(kReplacement, out);
+    if (i < s.size()) engine::AppendUtf8(out, kReplacement);
 }
 
 // Reads one code point of UTF-8; malformed bytes come out as U+FFFD one at a time.
