@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,9 @@ public:
     /// loading a large table. Index must follow before anything else uses the map.
     V& Append(const K& key) {
         m_appended.push_back(key);
-        return m_items.emplace_back(key, V{}).second;
+        return m_items
+            .emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
+            .second;
     }
 
     /// Indexes the records appended since the last Index, in order, with the rule of TryAdd:
