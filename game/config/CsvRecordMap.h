@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -26,6 +27,7 @@ public:
 
     /// Null when the key is already present: the first record wins.
     V* TryAdd(const K& key, V value) {
+        assert(m_appended.empty() && "Index must follow Append");
         if ((m_items.size() + 1) * 2 > m_slots.size())
             Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
         size_t i = Hash(key) & m_mask;
@@ -82,6 +84,7 @@ public:
 
     V* Find(const K& key) { return const_cast<V*>(std::as_const(*this).Find(key)); }
     const V* Find(const K& key) const {
+        assert(m_appended.empty() && "Index must follow Append");
         if (m_slots.empty()) return nullptr;
         for (size_t i = Hash(key) & m_mask; m_slots[i].index != 0; i = (i + 1) & m_mask)
             if (m_slots[i].key == key) return &m_items[m_slots[i].index - 1].second;
