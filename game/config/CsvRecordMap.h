@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,7 @@ public:
 
     /// Null when the key is already present: the first record wins.
     V* TryAdd(const K& key, V value) {
+        assert(m_appended.empty() && "Index must follow Append");
         if ((m_items.size() + 1) * 2 > m_slots.size())
             Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
         size_t i = Hash(key) & m_mask;
@@ -42,7 +45,9 @@ public:
     /// loading a large table. Index must follow before anything else uses the map.
     V& Append(const K& key) {
         m_appended.push_back(key);
-        return m_items.emplace_back(key, V{}).second;
+        return m_items
+            .emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
+            .second;
     }
 
     /// Indexes the records appended since the last Index, in order, with the rule of TryAdd:
@@ -79,6 +84,7 @@ public:
 
     V* Find(const K& key) { return const_cast<V*>(std::as_const(*this).Find(key)); }
     const V* Find(const K& key) const {
+        assert(m_appended.empty() && "Index must follow Append");
         if (m_slots.empty()) return nullptr;
         for (size_t i = Hash(key) & m_mask; m_slots[i].index != 0; i = (i + 1) & m_mask)
             if (m_slots[i].key == key) return &m_items[m_slots[i].index - 1].second;
