@@ -43,6 +43,28 @@ public:
         return 0;
     }
 
+    /// A "delay:event|delay:event" cell (delays in milliseconds, read as seconds) into pairs
+    /// with `delayTime` and `eventId`. An empty cell gives none; a malformed item gives a
+    /// pair of defaults.
+    template <class Pair>
+    static std::vector<Pair> DelayEvents(const CsvEx& csv, int row, int col) {
+        std::vector<Pair> pairs;
+        const std::string_view cell = csv.GetData(row, col);
+        if (cell.empty()) return pairs;
+        for (std::string_view item : Split(cell, '|')) {
+            Pair pair;
+            const auto parts = Split(item, ':');
+            if (parts.size() == 2) {
+                pair.delayTime = static_cast<float>(Int(csv, parts[0])) / 1000.0f;
+                pair.eventId = Int(csv, parts[1]);
+            } else {
+                NoteItem(csv, col, item, "delay:event");
+            }
+            pairs.push_back(pair);
+        }
+        return pairs;
+    }
+
     /// Notes a malformed item that the game reads as its default without a message.
     static void NoteItem(const CsvEx& csv, int col, std::string_view item, const char* expected) {
         if (!csv.HasNoteSink()) return;
