@@ -110,7 +110,7 @@ void TryRead(ContentChecker& checker, const std::string& file, const std::string
         checker.Report(file, line, m.level != engine::LogLevel::Warning, message);
     });
     engine::SceneManager::NewScene("check");
-    engine::ObjectLifecycle::BeginBuild();
+    engine::ObjectLifecycle::BuildScope build;
     engine::LoadContext ctx{resource};
     std::vector<engine::SceneObject*> roots;
     if (scene) {
@@ -130,7 +130,6 @@ void TryRead(ContentChecker& checker, const std::string& file, const std::string
     engine::Log::Unsubscribe(token);
     for (auto* r : roots)
         engine::DestroyImmediate(r);
-    engine::ObjectLifecycle::EndBuild();
 }
 
 }  // namespace

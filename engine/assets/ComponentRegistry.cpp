@@ -1,5 +1,7 @@
 #include "engine/assets/ComponentRegistry.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 std::vector<std::unique_ptr<ComponentKind>>& Kinds() {
@@ -39,5 +41,10 @@ const std::vector<std::unique_ptr<ComponentKind>>& ComponentRegistry::All() {
 void ComponentRegistry::Clear() {
     Kinds().clear();
 }
+
+namespace {
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { ComponentRegistry::Clear(); });
+}  // namespace
 
 }  // namespace engine

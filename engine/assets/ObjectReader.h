@@ -16,7 +16,7 @@ class SceneObject;
 ///      "children": [ ... ]}
 ///
 /// Bad parts are reported through the context and skipped; the object is still made.
-/// Call inside ObjectLifecycle::BeginBuild/EndBuild, and run the context's fixups after
+/// Call inside an ObjectLifecycle::BuildScope, and run the context's fixups after
 /// the whole file is read.
 SceneObject* ReadObject(const json::Node& node, SceneObject* parent, LoadContext& ctx);
 

@@ -104,6 +104,7 @@ void SceneObject::SetSiblingIndex(int index) {
     auto self = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+    ObjectLifecycle::TreeChanged();
 }
 
 void SceneObject::SetAsLastSibling() {
@@ -116,6 +117,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
     std::unique_ptr<SceneObject> self = std::move(list[static_cast<size_t>(at)]);
     list.erase(list.begin() + at);
     m_parent = nullptr;
+    ObjectLifecycle::TreeChanged();
     return self;
 }
 
@@ -127,6 +129,7 @@ void SceneObject::AdoptInto(SceneObject* parent, Scene* scene, std::unique_ptr<S
         index < 0 || index > static_cast<int>(list.size()) ? list.end() : list.begin() + index;
     list.insert(at, std::move(self));
     SetSceneRecursive(scene);
+    ObjectLifecycle::TreeChanged();
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
@@ -137,6 +140,11 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == m_parent) return;
+    if (ObjectLifecycle::IsBeingFreed(*this) ||
+        (parent && ObjectLifecycle::IsBeingFreed(*parent))) {
+        Log::Error("cannot move " + name() + " while it is being destroyed");
+        return;
+    }
     for (const SceneObject* p = parent; p; p = p->m_parent) {
         if (p == this) {
             Log::Error("cannot parent " + name() + " under its own descendant");
