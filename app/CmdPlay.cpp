@@ -15,8 +15,8 @@ namespace {
 // seconds of frames and the developer keys, printed as they happen.
 void HeadlessDemo(std::ostream& out, float frameTime) {
     auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i)
-            engine::FrameLoop::RunFrame(frameTime);
+        for (int i = 0; i < n && engine::FrameLoop::RunFrame(frameTime); ++i) {
+        }
     };
     out << "greenhex: no window yet; playing a headless demo of the default package\n";
     frames(60);

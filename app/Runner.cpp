@@ -100,8 +100,8 @@ public:
         } else if (c.name == "wait") {
             const double target = engine::Time::time() + std::stod(c.args[0]);
             // A tolerance for the float frame times summed into the clock.
-            while (engine::Time::time() < target - 1e-6)
-                Frames(1);
+            while (engine::Time::time() < target - 1e-6 && Frames(1)) {
+            }
         } else if (c.name == "key") {
             engine::Input::QueueKeyTap(engine::KeyFromName(c.args[0]));
             Frames(1);
@@ -116,7 +116,7 @@ public:
             while (engine::WebRequests::InFlight() > 0 &&
                    engine::Time::realtimeSinceStartup() < giveUp) {
                 engine::WebRequests::Wait(5);
-                Frames(1);
+                if (!Frames(1)) break;
             }
         } else if (c.name == "screenshot") {
             return "screenshot needs a renderer, and this build has none yet";
@@ -127,10 +127,13 @@ public:
     }
 
 private:
-    void Frames(long long n) {
-        for (long long i = 0; i < n; ++i)
-            engine::FrameLoop::RunFrame(m_dt);
+    // False once the game quit: frames no longer run, the rest of the script still does.
+    bool Frames(long long n) {
+        bool running = true;
+        for (long long i = 0; i < n && running; ++i)
+            running = engine::FrameLoop::RunFrame(m_dt);
         m_out.flush();
+        return running;
     }
 
     void Dump(const std::vector<std::string>& only) {
