@@ -458,7 +458,8 @@ void ObjectLifecycle::RunPhase(Phase phase, std::string_view name, void (*call)(
     const size_t count = list.items.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list.items[i];
-        if (c && c->m_started && c->isActiveAndEnabled()) Guarded(*c, name, [&] { call(*c); });
+        // In the list means enabled and active: OnEnable ran and OnDisable has not.
+        if (c && c->m_started && c->m_onEnableCalled) Guarded(*c, name, [&] { call(*c); });
     }
 }
 
