@@ -206,4 +206,84 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldOrTheLocalPlacement) {
     }
 }
 
+TEST_F(TransformTest, LookAtFacesThePointUnderARotatedParent) {
+    auto* parent = SceneObject::Create("parent");
+    parent->SetLocalPosition({2, 0, 0});
+    parent->SetLocalEulerAngles({0, 45, 0});
+    parent->SetLocalScale({1, 2, 1});
+    auto* eye = SceneObject::Create("eye", parent);
+    eye->SetPosition({1, 0, 1});
+    eye->LookAt({1, 0, 11});
+    EXPECT_TRUE(Near(eye->forward(), Vec3::Forward()));
+    EXPECT_TRUE(Near(eye->up(), Vec3::Up()));
+    EXPECT_TRUE(Near(eye->right(), Vec3::Right()));
+    EXPECT_TRUE(Near(eye->position(), {1, 0, 1}));
+
+    eye->LookAt({1, 0, 11}, Vec3::Right());  // rolled: up leans to the given vector
+    EXPECT_TRUE(Near(eye->forward(), Vec3::Forward()));
+    EXPECT_TRUE(Near(eye->up(), Vec3::Right()));
+
+    auto* target = SceneObject::Create("target");
+    target->SetPosition({1, -5, 1});
+    eye->LookAt(*target);  // straight down the up vector
+    EXPECT_TRUE(Near(eye->forward(), -Vec3::Up()));
+    const Quat before = eye->rotation();
+    eye->LookAt(eye->position());  // nothing to face: unchanged
+    EXPECT_EQ(eye->rotation(), before);
+}
+
+TEST_F(TransformTest, MovesAndTurnsAlongOwnOrWorldAxes) {
+    auto* o = SceneObject::Create("o");
+    o->SetLocalEulerAngles({0, 90, 0});
+    o->SetLocalScale({3, 3, 3});
+    o->Translate({0, 0, 1});  // along its own forward, which is world right; not scaled
+    EXPECT_TRUE(Near(o->position(), {1, 0, 0}));
+    o->Translate({0, 0, 1}, Space::World);
+    EXPECT_TRUE(Near(o->position(), {1, 0, 1}));
+    EXPECT_TRUE(Near(o->TransformDirection(Vec3::Forward()), Vec3::Right()));
+    EXPECT_TRUE(Near(o->TransformVector(Vec3::Forward()), {3, 0, 0}));
+    EXPECT_TRUE(Near(o->InverseTransformDirection(Vec3::Right()), Vec3::Forward()));
+    EXPECT_TRUE(Near(o->InverseTransformVector({3, 0, 0}), Vec3::Forward()));
+
+    struct Case {
+        const char* name;
+        Space space;
+        bool byAxis;
+        Vec3 forward;
+    };
+    // Pitched down (forward is world down), then a yaw of 90 degrees.
+    const Case cases[] = {
+        {"own axes", Space::Self, false, Vec3::Right()},
+        {"own axes, by axis", Space::Self, true, Vec3::Right()},
+        {"world axes", Space::World, false, -Vec3::Up()},
+        {"world axes, by axis", Space::World, true, -Vec3::Up()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        o->SetRotation(Quat::Euler({90, 0, 0}));
+        if (c.byAxis)
+            o->Rotate(Vec3::Up(), 90, c.space);
+        else
+            o->Rotate({0, 90, 0}, c.space);
+        EXPECT_TRUE(Near(o->forward(), c.forward));
+    }
+}
+
+TEST_F(TransformTest, RotateAroundTurnsAboutAWorldPoint) {
+    auto* o = SceneObject::Create("o");
+    o->SetPosition({1, 0, 0});
+    o->RotateAround(Vec3::Zero(), Vec3::Up(), 90);
+    EXPECT_TRUE(Near(o->position(), {0, 0, -1}));
+    EXPECT_TRUE(Near(o->forward(), Vec3::Right()));
+
+    auto* parent = SceneObject::Create("parent");
+    parent->SetLocalPosition({10, 0, 0});
+    parent->SetLocalScale({2, 1, 1});
+    auto* child = SceneObject::Create("child", parent);
+    child->SetLocalPosition({0.5f, 0, 0});  // world (11, 0, 0)
+    child->RotateAround({10, 0, 0}, Vec3::Up(), 180);
+    EXPECT_TRUE(Near(child->position(), {9, 0, 0}));
+    EXPECT_TRUE(Near(child->forward(), -Vec3::Forward()));
+}
+
 }  // namespace
