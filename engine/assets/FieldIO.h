@@ -41,21 +41,41 @@ concept ReadableField = requires(const json::Node& n, F& out, LoadContext& ctx) 
     { FieldIO<F>::Read(n, out, ctx) } -> std::same_as<bool>;
 };
 template <class F>
-concept WritableField = requires(FieldWriter& w, const F& v) { FieldIO<F>::Write(w, v); };
+concept WritableField = requires(FieldWriter& w, const F& v) {
+    FieldIO<F>::Write(w, v);
+};
 
 namespace field_detail {
-inline void Write(FieldWriter& w, bool v) { w.Bool(v); }
-inline void Write(FieldWriter& w, int v) { w.Int(v); }
-inline void Write(FieldWriter& w, uint32_t v) { w.Int(v); }
-inline void Write(FieldWriter& w, float v) { w.Float(v); }
-inline void Write(FieldWriter& w, double v) { w.Float(v); }
-inline void Write(FieldWriter& w, const std::string& v) { w.String(v); }
-inline void Write(FieldWriter& w, Int2 v) { w.BeginArray().Int(v.x).Int(v.y).EndArray(); }
-inline void Write(FieldWriter& w, Vec2 v) { w.BeginArray().Float(v.x).Float(v.y).EndArray(); }
+inline void Write(FieldWriter& w, bool v) {
+    w.Bool(v);
+}
+inline void Write(FieldWriter& w, int v) {
+    w.Int(v);
+}
+inline void Write(FieldWriter& w, uint32_t v) {
+    w.Int(v);
+}
+inline void Write(FieldWriter& w, float v) {
+    w.Float(v);
+}
+inline void Write(FieldWriter& w, double v) {
+    w.Float(v);
+}
+inline void Write(FieldWriter& w, const std::string& v) {
+    w.String(v);
+}
+inline void Write(FieldWriter& w, Int2 v) {
+    w.BeginArray().Int(v.x).Int(v.y).EndArray();
+}
+inline void Write(FieldWriter& w, Vec2 v) {
+    w.BeginArray().Float(v.x).Float(v.y).EndArray();
+}
 inline void Write(FieldWriter& w, Vec3 v) {
     w.BeginArray().Float(v.x).Float(v.y).Float(v.z).EndArray();
 }
-inline void Write(FieldWriter& w, const Quat& v) { Write(w, v.EulerAngles()); }
+inline void Write(FieldWriter& w, const Quat& v) {
+    Write(w, v.EulerAngles());
+}
 inline void Write(FieldWriter& w, Color v) {
     w.BeginArray().Float(v.r).Float(v.g).Float(v.b).Float(v.a).EndArray();
 }
@@ -83,7 +103,7 @@ ENGINE_FIELD_TYPE(Color, "[r, g, b, a]");
 
 /// An enumeration: its number.
 template <class F>
-    requires std::is_enum_v<F>
+requires std::is_enum_v<F>
 struct FieldIO<F> {
     static std::string Type() { return "int"; }
     static bool Read(const json::Node& n, F& out, LoadContext&) {
@@ -101,9 +121,8 @@ struct FieldIO<F> {
 template <class T>
 struct FieldIO<std::vector<T>> {
     static std::string Type() { return FieldIO<T>::Type() + " list"; }
-    static bool Read(const json::Node& n, std::vector<T>& out, LoadContext& ctx)
-        requires ReadableField<T>
-    {
+    static bool Read(const json::Node& n, std::vector<T>& out,
+                     LoadContext& ctx) requires ReadableField<T> {
         if (!n.IsArray()) return false;
         std::vector<T> items;
         // Items keep their place: a reference item hands its address to a later fix-up.
@@ -113,9 +132,7 @@ struct FieldIO<std::vector<T>> {
         out = std::move(items);
         return true;
     }
-    static void Write(FieldWriter& w, const std::vector<T>& v)
-        requires WritableField<T>
-    {
+    static void Write(FieldWriter& w, const std::vector<T>& v) requires WritableField<T> {
         w.BeginArray();
         for (const T& item : v)
             FieldIO<T>::Write(w, item);
@@ -127,9 +144,8 @@ struct FieldIO<std::vector<T>> {
 template <class T, size_t N>
 struct FieldIO<std::array<T, N>> {
     static std::string Type() { return FieldIO<T>::Type() + " list of " + std::to_string(N); }
-    static bool Read(const json::Node& n, std::array<T, N>& out, LoadContext& ctx)
-        requires ReadableField<T>
-    {
+    static bool Read(const json::Node& n, std::array<T, N>& out,
+                     LoadContext& ctx) requires ReadableField<T> {
         if (!n.IsArray() || n.AsArray().size() != N) return false;
         std::array<T, N> items{};
         for (size_t i = 0; i < N; ++i)
@@ -137,9 +153,7 @@ struct FieldIO<std::array<T, N>> {
         out = std::move(items);
         return true;
     }
-    static void Write(FieldWriter& w, const std::array<T, N>& v)
-        requires WritableField<T>
-    {
+    static void Write(FieldWriter& w, const std::array<T, N>& v) requires WritableField<T> {
         w.BeginArray();
         for (const T& item : v)
             FieldIO<T>::Write(w, item);
@@ -162,9 +176,7 @@ struct FieldIO<F> {
     using Value = std::remove_cvref_t<decltype(std::declval<const F&>().begin()->second)>;
 
     static std::string Type() { return FieldIO<Value>::Type() + " by key"; }
-    static void Write(FieldWriter& w, const F& map)
-        requires WritableField<Value>
-    {
+    static void Write(FieldWriter& w, const F& map) requires WritableField<Value> {
         w.BeginObject();
         for (const auto& [key, value] : map) {
             if constexpr (std::is_integral_v<Key>) {

@@ -47,10 +47,14 @@ std::optional<A> Convert(const MethodArg& arg) {
 
 template <class A>
 std::string ArgType() {
-    if constexpr (std::is_same_v<A, bool>) return "bool";
-    else if constexpr (std::is_integral_v<A>) return "int";
-    else if constexpr (std::is_floating_point_v<A>) return "float";
-    else return "text";
+    if constexpr (std::is_same_v<A, bool>)
+        return "bool";
+    else if constexpr (std::is_integral_v<A>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<A>)
+        return "float";
+    else
+        return "text";
 }
 }  // namespace type_detail
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/render/RenderFields.h"
 #include "engine/assets/PackageSettings.h"
+#include "engine/render/RenderFields.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "support/LogCapture.h"

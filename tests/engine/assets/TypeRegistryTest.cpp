@@ -145,7 +145,7 @@ TEST_F(TypeRegistryTest, CallsNamedMethodsWithConvertedArguments) {
         {"Flash", {}, true},
         {"Flash", std::string("ignored"), true},  // a method taking nothing drops the argument
         {"FlashTimes", 3, true},
-        {"FlashTimes", std::string("2"), true},   // numbers may come as table text
+        {"FlashTimes", std::string("2"), true},  // numbers may come as table text
         {"FlashTimes", std::string("2x"), false},
         {"FlashTimes", 1.5f, false},
         {"FlashTimes", {}, false},
