@@ -271,11 +271,24 @@ bool Parser::ParseString(const uint8_t*& p, std::string& out) {
                     }
                     cp = cp * 16 + static_cast<uint32_t>(h);
                 }
-                // Each escape stands alone: a surrogate gets its own (invalid) three bytes,
-                // which become U+FFFD below.
+                q += 6;
+                // A high surrogate followed at once by a low one is one character; a lone
+                // surrogate gets its own (invalid) three bytes, which become U+FFFD below.
+                if (cp >= 0xD800 && cp <= 0xDBFF && m_end - q >= 6 && q[0] == '\\' && q[1] == 'u') {
+                    uint32_t low = 0;
+                    int i = 2;
+                    for (; i < 6; ++i) {
+                        const int h = HexValue(q[i]);
+                        if (h < 0) break;
+                        low = low * 16 + static_cast<uint32_t>(h);
+                    }
+                    if (i == 6 && low >= 0xDC00 && low <= 0xDFFF) {
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                        q += 6;
+                    }
+                }
                 utf8::AppendCodePoint(m_buffer, cp);
                 if (cp >= 0x80) high = true;
-                q += 6;
                 break;
             }
             default:
@@ -463,10 +476,30 @@ parse_value:
                 goto value_done;
             }
             return Fail(p, "unexpected character");
+        case 'N':
+            // The printer's words for the non-finite doubles read back as those doubles.
+            if (m_end - p >= 3 && std::memcmp(p, "NaN", 3) == 0) {
+                p += 3;
+                value = NodePtr::Adopt(new NumberNode(std::numeric_limits<double>::quiet_NaN()));
+                goto value_done;
+            }
+            return Fail(p, "unexpected character");
+        case 'I':
+            if (m_end - p >= 8 && std::memcmp(p, "Infinity", 8) == 0) {
+                p += 8;
+                value = NodePtr::Adopt(new NumberNode(std::numeric_limits<double>::infinity()));
+                goto value_done;
+            }
+            return Fail(p, "unexpected character");
         case ']':
         case '}':
             return Fail(p, "a value is missing (trailing comma?)");
         default:
+            if (*p == '-' && m_end - p >= 9 && std::memcmp(p + 1, "Infinity", 8) == 0) {
+                p += 9;
+                value = NodePtr::Adopt(new NumberNode(-std::numeric_limits<double>::infinity()));
+                goto value_done;
+            }
             if (*p == '-' || IsDigit(*p)) {
                 if (!ParseNumber(p, value)) return NodePtr();
                 goto value_done;

@@ -135,7 +135,18 @@ TEST(JsonParser, Grammar) {
         {R"("\u12")", false},
         {R"("\u12G4")", false},
         {"\xEF\xBB\xBF{}", false},  // a byte order mark is not whitespace
-        {"NaN", false},
+        // The printer's words for non-finite doubles, exactly as it writes them.
+        {"NaN", true},
+        {"[Infinity, -Infinity/**/,NaN]", true},
+        {"nan", false},
+        {"-NaN", false},
+        {"+Infinity", false},
+        {"infinity", false},
+        {"Inf", false},
+        {"- Infinity", false},
+        {"NaNx", false},
+        {"Infinity1", false},
+        {R"({NaN: 1})", false},
     };
     Parser parser;
     for (const Case& c : cases) {
@@ -154,7 +165,17 @@ TEST(JsonParser, Strings) {
     const Case cases[] = {
         {R"("\u00e9")", "\xC3\xA9"},
         {R"("\u00E9\u4e2D")", "\xC3\xA9\xE4\xB8\xAD"},
-        {R"("\ud83d\ude00")", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // the halves stay apart
+        // A surrogate pair is one character; a lone half is U+FFFD.
+        {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+        {R"("\uDBFF\uDFFFz")", "\xF4\x8F\xBF\xBFz"},
+        {R"("\ud83d")", "\xEF\xBF\xBD"},
+        {R"("\ude00\ud83d")", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {R"("\ud83dx\ude00")", "\xEF\xBF\xBDx\xEF\xBF\xBD"},
+        {R"("\ud83d\u0041")",
+         "\xEF\xBF\xBD"
+         "A"},
+        {R"("\ud83d\ud83d\ude00")", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {R"("\ud83d\n")", "\xEF\xBF\xBD\n"},
         {R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t"},
         {R"("\u0000")", std::string(1, '\0')},
         {"\"\xF0\x9F\x98\x80\"", "\xF0\x9F\x98\x80"},
