@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 
 #include "engine/json/Printer.h"
 #include "support/JsonTestUtil.h"
@@ -84,6 +87,40 @@ TEST(JsonParser, Doubles) {
         ASSERT_EQ(n->GetKind(), K::DOUBLE);
         EXPECT_EQ(n->AsNumber(), c.want);
     }
+}
+
+// Every decimal reads as its nearest double, as strtod gives it: coordinates with 15 to 17
+// significant digits, long fractions, and values next to the exact fast path's limits.
+TEST(JsonParser, DoublesAreCorrectlyRounded) {
+    // (m x 10^k with k <= -309 stays 0, as the Doubles cases show.)
+    std::vector<std::string> texts = {"9007199254740993.0",
+                                      "9007199254740995.0",
+                                      "2.5e-307",
+                                      "1.7976931348623157e308",
+                                      "0.30000000000000004",
+                                      "123456789012345678901234.5e-3",
+                                      "7.3177701707893310e+15",
+                                      "1e23",
+                                      "8.589973e9"};
+    std::mt19937_64 rng(7);
+    char text[48];
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::ldexp(static_cast<double>(rng() >> 11), -53) * 400.0 - 200.0;
+        std::snprintf(text, sizeof text, "%.*f", 13 + static_cast<int>(rng() % 5), v);
+        texts.push_back(text);
+        std::snprintf(text, sizeof text, "%.*e", 15 + static_cast<int>(rng() % 3),
+                      std::ldexp(v, static_cast<int>(rng() % 200) - 100));
+        texts.push_back(text);
+    }
+    Parser parser;
+    int wrong = 0;
+    for (const std::string& t : texts) {
+        NodePtr n = parser.Load(t);
+        ASSERT_TRUE(n) << t;
+        if (n->AsNumber() != std::strtod(t.c_str(), nullptr) && ++wrong <= 5)
+            ADD_FAILURE() << t << " reads as " << n->AsNumber();
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(JsonParser, Grammar) {
