@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
+#include "engine/render/Renderer.h"
 #include "game/events/GridEventMgr.h"
 #include "game/services/LogAutomation.h"
 
@@ -119,7 +120,10 @@ public:
                 Frames(1);
             }
         } else if (c.name == "screenshot") {
-            return "screenshot needs a renderer, and this build has none yet";
+            if (!RendersPixels()) return "screenshot needs --render";
+            std::string error;
+            if (!engine::Renderer::Screenshot(c.args[0], engine::Input::screenSize(), error))
+                return "screenshot: " + error;
         } else {
             return "'" + c.name + "' needs a subsystem this build does not have yet";
         }
@@ -142,7 +146,7 @@ private:
             bool wanted = only.empty();
             for (const auto& name : only)
                 wanted = wanted || name == s.name;
-            if (wanted) dump->Set(s.name, s.value());
+            if (wanted && SectionAvailable(s.name)) dump->Set(s.name, s.value());
         }
         const auto line = Node::NewTable();
         line->Set("dump", dump);

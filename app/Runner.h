@@ -16,6 +16,11 @@ struct DumpSection {
     std::function<engine::json::NodePtr()> value;
 };
 
+/// True when frames are drawn for real (`--render`), not through the null backend.
+bool RendersPixels();
+/// False for a section left out of this run's dumps (the render figures without --render).
+bool SectionAvailable(const std::string& name);
+
 /// The sections of the subsystems that exist, in the order dumps print them.
 const std::vector<DumpSection>& DumpSections();
 
