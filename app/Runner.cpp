@@ -120,7 +120,7 @@ public:
                 Frames(1);
             }
         } else if (c.name == "screenshot") {
-            if (!RendersPixels()) return "screenshot needs --render";
+            if (!RendersPixels()) return "screenshot needs a renderer: run with --render";
             std::string error;
             if (!engine::Renderer::Screenshot(c.args[0], engine::Input::screenSize(), error))
                 return "screenshot: " + error;
