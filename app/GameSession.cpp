@@ -13,6 +13,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
@@ -21,6 +22,7 @@
 #include "game/frame/GameComponents.h"
 #include "game/frame/ProcessState.h"
 #include "game/services/LogAutomation.h"
+#include "game/services/LogManager.h"
 #include "game/services/ServiceSettings.h"
 #include "game/services/Stat.h"
 
@@ -59,6 +61,8 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
     }
     engine::Paths::SetPackagePath(package);
     engine::Paths::SetPersistentDataPath(options.dataDir.empty() ? m_tempDataDir : options.dataDir);
+    // Saves cut short by a kill leave their temporary files behind.
+    engine::Files::RemoveStaleTemporaries(engine::Paths::PersistentDataPath());
     engine::Prefs::Reset();
 
     auto opened = engine::Package::Open(package);
@@ -69,7 +73,10 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
     // Bad settings are logged; the shipped values stand in.
     engine::PackageSettings::Load(*opened);
     game::ServiceSettings::Load(engine::PackageSettings::Root(), opened->Root());
-    TovoGame::LogAutomation::ApplyOverrides(options.logEndpoint, options.logCa);
+    if (!TovoGame::LogAutomation::ApplyOverrides(options.logEndpoint, options.logCa)) {
+        err << "greenhex: --log-endpoint must be an https:// URL\n";
+        return false;
+    }
     engine::Package::SetCurrent(std::move(opened));
 
     // Taken before anything draws from it, so runs with one seed repeat exactly.
@@ -124,6 +131,8 @@ bool GameSession::BeginRendering(const RunOptions& options, std::ostream& err) {
 void GameSession::End() {
     if (!m_begun) return;
     m_begun = false;
+    // Records not yet accepted wait in the log folder for the next start.
+    TovoGame::LogManager::SaveUnsent();
     engine::FrameLoop::RemoveHook(m_renderHook);
     engine::Renderer::Reset();
     m_window.reset();

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderFields.h"
 
 namespace engine {
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/assets/FieldIO.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -44,16 +43,4 @@ public:
     float intensity = 1;
     float ambient = 0.35f;  // share of the colour that lit surfaces keep in shadow
 };
-
-template <>
-struct FieldIO<std::shared_ptr<const Mesh>> {
-    static constexpr std::string_view kType = "mesh";
-    static bool Read(const json::Node& n, std::shared_ptr<const Mesh>& out, LoadContext&) {
-        std::string path;
-        if (!ReadValue(n, path)) return false;
-        out = Meshes::Load(path);  // logs when missing; nothing is drawn
-        return true;
-    }
-};
-
 }  // namespace engine

@@ -184,7 +184,7 @@ void DrawOverlays(State& s, Int2 size, const SceneLight& light) {
     if (s.drawList.batchCount() == 0) return;
     s.backend->BeginTarget(nullptr, size);
     s.backend->SetViewport(0, 0, size.x, size.y);
-    const Mat4 projection = Mat4::Ortho(0, static_cast<float>(size.x), 0,
+    const Mat4 projection = Mat4::Orthographic(0, static_cast<float>(size.x), 0,
                                         static_cast<float>(size.y), -1, 1);
     static const InstanceData kOnce[1] = {{}};
     for (int i = 0; i < s.drawList.batchCount(); ++i) {
@@ -257,7 +257,7 @@ Mat4 Renderer::ViewProjection(const Camera& cam, Int2 size) {
     Mat4 projection;
     if (cam.orthographic) {
         const float h = cam.orthographicSize;
-        projection = Mat4::Ortho(-h * aspect, h * aspect, -h, h, cam.nearClipPlane, cam.farClipPlane);
+        projection = Mat4::Orthographic(-h * aspect, h * aspect, -h, h, cam.nearClipPlane, cam.farClipPlane);
     } else {
         projection = Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
     }
