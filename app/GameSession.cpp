@@ -102,6 +102,7 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
 // Every frame is rendered: offscreen through GL with --render, else through the null
 // backend, which draws nothing but keeps the same figures.
 bool GameSession::BeginRendering(const RunOptions& options, std::ostream& err) {
+    if (options.window) return true;
     const engine::Int2 screen = engine::Input::screenSize();
     if (options.render) {
         engine::Window::Options w;

@@ -51,7 +51,8 @@ private:
 
 /// Runs a parsed script in the current session, printing JSON Lines on `out`.
 /// Returns the exit status of `greenhex run`.
+/// `screenshotDir`, when given, holds the screenshots of relative file names.
 int RunScript(const std::vector<ScriptCommand>& script, const std::string& fileName,
-              std::ostream& out, std::ostream& err);
+              std::ostream& out, std::ostream& err, const std::string& screenshotDir = {});
 
 }  // namespace app

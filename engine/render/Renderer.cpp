@@ -77,8 +77,8 @@ const Texture* TextureOf(const Material& m) {
     return Textures::White().get();
 }
 
-void Collect(const SceneObject& o, const Mat4& parent, State& s) {
-    const Mat4 world = parent * Mat4::TRS(o.localPosition(), o.localRotation(), o.localScale());
+void Collect(const SceneObject& o, State& s) {
+    const Mat4& world = o.localToWorldMatrix();  // cached by the object until it moves
     for (const auto& c : o.components()) {
         if (!c->enabled()) continue;
         if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
@@ -89,7 +89,7 @@ void Collect(const SceneObject& o, const Mat4& parent, State& s) {
         }
     }
     for (const auto& child : o.children())
-        if (child->activeSelf()) Collect(*child, world, s);
+        if (child->activeSelf()) Collect(*child, s);
 }
 
 SceneLight FindLight() {
@@ -279,7 +279,7 @@ void Renderer::RenderFrame(Int2 size) {
     s.cameras.clear();
     for (Scene* scene : SceneManager::LoadedScenes())
         for (const auto& root : scene->roots())
-            if (root->activeSelf()) Collect(*root, Mat4::Identity(), s);
+            if (root->activeSelf()) Collect(*root, s);
     std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
         if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr))
             return a->targetTexture != nullptr;
