@@ -220,7 +220,7 @@ void SceneObject::RecomputeWorld() const {
     const Mat4 local = Mat4::TRS(m_localPosition, m_localRotation, m_localScale);
     if (m_parent) {
         m_parent->UpdateWorld();
-        m_localToWorld = m_parent->m_localToWorld * local;
+        m_localToWorld = Mat4::AffineProduct(m_parent->m_localToWorld, local);
         m_worldRotation = m_parent->m_worldRotation * m_localRotation;
     } else {
         m_localToWorld = local;
