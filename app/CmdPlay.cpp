@@ -22,15 +22,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // Played when the package has no demo script of its own.
+// The start-up, a few seconds of frames and the developer keys.
 constexpr const char* kDefaultDemo =
-    "frames 30\n"
+    "frames 60\n"
     "screenshot start.png\n"
-    "wait 1\n"
     "key F\n"
     "frames 30\n"
-    "screenshot after-1s.png\n"
-    "wait 2\n"
-    "screenshot after-3s.png\n";
+    "key G\n"
+    "frames 30\n"
+    "key K\n"
+    "frames 30\n"
+    "screenshot end.png\n";
 
 struct PlayOptions {
     RunOptions run;
