@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
+#include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
@@ -73,6 +74,7 @@ void FrameLoop::Reset() {
     Materials::Clear();
     Sprites::Clear();
     Meshes::Clear();
+    Font::Clear();
     Textures::Clear();
     RenderTextures::Clear();
     PackageSettings::Reset();
