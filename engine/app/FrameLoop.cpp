@@ -7,6 +7,7 @@
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageSettings.h"
 #include "engine/assets/Templates.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
@@ -75,6 +76,7 @@ void FrameLoop::Reset() {
     Sprites::Clear();
     Meshes::Clear();
     Font::Clear();
+    Audio::Close();
     Textures::Clear();
     RenderTextures::Clear();
     PackageSettings::Reset();

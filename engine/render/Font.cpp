@@ -106,9 +106,8 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
         if (m_texture->height * 2 > kAtlasMaxHeight) return false;
         // Rows run bottom to top, so growing adds rows above and no glyph moves.
         m_texture->height *= 2;
-        m_texture->pixels.resize(static_cast<size_t>(kAtlasWidth) *
-                                     static_cast<size_t>(m_texture->height) * 4,
-                                 0);
+        m_texture->pixels.resize(
+            static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(m_texture->height) * 4, 0);
         for (size_t i = 0; i < m_texture->pixels.size(); i += 4)
             if (m_texture->pixels[i + 3] == 0)
                 m_texture->pixels[i] = m_texture->pixels[i + 1] = m_texture->pixels[i + 2] = 255;
@@ -152,8 +151,8 @@ const Glyph* GlyphAtlas::Get(char32_t cp) {
             const auto* src = static_cast<const uint8_t*>(rgba->pixels) +
                               static_cast<size_t>(row) * static_cast<size_t>(rgba->pitch);
             const size_t dstRow = static_cast<size_t>(g.y + rgba->h - 1 - row);
-            uint8_t* dst = m_texture->pixels.data() +
-                           (dstRow * kAtlasWidth + static_cast<size_t>(g.x)) * 4;
+            uint8_t* dst =
+                m_texture->pixels.data() + (dstRow * kAtlasWidth + static_cast<size_t>(g.x)) * 4;
             std::memcpy(dst, src, static_cast<size_t>(rgba->w) * 4);
         }
         SDL_UnlockSurface(rgba);
@@ -217,9 +216,10 @@ bool Font::FindSystemFont(std::string_view language, std::string& file, int& fac
         FcChar8* path = nullptr;
         FcLangSet* langs = nullptr;
         // fontconfig always answers with some font; only one that covers the language counts.
-        const bool covers = FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
-                            FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(lang.c_str())) !=
-                                FcLangDifferentLang;
+        const bool covers =
+            FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+            FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(lang.c_str())) !=
+                FcLangDifferentLang;
         if (covers && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
             file = reinterpret_cast<const char*>(path);
             if (FcPatternGetInteger(match, FC_INDEX, 0, &faceIndex) != FcResultMatch) faceIndex = 0;

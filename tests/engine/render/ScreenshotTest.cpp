@@ -70,8 +70,8 @@ TEST(Screenshot, SceneAndTextMatchTheReference) {
         list.AddSliced({10, 8, 300, 44}, panel, {2, 2, 2, 2}, engine::Color::White());
         engine::TextDraw::Style style;
         style.size = 16;
-        engine::TextDraw::Draw(&list, *font, "向导：<color=#ffcc33>清理云雾</color>，Go!",
-                               {20, 44}, style);
+        engine::TextDraw::Draw(&list, *font, "向导：<color=#ffcc33>清理云雾</color>，Go!", {20, 44},
+                               style);
     });
     engine::FrameLoop::RunFrame(1.0f / 60);
 
@@ -86,8 +86,8 @@ TEST(Screenshot, SceneAndTextMatchTheReference) {
     EXPECT_EQ(stats.textures, 3);  // checker, panel, glyph atlas
 
     const fs::path reference = kPackage / "reference.png";
-    if (std::getenv("GREENHEX_UPDATE_REFERENCES")) fs::copy_file(dir / "shot.png", reference,
-                                                                  fs::copy_options::overwrite_existing);
+    if (std::getenv("GREENHEX_UPDATE_REFERENCES"))
+        fs::copy_file(dir / "shot.png", reference, fs::copy_options::overwrite_existing);
     Image got, want;
     ASSERT_TRUE(ReadPng(dir / "shot.png", got));
     ASSERT_TRUE(ReadPng(reference, want)) << reference;
