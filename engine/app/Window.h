@@ -46,7 +46,7 @@ private:
     void* m_context = nullptr;  // SDL_GLContext
     bool m_desktopGl = false;
     std::string m_glVersion;
-    long long m_primaryFinger = -1;  // the one touch that acts as the pointer
+    long long m_primaryFinger = -1;            // the one touch that acts as the pointer
     const RenderBackend* m_backend = nullptr;  // made by CreateBackend; dies with the context
 };
 
