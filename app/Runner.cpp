@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
+#include "engine/render/Renderer.h"
 #include "game/events/GridEventMgr.h"
 #include "game/services/LogAutomation.h"
 
@@ -124,7 +125,8 @@ std::string LevelName(engine::LogLevel level) {
 
 class ScriptRun {
 public:
-    explicit ScriptRun(std::ostream& out) : m_out(out) {}
+    ScriptRun(std::ostream& out, std::string screenshotDir)
+        : m_out(out), m_screenshotDir(std::move(screenshotDir)) {}
     ScriptRun(const ScriptRun&) = delete;
     ScriptRun& operator=(const ScriptRun&) = delete;
 
@@ -164,7 +166,13 @@ public:
                 Frames(1);
             }
         } else if (c.name == "screenshot") {
-            return "screenshot needs a renderer, and this build has none yet";
+            if (!RendersPixels()) return "screenshot needs a renderer: run with --render";
+            std::string error;
+            std::string file = c.args[0];
+            if (!m_screenshotDir.empty() && !file.empty() && file[0] != '/')
+                file = m_screenshotDir + "/" + file;
+            if (!engine::Renderer::Screenshot(file, engine::Input::screenSize(), error))
+                return "screenshot: " + error;
         } else {
             return "'" + c.name + "' needs a subsystem this build does not have yet";
         }
@@ -187,7 +195,7 @@ private:
             bool wanted = only.empty();
             for (const auto& name : only)
                 wanted = wanted || name == s.name;
-            if (wanted) dump->Set(s.name, s.value());
+            if (wanted && SectionAvailable(s.name)) dump->Set(s.name, s.value());
         }
         const auto line = Node::NewTable();
         line->Set("dump", dump);
@@ -196,6 +204,7 @@ private:
     }
 
     std::ostream& m_out;
+    std::string m_screenshotDir;
     float m_dt = 1.0f / 60.0f;
 };
 
@@ -257,8 +266,8 @@ bool ParseScript(std::istream& in, const std::string& fileName, std::vector<Scri
 }
 
 int RunScript(const std::vector<ScriptCommand>& script, const std::string& fileName,
-              std::ostream& out, std::ostream& err) {
-    ScriptRun run(out);
+              std::ostream& out, std::ostream& err, const std::string& screenshotDir) {
+    ScriptRun run(out, screenshotDir);
     for (const ScriptCommand& c : script) {
         const std::string problem = run.Execute(c);
         if (!problem.empty()) {

@@ -9,6 +9,7 @@
 
 #include "app/Commands.h"
 #include "tests/support/HttpsCollector.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -198,7 +199,11 @@ TEST_F(RunnerTest, SameSeedSameOutput) {
 
 TEST(PlayCommand, HeadlessDemoRunsTheDefaultPackage) {
     std::ostringstream out, err;
-    EXPECT_EQ(app::Main({"play"}, out, err), 0) << err.str();
+    testing_support::TempDir shots;
+    EXPECT_EQ(app::Main({"play", "--headless", "--out", shots.path().string()}, out, err), 0)
+        << err.str();
+    // Offscreen GL is present wherever the tests run; the demo's pictures land in the folder.
+    EXPECT_TRUE(fs::is_regular_file(shots / "end.png")) << out.str();
     EXPECT_NE(out.str().find("info: 位置:(0, 0) 执行:90001"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("warning: 点击K键"), std::string::npos);
 }
