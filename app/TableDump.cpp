@@ -1,5 +1,6 @@
 #include "app/TableDump.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ namespace {
 
 using namespace CsvHelper;
 
-void Ints(JsonOut& o, const std::vector<int>& v) {
+void Ints(JsonOut& o, std::span<const int> v) {
     o.BeginArray();
     for (int i : v)
         o.Int(i);
