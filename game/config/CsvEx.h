@@ -181,8 +181,7 @@ public:
     engine::Color GetColorData(int uRow, int uCol) const;
     /// The parts of the cell that read as integers, in order.
     std::vector<int> GetIntArrData(int uRow, int uCol, char splitChar) const;
-    /// The same parts appended to `out`; gives how many. A cell of n characters has at most
-    /// (n + 1) / 2 of them.
+    /// The same parts appended to `out`; gives how many.
     size_t AppendIntArrData(int uRow, int uCol, char splitChar, std::vector<int>& out) const;
 
     int AddRow();

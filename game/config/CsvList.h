@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cassert>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,28 +33,28 @@ private:
     uint32_t m_size = 0;
 };
 
-/// The storage behind a table's CsvLists: one block per load, sized up front for every
-/// item the load can add, so that no block ever moves and no earlier view dangles.
+/// The storage behind a table's CsvLists: blocks that never move once items are in them
+/// (a full block is left as it is and a larger one started), so no list ever dangles.
 template <class T>
 class CsvListStore {
 public:
-    /// Starts a block with room for `bound` items.
-    void Begin(size_t bound) {
-        m_blocks.emplace_back().reserve(bound);
-        m_blockData = m_blocks.back().data();
+    /// Copies the items in and gives their list.
+    CsvList<T> Add(const T* items, size_t n) {
+        if (n == 0) return {};
+        if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < n) {
+            const size_t last = m_blocks.empty() ? 0 : m_blocks.back().capacity();
+            m_blocks.emplace_back().reserve(std::max({n, last * 2, kFirstBlock}));
+        }
+        std::vector<T>& block = m_blocks.back();
+        const size_t first = block.size();
+        block.insert(block.end(), items, items + n);
+        return {block.data() + first, n};
     }
-    /// The block being filled; append items to it, then take their list with Since.
-    std::vector<T>& Items() { return m_blocks.back(); }
-    /// The items appended to the block since it held `first` items.
-    CsvList<T> Since(size_t first) {
-        std::vector<T>& items = m_blocks.back();
-        assert(items.data() == m_blockData && "the block outgrew its bound");
-        return {items.data() + first, items.size() - first};
-    }
+    CsvList<T> Add(const std::vector<T>& items) { return Add(items.data(), items.size()); }
 
 private:
+    static constexpr size_t kFirstBlock = 256;
     std::vector<std::vector<T>> m_blocks;
-    const T* m_blockData = nullptr;
 };
 
 }  // namespace CsvHelper

@@ -6,13 +6,9 @@
 namespace CsvHelper {
 
 void CsvMapInfoConfig::_Load() {
-    const int rows = m_csv.GetRows();
-    m_dicData.Reserve(static_cast<size_t>(rows));
-    size_t bound = 0;
-    for (int row = 0; row < rows; ++row)
-        bound += (m_csv.GetData(row, SpecificBuildType).size() + 1) / 2;
-    m_ints.Begin(bound);
-    ForEachRow([this](int row) {
+    m_dicData.Reserve(static_cast<size_t>(m_csv.GetRows()));
+    std::vector<int> types;
+    ForEachRow([&](int row) {
         const int x = m_csv.GetIntData(row, PosX);
         const int y = m_csv.GetIntData(row, PosY);
         CsvMapData& d = m_dicData.Append(Key(x, y));
@@ -21,9 +17,9 @@ void CsvMapInfoConfig::_Load() {
         d.GridType = m_csv.GetIntData(row, GridType);
         d.GroundStatus = static_cast<eGroundStatus>(m_csv.GetIntData(row, GridStatus));
         d.CloudStatus = static_cast<CsvHelper::eCloudStatus>(m_csv.GetIntData(row, CloudStatus));
-        const size_t first = m_ints.Items().size();
-        m_csv.AppendIntArrData(row, SpecificBuildType, '|', m_ints.Items());
-        d.SpecificBuildType = m_ints.Since(first);
+        types.clear();
+        m_csv.AppendIntArrData(row, SpecificBuildType, '|', types);
+        d.SpecificBuildType = m_ints.Add(types);
         d.ItemPath = m_csv.GetData(row, ItemPath);
     });
     // A map has one row per cell: indexing them in one pass after reading is much faster
