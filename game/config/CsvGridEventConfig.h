@@ -17,7 +17,7 @@ struct MapEventPair {
 struct CsvGridEventData {
     int Index = 0;
     bool UseLocalPos = false;  // area cells are offsets from the event's cell
-    CsvList<int> Grids;  // map area ids
+    CsvList<int> Grids;        // map area ids
     CsvList<MapEventPair> EventData;
 };
 
