@@ -12,15 +12,12 @@
 #include "engine/json/NullNode.h"
 #include "engine/json/NumberNode.h"
 #include "engine/json/PowersOfTen.h"
+#include "engine/json/Scan16.h"
 #include "engine/json/StringNode.h"
 #include "engine/json/TableNode.h"
 #include "engine/json/UIntNode.h"
 #include "engine/json/ULongNode.h"
 #include "engine/json/Utf8.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace engine::json {
 namespace {
@@ -49,26 +46,19 @@ int HexValue(uint8_t c) {
 // First byte at or after p that ends the plain run of a string: a quote, a backslash or a
 // control character. Sets `high` when the run holds bytes from 0x80 up.
 const uint8_t* ScanString(const uint8_t* p, const uint8_t* end, bool& high) {
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i slash = _mm_set1_epi8('\\');
-    const __m128i control = _mm_set1_epi8(0x1F);
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i stop =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)),
-                         _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
-        const unsigned stopMask = static_cast<unsigned>(_mm_movemask_epi8(stop));
-        const unsigned highMask = static_cast<unsigned>(_mm_movemask_epi8(v));
-        if (stopMask) {
-            const unsigned before = (stopMask & (0u - stopMask)) - 1;  // bits below the stop
-            if (highMask & before) high = true;
-            return p + __builtin_ctz(stopMask);
+    if constexpr (scan::kVector) {
+        while (end - p >= 16) {
+            const uint32_t stopMask = scan::StringStops(p);
+            const uint32_t highMask = scan::HighBytes(p);
+            if (stopMask) {
+                const uint32_t before = (stopMask & (0u - stopMask)) - 1;  // bits below the stop
+                if (highMask & before) high = true;
+                return p + __builtin_ctz(stopMask);
+            }
+            if (highMask) high = true;
+            p += 16;
         }
-        if (highMask) high = true;
-        p += 16;
     }
-#endif
     for (; p < end; ++p) {
         const uint8_t c = *p;
         if (c == '"' || c == '\\' || c < 0x20) return p;
@@ -184,20 +174,13 @@ const uint8_t* SkipBlanks(const uint8_t* p, const uint8_t* end) {
     while (p < end && kSpace.is[*p]) {
         ++p;
         if (p == end || !kSpace.is[*p]) return p;  // a single blank, as after ':'
-#if defined(__SSE2__)
-        while (end - p >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i blank =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
-                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                                          _mm_cmpeq_epi8(v, _mm_setzero_si128())));
-            const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
-            if (other) return p + __builtin_ctz(other);
-            p += 16;
+        if constexpr (scan::kVector) {
+            while (end - p >= 16) {
+                const uint32_t other = ~scan::Blanks(p) & 0xFFFFu;
+                if (other) return p + __builtin_ctz(other);
+                p += 16;
+            }
         }
-#endif
     }
     return p;
 }
