@@ -11,7 +11,9 @@
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
@@ -70,6 +72,9 @@ void FrameLoop::Reset() {
     Templates::Clear();
     Materials::Clear();
     Sprites::Clear();
+    Meshes::Clear();
+    Textures::Clear();
+    RenderTextures::Clear();
     PackageSettings::Reset();
     ComponentRegistry::Clear();
     Package::SetCurrent(nullptr);

@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderFields.h"
 
 namespace engine {
 
@@ -10,7 +12,19 @@ void RegisterEngineComponents() {
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("depth", &Camera::depth);
+        .Field("depth", &Camera::depth)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("backgroundColor", &Camera::backgroundColor);
+    ComponentRegistry::Register<MeshRenderer>("MeshRenderer")
+        .Field("mesh", &MeshRenderer::mesh)
+        .Field("material", &MeshRenderer::sharedMaterial)
+        .Field("tint", &MeshRenderer::tint)
+        .Field("sortingOrder", &MeshRenderer::sortingOrder);
+    ComponentRegistry::Register<Light>("Light")
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("ambient", &Light::ambient);
 }
 
 }  // namespace engine
