@@ -13,6 +13,7 @@
 #include "engine/app/MainLoop.h"
 #include "engine/app/Window.h"
 #include "engine/assets/PackageSettings.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
@@ -22,15 +23,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // Played when the package has no demo script of its own.
+// The start-up, a few seconds of frames and the developer keys.
 constexpr const char* kDefaultDemo =
-    "frames 30\n"
+    "frames 60\n"
     "screenshot start.png\n"
-    "wait 1\n"
     "key F\n"
     "frames 30\n"
-    "screenshot after-1s.png\n"
-    "wait 2\n"
-    "screenshot after-3s.png\n";
+    "key G\n"
+    "frames 30\n"
+    "key K\n"
+    "frames 30\n"
+    "screenshot end.png\n";
 
 struct PlayOptions {
     RunOptions run;
@@ -75,20 +78,23 @@ int PlayInWindow(PlayOptions& o, std::unique_ptr<engine::Window> window, std::os
     o.run.screen = window->drawableSize();
     GameSession session;
     if (!session.Begin(o.run, err)) return 2;
-    out << "greenhex: playing in a window (" << window->glVersion() << ")\n";
+    engine::Audio::Open(true);  // silent, with a line saying so, when no device opens
+    out << "greenhex: playing in a window (" << window->glVersion() << "), sound through "
+        << engine::Audio::backendName() << "\n";
     engine::MainLoop::Options loop;
     loop.maxFrames = o.maxFrames;
     loop.afterRender = [&](long long frame) {
         if (frame != 1) return;
-        const double ms = std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - started)
-                              .count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
         out << "greenhex: first frame after " << static_cast<int>(ms) << " ms\n";
         out.flush();
     };
     const long long frames = engine::MainLoop::Run(*window, loop);
     out << "greenhex: " << frames << " frames rendered, " << engine::Time::frameCount()
         << " game ticks\n";
+    engine::Audio::Close();
     engine::Renderer::Reset();
     return 0;
 }
@@ -156,8 +162,8 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
     try {
         std::unique_ptr<engine::Window> window;
         const char* driver = getenv("SDL_VIDEODRIVER");
-        const bool noDisplay =
-            driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+        const bool noDisplay = driver && (std::string_view(driver) == "offscreen" ||
+                                          std::string_view(driver) == "dummy");
         if (!options.headless && !noDisplay) {
             engine::Window::Options w;
             w.size = options.run.screen.value_or(engine::Int2{1280, 720});

@@ -1,13 +1,21 @@
 #include "app/JsonLines.h"
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/Utf8.h"
 
 namespace app {
 namespace {
 
-constexpr char kSeparator = '\x1f';
+// The place one step below `parent`.
+std::uint64_t Below(std::uint64_t parent, std::string_view part) {
+    const std::uint64_t h = std::hash<std::string_view>{}(part);
+    return (parent ^ (h + 0x9E3779B97F4A7C15ULL + (parent << 6) + (parent >> 2))) *
+           0x100000001B3ULL;
+}
+
+constexpr std::uint64_t kTop = 0xCBF29CE484222325ULL;
 
 class Scanner {
 public:
@@ -16,6 +24,7 @@ public:
     bool AtEnd() const { return m_pos >= m_text.size(); }
     char Peek() const { return AtEnd() ? '\0' : m_text[m_pos]; }
     int Line() const { return m_line; }
+    std::size_t Pos() const { return m_pos; }
     void Skip() {
         if (!AtEnd() && m_text[m_pos++] == '\n') ++m_line;
     }
@@ -113,20 +122,20 @@ JsonLines::JsonLines(std::string_view text, std::size_t maxDepth) {
     struct Frame {
         bool array;
         std::size_t items;
-        std::size_t pathLength;
+        std::uint64_t place;  // of the container itself
     };
     std::vector<Frame> stack;
-    std::string path;
+    std::uint64_t place = kTop;
     Scanner in(text);
     auto keep = [&](int line) {
-        if (stack.size() <= maxDepth) m_lines.try_emplace(path, line);
+        if (stack.size() <= maxDepth) m_lines.try_emplace(place, line);
     };
     // Reads the value at the cursor: a container opens a frame, anything else is skipped.
     auto value = [&] {
         in.SkipBlank();
         const char c = in.Peek();
         if (c == '{' || c == '[') {
-            stack.push_back({c == '[', 0, path.size()});
+            stack.push_back({c == '[', 0, place});
             in.Skip();
         } else if (c == '"') {
             in.String();
@@ -135,11 +144,14 @@ JsonLines::JsonLines(std::string_view text, std::size_t maxDepth) {
         }
     };
     in.SkipBlank();
-    m_lines.emplace("", in.Line());
+    m_lines.emplace(kTop, in.Line());
     value();
-    while (!stack.empty()) {
+    for (std::size_t last = std::string_view::npos; !stack.empty();) {
         in.SkipBlank();
         if (in.AtEnd()) break;
+        // Text the parser takes that this scanner does not know still moves it on.
+        if (in.Pos() == last) in.Skip();
+        last = in.Pos();
         Frame& top = stack.back();
         const char c = in.Peek();
         if (c == ',') {
@@ -148,19 +160,16 @@ JsonLines::JsonLines(std::string_view text, std::size_t maxDepth) {
         }
         if (c == (top.array ? ']' : '}')) {
             in.Skip();
-            path.resize(top.pathLength);
             stack.pop_back();
             continue;
         }
-        path.resize(top.pathLength);
-        path += kSeparator;
         if (top.array) {
-            path += std::to_string(top.items++);
+            place = Below(top.place, std::to_string(top.items++));
             keep(in.Line());
         } else {
             if (c != '"') break;  // not JSON after all
             const int line = in.Line();
-            path += in.String();
+            place = Below(top.place, in.String());
             keep(line);
             in.SkipBlank();
             if (in.Peek() != ':') break;
@@ -171,19 +180,12 @@ JsonLines::JsonLines(std::string_view text, std::size_t maxDepth) {
 }
 
 int JsonLines::LineOf(const std::vector<std::string>& where) const {
-    std::vector<std::size_t> ends;
-    std::string path;
-    for (const std::string& part : where) {
-        path += kSeparator;
-        path += part;
-        ends.push_back(path.size());
-    }
-    for (std::size_t n = ends.size(); n > 0; --n) {
-        auto it = m_lines.find(path.substr(0, ends[n - 1]));
-        if (it != m_lines.end()) return it->second;
-    }
-    const auto top = m_lines.find("");
-    return top == m_lines.end() ? 1 : top->second;
+    std::vector<std::uint64_t> places{kTop};
+    for (const std::string& part : where)
+        places.push_back(Below(places.back(), part));
+    for (std::size_t n = places.size(); n > 0; --n)
+        if (auto it = m_lines.find(places[n - 1]); it != m_lines.end()) return it->second;
+    return 1;
 }
 
 }  // namespace app

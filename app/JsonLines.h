@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,7 +10,8 @@ namespace app {
 
 /// The lines of the keys and list items of a JSON text, by place (the keys and list indexes
 /// from the top, as LoadContext::Where names them), for messages about a parsed file. Reads
-/// the text without recursion; places deeper than `maxDepth` are not kept.
+/// the text without recursion, in time linear in its length; places deeper than `maxDepth`
+/// are not kept.
 class JsonLines {
 public:
     explicit JsonLines(std::string_view text, std::size_t maxDepth = 512);
@@ -18,7 +20,8 @@ public:
     [[nodiscard]] int LineOf(const std::vector<std::string>& where) const;
 
 private:
-    std::unordered_map<std::string, int> m_lines;
+    // By a hash of the place, so that deep places cost no more than shallow ones.
+    std::unordered_map<std::uint64_t, int> m_lines;
 };
 
 }  // namespace app

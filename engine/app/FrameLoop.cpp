@@ -7,9 +7,11 @@
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageSettings.h"
 #include "engine/assets/Templates.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
+#include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
@@ -73,6 +75,8 @@ void FrameLoop::Reset() {
     Materials::Clear();
     Sprites::Clear();
     Meshes::Clear();
+    Font::Clear();
+    Audio::Close();
     Textures::Clear();
     RenderTextures::Clear();
     PackageSettings::Reset();

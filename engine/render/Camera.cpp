@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFields.h"
 
@@ -25,6 +26,7 @@ void RegisterEngineComponents() {
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("ambient", &Light::ambient);
+    RegisterAudioComponents();
 }
 
 }  // namespace engine

@@ -26,7 +26,8 @@ DrawList2D::Batch& DrawList2D::Current(const std::shared_ptr<const Texture>& tex
         if (last.texture == texture && last.clipped == clipped && (!clipped || last.clip == clip))
             return last;
     }
-    if (m_used == static_cast<int>(m_batches.size())) m_batches.push_back(std::make_unique<Batch>());
+    if (m_used == static_cast<int>(m_batches.size()))
+        m_batches.push_back(std::make_unique<Batch>());
     Batch& b = *m_batches[size_t(m_used++)];
     b.texture = texture;
     b.clipped = clipped;

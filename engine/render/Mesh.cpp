@@ -21,7 +21,8 @@ std::map<std::string, std::shared_ptr<const Mesh>, std::less<>>& Cache() {
 void AddFace(Mesh& m, const std::vector<Vec3>& corners, Vec3 normal, const std::vector<Vec2>& uvs) {
     const auto base = static_cast<uint32_t>(m.vertices.size());
     for (size_t i = 0; i < corners.size(); ++i)
-        m.vertices.push_back({corners[i], normal, i < uvs.size() ? uvs[i] : Vec2{}, Color::White()});
+        m.vertices.push_back(
+            {corners[i], normal, i < uvs.size() ? uvs[i] : Vec2{}, Color::White()});
     for (uint32_t i = 1; i + 1 < corners.size(); ++i) {
         m.indices.push_back(base);
         m.indices.push_back(base + i);
@@ -44,11 +45,13 @@ std::shared_ptr<Mesh> Revolve(const std::string& name, int n, float radius, floa
     std::vector<Vec2> topUv, bottomUv;
     for (int i = n - 1; i >= 0; --i) {
         top.push_back(ring[size_t(i)] + Vec3{0, height, 0});
-        topUv.push_back({0.5f + ring[size_t(i)].x / (2 * radius), 0.5f + ring[size_t(i)].z / (2 * radius)});
+        topUv.push_back(
+            {0.5f + ring[size_t(i)].x / (2 * radius), 0.5f + ring[size_t(i)].z / (2 * radius)});
     }
     for (int i = 0; i < n; ++i) {
         bottom.push_back(ring[size_t(i)]);
-        bottomUv.push_back({0.5f + ring[size_t(i)].x / (2 * radius), 0.5f - ring[size_t(i)].z / (2 * radius)});
+        bottomUv.push_back(
+            {0.5f + ring[size_t(i)].x / (2 * radius), 0.5f - ring[size_t(i)].z / (2 * radius)});
     }
     if (!cone) AddFace(*m, top, {0, 1, 0}, topUv);
     AddFace(*m, bottom, {0, -1, 0}, bottomUv);
@@ -275,8 +278,8 @@ std::shared_ptr<Mesh> Meshes::Cone(int segments) {
 std::shared_ptr<Mesh> Meshes::Quad() {
     auto m = std::make_shared<Mesh>();
     m->name = "#Quad";
-    AddFace(*m, {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}},
-            {0, 0, 1}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    AddFace(*m, {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}}, {0, 0, 1},
+            {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     m->RecalculateBounds();
     return m;
 }

@@ -52,10 +52,10 @@ public:
     // Built-in shapes. Prism-like shapes stand on y = 0 and are one unit high.
     /// Pointy-top hexagonal prism, corner at +z, circumradius 1.
     static std::shared_ptr<Mesh> HexPrism(float radius = 1, float height = 1);
-    static std::shared_ptr<Mesh> Box();                       // 1 x 1 x 1, x and z centred
+    static std::shared_ptr<Mesh> Box();                        // 1 x 1 x 1, x and z centred
     static std::shared_ptr<Mesh> Cylinder(int segments = 24);  // radius 0.5
     static std::shared_ptr<Mesh> Cone(int segments = 24);      // radius 0.5
-    static std::shared_ptr<Mesh> Quad();                      // 1 x 1 in the x-y plane, centred
+    static std::shared_ptr<Mesh> Quad();                       // 1 x 1 in the x-y plane, centred
 };
 
 }  // namespace engine

@@ -184,8 +184,8 @@ void DrawOverlays(State& s, Int2 size, const SceneLight& light) {
     if (s.drawList.batchCount() == 0) return;
     s.backend->BeginTarget(nullptr, size);
     s.backend->SetViewport(0, 0, size.x, size.y);
-    const Mat4 projection = Mat4::Orthographic(0, static_cast<float>(size.x), 0,
-                                        static_cast<float>(size.y), -1, 1);
+    const Mat4 projection =
+        Mat4::Orthographic(0, static_cast<float>(size.x), 0, static_cast<float>(size.y), -1, 1);
     static const InstanceData kOnce[1] = {{}};
     for (int i = 0; i < s.drawList.batchCount(); ++i) {
         DrawList2D::Batch& b = s.drawList.batch(i);
@@ -213,9 +213,12 @@ bool ShaderFromName(std::string_view name, ShaderKind& out) {
         ShaderKind kind;
     };
     static constexpr Named kNames[] = {
-        {"Unlit/Color", ShaderKind::UnlitColor},  {"Unlit/Texture", ShaderKind::UnlitTexture},
-        {"Building_Unlitv1.2", ShaderKind::Building}, {"Unlit/ClearColor", ShaderKind::ClearColor},
-        {"Lit/Simple", ShaderKind::Lit},          {"UI/Default", ShaderKind::Ui},
+        {"Unlit/Color", ShaderKind::UnlitColor},
+        {"Unlit/Texture", ShaderKind::UnlitTexture},
+        {"Building_Unlitv1.2", ShaderKind::Building},
+        {"Unlit/ClearColor", ShaderKind::ClearColor},
+        {"Lit/Simple", ShaderKind::Lit},
+        {"UI/Default", ShaderKind::Ui},
     };
     for (const Named& n : kNames) {
         if (n.name == name) {
@@ -257,9 +260,11 @@ Mat4 Renderer::ViewProjection(const Camera& cam, Int2 size) {
     Mat4 projection;
     if (cam.orthographic) {
         const float h = cam.orthographicSize;
-        projection = Mat4::Orthographic(-h * aspect, h * aspect, -h, h, cam.nearClipPlane, cam.farClipPlane);
+        projection =
+            Mat4::Orthographic(-h * aspect, h * aspect, -h, h, cam.nearClipPlane, cam.farClipPlane);
     } else {
-        projection = Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
+        projection =
+            Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
     }
     // The scene looks along +z; GL's view space along -z.
     Mat4 flip;
