@@ -23,19 +23,12 @@ using Kind = ContentChecker::RefKind;
 
 namespace {
 
-// 1-based line of a byte offset.
-int LineAt(const std::string& text, size_t offset) {
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(
-                   std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
-}
-
 // The line of the first `"key"` at or after `from`, for pointing at a field.
 int LineOfKey(const std::string& text, const std::string& key, size_t& from) {
     const size_t at = text.find("\"" + key + "\"", from);
     if (at == std::string::npos) return 0;
     from = at + 1;
-    return LineAt(text, at);
+    return LineAtOffset(text, at);
 }
 
 using Where = engine::LoadContext::Where;
@@ -196,7 +189,7 @@ void CollectObjectFileReferences(ContentChecker& checker) {
         }
         const engine::json::NodePtr root = parser.Load(*text);
         if (!root) {
-            checker.Report(file, LineAt(*text, parser.ErrorOffset()), true,
+            checker.Report(file, LineAtOffset(*text, parser.ErrorOffset()), true,
                            std::string("not JSON: ") + parser.ErrorReason());
             continue;
         }
