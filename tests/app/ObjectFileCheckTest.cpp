@@ -127,4 +127,19 @@ TEST(ObjectFileCheck, HostileFilesOnTheirLines) {
     RecordProperty("found", found);
 }
 
+TEST(ObjectFileCheck, WhatTheGameLogsWhileReadingAFieldIsOnItsLine) {
+    TempPackage pkg;
+    pkg.Write("Prefab/Lit.json",
+              "{\"name\": \"L\", \"components\": [{\"kind\": \"MeshRenderer\",\n"
+              " \"fields\": {\"tint\": [1, 1, 1],\n"
+              "  \"material\": \"Materials/Gone\"}}]}");
+    pkg.MakeCurrent();
+    app::ContentChecker checker;
+    checker.Run();
+    const auto problems = ProblemsOf(checker, "Prefab/Lit.json");
+    ASSERT_FALSE(problems.empty());
+    for (const std::string& p : problems)
+        EXPECT_EQ(p.rfind("3: error: ", 0), 0u) << p;
+}
+
 }  // namespace
