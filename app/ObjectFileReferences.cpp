@@ -112,7 +112,7 @@ void TryRead(ContentChecker& checker, const std::string& file, const std::string
                        m.text);
     });
     engine::SceneManager::NewScene("check");
-    engine::ObjectLifecycle::BeginBuild();
+    engine::ObjectLifecycle::BuildScope build;
     std::vector<engine::SceneObject*> roots;
     if (scene) {
         const auto* objects = root.Find("objects");
@@ -135,7 +135,6 @@ void TryRead(ContentChecker& checker, const std::string& file, const std::string
     engine::Log::Unsubscribe(token);
     for (auto* r : roots)
         engine::DestroyImmediate(r);
-    engine::ObjectLifecycle::EndBuild();
 }
 
 }  // namespace
