@@ -21,9 +21,9 @@ public:
     bool orthographic = false;
     float orthographicSize = 5;  // half the view height in world units
     float fieldOfView = 60;      // vertical, degrees
+    float depth = 0;             // lower draws first
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    float depth = 0;  // lower draws first
 
     bool SeesLayer(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
 
