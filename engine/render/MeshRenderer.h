@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderFields.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ public:
 
 template <>
 struct FieldIO<std::shared_ptr<const Mesh>> {
-    static constexpr std::string_view kType = "mesh";
+    static std::string Type() { return "mesh"; }
     static bool Read(const json::Node& n, std::shared_ptr<const Mesh>& out, LoadContext&) {
         std::string path;
         if (!ReadValue(n, path)) return false;
