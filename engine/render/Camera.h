@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Mat4.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -37,6 +38,11 @@ public:
     Vec3 forward() const;
     /// World width and height covered at distance `distance` (any distance when orthographic).
     Vec2 ViewSizeAt(float distance) const;
+
+    /// World to view space in the GL convention (the camera looks down -z), unscaled.
+    Mat4 worldToCameraMatrix() const;
+    /// View space to clip space (depth -1 at the near plane, 1 at the far one).
+    Mat4 projectionMatrix() const;
 
     Vec3 ScreenToViewportPoint(Vec3 screen) const;
     Vec3 ViewportToScreenPoint(Vec3 viewport) const;

@@ -20,13 +20,25 @@ float Camera::aspect() const {
 }
 
 Vec3 Camera::right() const {
-    return sceneObject().rotation() * Vec3::Right();
+    return sceneObject().right();
 }
 Vec3 Camera::up() const {
-    return sceneObject().rotation() * Vec3::Up();
+    return sceneObject().up();
 }
 Vec3 Camera::forward() const {
-    return sceneObject().rotation() * Vec3::Forward();
+    return sceneObject().forward();
+}
+
+Mat4 Camera::worldToCameraMatrix() const {
+    const SceneObject& o = sceneObject();
+    return Mat4::LookAt(o.position(), o.position() + forward(), up());
+}
+
+Mat4 Camera::projectionMatrix() const {
+    if (!orthographic) return Mat4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    const float h = orthographicSize;
+    const float w = h * aspect();
+    return Mat4::Orthographic(-w, w, -h, h, nearClipPlane, farClipPlane);
 }
 
 Vec2 Camera::ViewSizeAt(float distance) const {
