@@ -1,6 +1,7 @@
 #include "game/hexmap/HexGrid.h"
 
 #include "engine/assets/Templates.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
@@ -8,7 +9,9 @@
 #include "game/config/CsvManager.h"
 #include "game/config/CsvMapInfoConfig.h"
 #include "game/frame/HexGameStarter.h"
+#include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
+#include "game/hexmap/PlayerMgr.h"
 
 namespace game {
 namespace {
@@ -77,6 +80,71 @@ void HexGrid::PlayShakeCloud(engine::Vec3) {
     engine::SceneObject* root = CloudRoot.Get();
     if (!root) return;
     root->SetLocalPosition(CalcCloudLocalPos());
+}
+
+void HexGrid::ChangeGroundStatus(int targetStatus) {
+    const eGroundStatus old = GroundStatus;
+    const auto target = static_cast<eGroundStatus>(targetStatus);
+    if (target == old) return;
+    GroundStatus = target;
+    Hex_MapMgr& map = Hex_MapMgr::GetInstance();
+    HexGameStarter* starter = HexGameStarter::GetInstance();
+    static const engine::TemplateRef none;
+    if (target > old) {
+        ReloadGround();
+    } else if (target == eGroundStatus::HalfDirty) {
+        PlayGroundDirtyAnimation(starter ? starter->PrefabWashGrid : none);
+    } else if (target == eGroundStatus::Normal) {
+        PlayGroundDirtyAnimation(starter ? starter->PrefabClearGrid : none);
+        HexMapStat::TrackFacebookEvent(TovoGame::StatEvent::GREENING_X_Y, GridPos);
+    } else {
+        // Below Normal: no state the tables know; the model follows like a dirtier one.
+        ReloadGround();
+    }
+    map.OnGridGroundStateChanged(this, old, target);
+}
+
+void HexGrid::ChangeCloudStatus(int targetStatus) {
+    const auto target = static_cast<eCloudStatus>(targetStatus);
+    if (target == CloudStatus || CloudStatus == eCloudStatus::NoMask) return;
+    CloudStatus = target;
+    ReloadCloud();
+    if (target == eCloudStatus::NoMask) OnMaskClear();
+}
+
+void HexGrid::OnMaskClear() {
+    HexMapStat::TrackFacebookEvent(TovoGame::StatEvent::CLOUD_CLEAR_X_Y, GridPos);
+    PlayerMgr::GetInstance().OnMaskClear(GridPos);
+}
+
+void HexGrid::PlayGroundDirtyAnimation(const engine::TemplateRef& animation) {
+    if (animation.empty()) {
+        ReloadGround();
+        return;
+    }
+    PlayingAnimation = true;
+    engine::SceneObject* copy = engine::Templates::Instantiate(animation.path, &sceneObject());
+    if (!copy) {
+        // The loader named the path. Nothing could ever end the animation: the cell would
+        // ignore taps for good, so the new ground shows at once instead.
+        OnGroundTimelineEnd(nullptr);
+        return;
+    }
+    copy->SetLocalPosition({0, GroundOffset, 0});
+    WatchTimeline(copy);
+}
+
+void HexGrid::WatchTimeline(engine::SceneObject* copy) {
+    engine::Log::Error("HexGrid " + GridPos.ToString() + ": animation " + copy->name() +
+                       " has no timeline player to end it; the new ground shows at once");
+    OnGroundTimelineEnd(copy);
+}
+
+void HexGrid::OnGroundTimelineEnd(engine::SceneObject* player) {
+    PlayingAnimation = false;
+    if (player) engine::Destroy(player);
+    Hex_MapMgr::GetInstance().OnGridGroundStateChanged(this, GroundStatus, GroundStatus);
+    ReloadGround();
 }
 
 void HexGrid::LoadResource() {

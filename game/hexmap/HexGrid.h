@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assets/TemplateRef.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "game/config/CellStatus.h"
@@ -40,6 +41,17 @@ public:
     engine::Vec3 CalcCloudLocalPos() const;
     /// A short nudge of the cloud along `direction` and back; restarts a running one.
     void PlayShakeCloud(engine::Vec3 direction);
+    /// Dirtier ground shows at once; cleaner ground plays the wash or clear animation first.
+    void ChangeGroundStatus(int targetStatus);
+    /// NoMask is final: a cleared cell never gets its cloud back.
+    void ChangeCloudStatus(int targetStatus);
+    /// The cloud is gone: statistics, then the player marker comes over.
+    void OnMaskClear();
+    /// Plays the template's timeline on the cell, keeping the old ground model until it
+    /// stops; without a template the new model shows at once.
+    void PlayGroundDirtyAnimation(const engine::TemplateRef& animation);
+    /// The animation's timeline stopped: its object goes and the new model shows.
+    void OnGroundTimelineEnd(engine::SceneObject* player);
 
     engine::Int2 GridPos;
     int GridType = 0;
@@ -58,6 +70,8 @@ public:
     bool PlayingAnimation = false;
 
 private:
+    // Ends the animation when the copy's timeline player stops.
+    void WatchTimeline(engine::SceneObject* copy);
     // The ground offset for a draw v in [0, randomMax].
     float OffsetForDraw(float v) const;
 };
