@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
 #include "engine/app/Application.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Package.h"
@@ -10,11 +12,14 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace engine {
 namespace {
@@ -40,9 +45,11 @@ void FrameLoop::RunFrame(float seconds) {
     Time::BeginFrame(seconds);
     Input::BeginFrame();
     WebRequests::StepAll();
+    PointerEvents::ProcessQueued();
     RunHooks(Stage::PreUpdate);
     ObjectLifecycle::RunStart();
     ObjectLifecycle::RunUpdate();
+    Tweens::StepAll(Time::deltaTime());
     RoutineScheduler::StepFrame();
     ObjectLifecycle::RunLateUpdate();
     RoutineScheduler::StepEndOfFrame();
@@ -62,6 +69,11 @@ void FrameLoop::RemoveHook(int token) {
 
 void FrameLoop::Reset() {
     SceneManager::Reset();
+    Tweens::Reset();
+    PointerEvents::Reset();
+    Physics::Reset();
+    Meshes::Clear();
+    Animator::ClearEvents();
     WebRequests::AbortAll();
     g_hooks.clear();
     Input::Reset();
