@@ -4,6 +4,16 @@
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/HexEventListener.h"
 
+namespace engine {
+template <>
+struct FieldIO<std::vector<game::HexEventData>> {
+    static constexpr std::string_view kType = "list of {eventId, animationName}";
+    static bool Read(const json::Node& n, std::vector<game::HexEventData>& out, LoadContext&) {
+        return ReadValue(n, out);
+    }
+};
+}  // namespace engine
+
 namespace game {
 
 void RegisterGameComponents() {
@@ -28,7 +38,8 @@ void RegisterGameComponents() {
         .Field("LandingDuration", &HexGameStarter::LandingDuration)
         .Field("MergeEvents", &HexGameStarter::MergeEvents, "gridEvents")
         .Field("BuildEvents", &HexGameStarter::BuildEvents, "gridEvents");
-    ComponentRegistry::Register<HexEventListener>("HexEventListener");
+    ComponentRegistry::Register<HexEventListener>("HexEventListener")
+        .Field("DataList", &HexEventListener::DataList);
 }
 
 }  // namespace game
