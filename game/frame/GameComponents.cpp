@@ -7,7 +7,7 @@
 namespace engine {
 template <>
 struct FieldIO<std::vector<game::HexEventData>> {
-    static constexpr std::string_view kType = "list of {eventId, animationName}";
+    static std::string Type() { return "list of {eventId, animationName}"; }
     static bool Read(const json::Node& n, std::vector<game::HexEventData>& out, LoadContext&) {
         return ReadValue(n, out);
     }
