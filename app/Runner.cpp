@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/events/GridEventMgr.h"
 #include "game/services/LogAutomation.h"
 
@@ -118,6 +119,12 @@ public:
                 engine::WebRequests::Wait(5);
                 Frames(1);
             }
+        } else if (c.name == "press" || c.name == "drag" || c.name == "release") {
+            Pointer(c.name, {std::stof(c.args[0]), std::stof(c.args[1])});
+        } else if (c.name == "tap") {
+            const engine::Vec2 p{std::stof(c.args[0]), std::stof(c.args[1])};
+            Pointer("press", p);
+            Pointer("release", p);
         } else if (c.name == "screenshot") {
             return "screenshot needs a renderer, and this build has none yet";
         } else {
@@ -127,6 +134,15 @@ public:
     }
 
 private:
+    // One pointer action ("press", "drag", "release") at a screen point, delivered in its
+    // own frame, which runs.
+    void Pointer(const std::string& action, engine::Vec2 p) {
+        if (action == "press") engine::PointerEvents::Press(p);
+        if (action == "drag") engine::PointerEvents::Move(p);
+        if (action == "release") engine::PointerEvents::Release(p);
+        Frames(1);
+    }
+
     void Frames(long long n) {
         for (long long i = 0; i < n; ++i)
             engine::FrameLoop::RunFrame(m_dt);

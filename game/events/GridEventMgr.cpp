@@ -21,6 +21,7 @@
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/hexmap/PlayerMgr.h"
+#include "game/presentation/CameraMgr.h"
 
 namespace game {
 namespace {
@@ -39,10 +40,11 @@ void Missing(const char* manager, int eventId) {
                        std::to_string(eventId) + " does nothing");
 }
 
-// The camera manager's switch and moves arrive with the camera.
-void CameraDragEnable(bool) {}
-void CameraMove(engine::Int2, int durationMs) {
-    Missing("CameraMgr (camera moves)", durationMs);
+void CameraDragEnable(bool enable) {
+    CameraMgr::GetInstance().SetDragEnable(enable);
+}
+void CameraMove(engine::Int2 cell, int durationMs) {
+    CameraMgr::GetInstance().MoveTo(cell, durationMs);
 }
 
 }  // namespace

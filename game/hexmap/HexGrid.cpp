@@ -12,6 +12,7 @@
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/hexmap/PlayerMgr.h"
+#include "game/presentation/CameraMgr.h"
 
 namespace game {
 namespace {
@@ -27,7 +28,7 @@ const std::string& PathAt(const std::array<std::string, N>& paths, int state) {
 
 // The direction the map camera looks along.
 engine::Vec3 ViewDirection() {
-    return {0, -1, 0};
+    return CameraMgr::GetInstance().CamForward;
 }
 
 }  // namespace
