@@ -8,13 +8,16 @@
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageSettings.h"
 #include "engine/assets/Templates.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
@@ -71,7 +74,6 @@ void FrameLoop::Reset() {
     Tweens::Reset();
     PointerEvents::Reset();
     Physics::Reset();
-    Meshes::Clear();
     WebRequests::AbortAll();
     g_hooks.clear();
     Input::Reset();
@@ -80,6 +82,11 @@ void FrameLoop::Reset() {
     Templates::Clear();
     Materials::Clear();
     Sprites::Clear();
+    Meshes::Clear();
+    Font::Clear();
+    Audio::Close();
+    Textures::Clear();
+    RenderTextures::Clear();
     PackageSettings::Reset();
     ComponentRegistry::Clear();
     Package::SetCurrent(nullptr);

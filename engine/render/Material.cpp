@@ -45,6 +45,12 @@ std::shared_ptr<const Material> Materials::Load(std::string_view path) {
     }
     if (root->Has("color") && !ReadValue(*root->Get("color"), material->color))
         Log::Error(where + ": \"color\" must be [r, g, b] or [r, g, b, a]");
+    if (root->Has("texture") && !ReadValue(*root->Get("texture"), material->texture))
+        Log::Error(where + ": \"texture\" must be a sprite path");
+    if (root->Has("transparent") && !ReadValue(*root->Get("transparent"), material->transparent))
+        Log::Error(where + ": \"transparent\" must be true or false");
+    if (root->Has("renderQueue") && !ReadValue(*root->Get("renderQueue"), material->renderQueue))
+        Log::Error(where + ": \"renderQueue\" must be a whole number");
     if (const json::Node* floats = root->Find("floats")) {
         if (!floats->IsTable()) {
             Log::Error(where + ": \"floats\" must be an object of numbers");

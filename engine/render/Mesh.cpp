@@ -234,8 +234,10 @@ std::shared_ptr<const Mesh> Meshes::Load(std::string_view path) {
         static constexpr std::string_view kJson[] = {".json"};
         const auto text = package->LoadText(path, kJson);
         if (!text) return nullptr;
-        mesh = Parse(*text, "mesh " + std::string(path));
-        if (!mesh) return nullptr;
+        auto parsed = Parse(*text, "mesh " + std::string(path));
+        if (!parsed) return nullptr;
+        parsed->name = std::string(path);
+        mesh = std::move(parsed);
     }
     Cache().emplace(std::string(path), mesh);
     return mesh;
