@@ -131,7 +131,7 @@ void TryRead(ContentChecker& checker, const std::string& file, const std::string
         checker.Report(file, line, m.level != engine::LogLevel::Warning, message);
     });
     engine::SceneManager::NewScene("check");
-    engine::ObjectLifecycle::BeginBuild();
+    engine::ObjectLifecycle::BuildScope build;
     engine::LoadContext ctx{resource};
     ctx.SetSink([&](bool error, const Where& where, std::string_view message) {
         checker.Report(file, lines.LineOf(where), error, std::string(message));
@@ -158,7 +158,6 @@ void TryRead(ContentChecker& checker, const std::string& file, const std::string
     engine::Log::Unsubscribe(token);
     for (auto* r : roots)
         engine::DestroyImmediate(r);
-    engine::ObjectLifecycle::EndBuild();
 }
 
 }  // namespace
