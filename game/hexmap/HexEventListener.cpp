@@ -1,5 +1,6 @@
 #include "game/hexmap/HexEventListener.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/JsonValues.h"
 #include "game/frame/HexGameStarter.h"
 
@@ -31,8 +32,9 @@ void HexEventListener::OnEvent(int eventId) {
 
 namespace game {
 
-void HexEventListener::PlayState(const std::string&) {
-    // Animation controllers arrive with the engine's animation module.
+void HexEventListener::PlayState(const std::string& state) {
+    if (auto* animator = sceneObject().GetComponentInChildren<engine::Animator>(true))
+        animator->Play(state);
 }
 
 }  // namespace game

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "game/frame/GameComponents.h"
 #include "game/frame/HexGameStarter.h"
 #include "support/TempPackage.h"
 
@@ -70,6 +72,8 @@ public:
     /// Opens the package and starts the hex game; `configure` sets starter fields first.
     game::HexGameStarter* Start(const std::function<void(game::HexGameStarter&)>& configure = {}) {
         pkg.MakeCurrent();
+        engine::RegisterEngineComponents();
+        game::RegisterGameComponents();
         engine::SceneManager::NewScene("Scenes/HexGame");
         engine::ObjectLifecycle::BeginBuild();
         auto* gridRoot = engine::SceneObject::Create("GridRoot");
