@@ -3,23 +3,12 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
-namespace {
-
-std::multimap<std::string, std::function<bool(Component&, const AnimationEvent&)>, std::less<>>&
-Receivers() {
-    static std::multimap<std::string, std::function<bool(Component&, const AnimationEvent&)>,
-                         std::less<>>
-        receivers;
-    return receivers;
-}
-
-}  // namespace
-
 bool Animator::Play(std::string_view state, float normalizedTime) {
     if (!Find(state)) {
         Log::Error("Animator on " + sceneObject().ToString() + " has no state \"" +
@@ -90,30 +79,32 @@ void Animator::Step(float seconds) {
 
 void Animator::Fire(const AnimationEvent& e) {
     bool received = false;
-    const auto [begin, end] = Receivers().equal_range(e.functionName);
-    // Components by index: a receiver may add components.
-    for (size_t i = 0; i < sceneObject().components().size(); ++i) {
+    const Ref<Animator> self(this);
+    // Components by index: a receiver may add components or destroy this one.
+    for (size_t i = 0; self && i < sceneObject().components().size(); ++i) {
         Component& c = *sceneObject().components()[i];
-        for (auto it = begin; it != end; ++it) {
-            try {
-                received = it->second(c, e) || received;
-            } catch (const std::exception& ex) {
-                Log::Error("animation event " + e.functionName + " threw: " + ex.what());
-                received = true;
-            }
+        const ComponentKind* kind = ComponentRegistry::KindOf(c);
+        const MethodInfo* method = kind ? kind->FindMethod(e.functionName) : nullptr;
+        if (!method) continue;
+        MethodArg arg;
+        if (method->argType == "int")
+            arg = e.intParameter;
+        else if (method->argType == "float")
+            arg = e.floatParameter;
+        else if (method->argType == "text")
+            arg = e.stringParameter;
+        else if (method->argType == "bool")
+            arg = e.intParameter != 0;
+        received = true;
+        try {
+            method->call(static_cast<Component*>(&c), arg);
+        } catch (const std::exception& ex) {
+            Log::Error("animation event " + e.functionName + " threw: " + ex.what());
         }
     }
-    if (!received)
+    if (!received && self)
         Log::Error("animation event " + e.functionName + " on " + sceneObject().ToString() +
                    " has no receiver");
-}
-
-void Animator::AddReceiver(std::string name, Receiver receiver) {
-    Receivers().emplace(std::move(name), std::move(receiver));
-}
-
-void Animator::ClearEvents() {
-    Receivers().clear();
 }
 
 }  // namespace engine

@@ -30,8 +30,9 @@ struct AnimatorState {
 /// An animation controller with named states. Play switches at once; the normalised time
 /// then runs by the frame time × speed ÷ length (speed −1 runs it backwards). A looping
 /// state wraps; one that does not keeps counting past 1 (or below 0), so "≥ 1" means it
-/// has played once. Crossing an event's time calls the method registered under the
-/// event's function name on every component of this object that has one.
+/// has played once. Crossing an event's time calls the method of that name on every
+/// component of this object whose kind registers one (ComponentRegistry ... .Method):
+/// with the event's int, float or text parameter, as the method takes, or with nothing.
 class Animator : public Component {
 public:
     std::vector<AnimatorState> states;
@@ -57,24 +58,11 @@ public:
     /// Advances by `seconds` of game time (Update does this each frame).
     void Step(float seconds);
 
-    /// Makes `method` of component kind T callable by animation events named `name`.
-    template <class T>
-    static void RegisterEvent(std::string name, void (T::*method)(const AnimationEvent&)) {
-        AddReceiver(std::move(name), [method](Component& c, const AnimationEvent& e) {
-            auto* t = dynamic_cast<T*>(&c);
-            if (t) (t->*method)(e);
-            return t != nullptr;
-        });
-    }
-    static void ClearEvents();
-
 protected:
     void Awake() override;
     void Update() override;
 
 private:
-    using Receiver = std::function<bool(Component&, const AnimationEvent&)>;
-    static void AddReceiver(std::string name, Receiver receiver);
     void Fire(const AnimationEvent& e);
     const AnimatorState* Find(std::string_view state) const;
 

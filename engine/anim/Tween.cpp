@@ -132,25 +132,6 @@ void Run(const std::function<void()>& call) {
     }
 }
 
-Quat Slerp(Quat a, Quat b, float t) {
-    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    if (dot < 0) {  // the short way round
-        b = {-b.x, -b.y, -b.z, -b.w};
-        dot = -dot;
-    }
-    float wa = 1 - t;
-    float wb = t;
-    if (dot < 0.9995f) {
-        const float theta = std::acos(std::min(dot, 1.0f));
-        const float s = std::sin(theta);
-        wa = std::sin((1 - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
-    }
-    Quat q{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
-    const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    return len > 0 ? Quat{q.x / len, q.y / len, q.z / len, q.w / len} : b;
-}
-
 SceneObject* TargetObject(const Node& n) {
     return dynamic_cast<SceneObject*>(Object::FromHandle(n.target));
 }
@@ -188,10 +169,10 @@ void Apply(const Node& n, SceneObject* o, float e) {
             o->SetPosition(Vec3::Lerp(n.from, n.to, e));
             break;
         case Kind::RotateLocal:
-            o->SetLocalRotation(Slerp(n.qFrom, n.qTo, e));
+            o->SetLocalRotation(Quat::Slerp(n.qFrom, n.qTo, e));
             break;
         case Kind::Rotate:
-            o->SetRotation(Slerp(n.qFrom, n.qTo, e));
+            o->SetRotation(Quat::Slerp(n.qFrom, n.qTo, e));
             break;
         case Kind::ScaleLocal:
             o->SetLocalScale(Vec3::Lerp(n.from, n.to, e));

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/app/Application.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -73,7 +72,6 @@ void FrameLoop::Reset() {
     PointerEvents::Reset();
     Physics::Reset();
     Meshes::Clear();
-    Animator::ClearEvents();
     WebRequests::AbortAll();
     g_hooks.clear();
     Input::Reset();

@@ -1,43 +1,61 @@
 #include "engine/assets/ComponentRegistry.h"
 
+#include <unordered_map>
+
 namespace engine {
 namespace {
-std::vector<std::unique_ptr<ComponentKind>>& Kinds() {
-    static std::vector<std::unique_ptr<ComponentKind>> kinds;
+struct Kinds {
+    std::vector<std::unique_ptr<ComponentKind>> list;
+    std::unordered_map<std::type_index, ComponentKind*> byType;
+};
+
+Kinds& State() {
+    static Kinds kinds;
     return kinds;
 }
 }  // namespace
 
-const FieldInfo* ComponentKind::FindField(std::string_view field) const {
-    for (const auto& f : fields)
-        if (f.name == field) return &f;
-    return nullptr;
-}
-
-ComponentKind& ComponentRegistry::Add(std::string name) {
-    for (auto& k : Kinds()) {
-        if (k->name == name) {  // registering again replaces the fields
-            k->fields.clear();
-            return *k;
-        }
+ComponentKind& ComponentRegistry::Add(std::string name, std::type_index type) {
+    Kinds& s = State();
+    ComponentKind* kind = nullptr;
+    for (auto& k : s.list)
+        if (k->name == name) kind = k.get();
+    if (kind) {  // registering again replaces the fields and methods
+        kind->fields.clear();
+        kind->methods.clear();
+        s.byType.erase(kind->type);
+    } else {
+        kind = s.list.emplace_back(std::make_unique<ComponentKind>()).get();
+        kind->name = std::move(name);
     }
-    Kinds().push_back(std::make_unique<ComponentKind>());
-    Kinds().back()->name = std::move(name);
-    return *Kinds().back();
+    kind->type = type;
+    s.byType[type] = kind;
+    return *kind;
 }
 
 const ComponentKind* ComponentRegistry::Find(std::string_view name) {
-    for (const auto& k : Kinds())
+    for (const auto& k : State().list)
         if (k->name == name) return k.get();
     return nullptr;
 }
 
+const ComponentKind* ComponentRegistry::KindOf(const Component& component) {
+    const auto& byType = State().byType;
+    const auto it = byType.find(typeid(component));
+    return it == byType.end() ? nullptr : it->second;
+}
+
 const std::vector<std::unique_ptr<ComponentKind>>& ComponentRegistry::All() {
-    return Kinds();
+    return State().list;
 }
 
 void ComponentRegistry::Clear() {
-    Kinds().clear();
+    State().list.clear();
+    State().byType.clear();
+}
+
+const TypeInfo* RegisteredTypeOf(const Component& c) {
+    return ComponentRegistry::KindOf(c);
 }
 
 }  // namespace engine

@@ -51,7 +51,11 @@ void ReadComponent(const json::Node& n, SceneObject& o, LoadContext& ctx) {
             ctx.Error(o.name() + "/" + kindName + ": unknown field " + entry.key);
             continue;
         }
-        if (!field->read(*c, *entry.value, ctx))
+        if (!field->read) {
+            ctx.Error(o.name() + "/" + kindName + "." + entry.key + ": cannot be set from a file");
+            continue;
+        }
+        if (!field->read(c, *entry.value, ctx))
             ctx.Error(o.name() + "/" + kindName + "." + entry.key + ": expected " + field->type);
     }
 }

@@ -57,6 +57,64 @@ Vec3 Quat::operator*(Vec3 v) const {
     return v + t * w + Vec3::Cross(u, t);
 }
 
+Quat Quat::Normalized() const {
+    const float len = std::sqrt(Dot(*this, *this));
+    if (len < 1e-6f) return Identity();
+    return {x / len, y / len, z / len, w / len};
+}
+
+Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+    const Vec3 f = forward.Normalized();
+    if (f == Vec3::Zero()) return Identity();
+    Vec3 r = Vec3::Cross(up, f).Normalized();
+    if (r == Vec3::Zero()) r = Vec3::Cross(Vec3::Up(), f).Normalized();
+    if (r == Vec3::Zero()) r = Vec3::Cross(Vec3::Forward(), f).Normalized();
+    const Vec3 u = Vec3::Cross(f, r);
+    // Quaternion of the rotation matrix whose columns are r, u, f.
+    const float trace = r.x + u.y + f.z;
+    Quat q;
+    if (trace > 0) {
+        const float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, 0.25f * s};
+    } else if (r.x > u.y && r.x > f.z) {
+        const float s = std::sqrt(1.0f + r.x - u.y - f.z) * 2.0f;
+        q = {0.25f * s, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
+    } else if (u.y > f.z) {
+        const float s = std::sqrt(1.0f + u.y - r.x - f.z) * 2.0f;
+        q = {(u.x + r.y) / s, 0.25f * s, (f.y + u.z) / s, (f.x - r.z) / s};
+    } else {
+        const float s = std::sqrt(1.0f + f.z - r.x - u.y) * 2.0f;
+        q = {(f.x + r.z) / s, (f.y + u.z) / s, 0.25f * s, (r.y - u.x) / s};
+    }
+    return q.Normalized();
+}
+
+Quat Quat::Slerp(const Quat& a, const Quat& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    Quat to = b;
+    float cosAngle = Dot(a, b);
+    if (cosAngle < 0) {  // q and -q are the same rotation: take the shorter way
+        to = {-b.x, -b.y, -b.z, -b.w};
+        cosAngle = -cosAngle;
+    }
+    float wa = 1 - t;
+    float wb = t;
+    if (cosAngle < 0.9995f) {  // nearly equal: the straight blend is exact enough
+        const float angle = std::acos(cosAngle);
+        const float sinAngle = std::sin(angle);
+        wa = std::sin((1 - t) * angle) / sinAngle;
+        wb = std::sin(t * angle) / sinAngle;
+    }
+    return Quat{a.x * wa + to.x * wb, a.y * wa + to.y * wb, a.z * wa + to.z * wb,
+                a.w * wa + to.w * wb}
+        .Normalized();
+}
+
+float Quat::Angle(const Quat& a, const Quat& b) {
+    const float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
+    return 2.0f * std::acos(d) * kRad2Deg;
+}
+
 std::ostream& operator<<(std::ostream& os, Int2 v) {
     return os << v.ToString();
 }

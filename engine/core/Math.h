@@ -82,8 +82,22 @@ struct Quat {
     Vec3 EulerAngles() const;
     Quat operator*(const Quat& o) const;
     Vec3 operator*(Vec3 v) const;
+    /// The conjugate: the inverse of a unit quaternion.
     Quat Inverse() const { return {-x, -y, -z, w}; }
     bool operator==(const Quat&) const = default;
+
+    /// Rotation whose forward (+z) is `forward` and whose up leans towards `up`; identity for
+    /// a zero forward, and a turn about another axis when `up` is parallel to `forward`.
+    static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
+    /// Spherical interpolation along the shorter arc; t is clamped to 0..1.
+    static Quat Slerp(const Quat& a, const Quat& b, float t);
+    static constexpr float Dot(const Quat& a, const Quat& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
+    /// Angle in degrees between two rotations (0..180).
+    static float Angle(const Quat& a, const Quat& b);
+    /// Unit length; identity when the length is near zero.
+    Quat Normalized() const;
 };
 
 struct Color {

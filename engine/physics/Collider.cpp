@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/RenderFields.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 namespace {
@@ -81,7 +80,9 @@ bool MeshCollider::Cast(const Ray& ray, float& distance, Vec3& normal) const {
         if (const auto* r = GetComponent<MeshRenderer>()) m = r->mesh.get();
     }
     if (!m) return false;
-    return CastLocalBox(sceneObject(), m->bounds, ray, distance, normal);
+    return CastLocalBox(sceneObject(),
+                        {(m->boundsMin + m->boundsMax) * 0.5f, m->boundsMax - m->boundsMin}, ray,
+                        distance, normal);
 }
 
 void RegisterPhysicsComponents() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Mat4.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -21,9 +22,9 @@ public:
     bool orthographic = false;
     float orthographicSize = 5;  // half the view height in world units
     float fieldOfView = 60;      // vertical, degrees
+    float depth = 0;             // lower draws first
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    float depth = 0;  // lower draws first
 
     bool SeesLayer(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
 
@@ -37,6 +38,11 @@ public:
     Vec3 forward() const;
     /// World width and height covered at distance `distance` (any distance when orthographic).
     Vec2 ViewSizeAt(float distance) const;
+
+    /// World to view space in the GL convention (the camera looks down -z), unscaled.
+    Mat4 worldToCameraMatrix() const;
+    /// View space to clip space (depth -1 at the near plane, 1 at the far one).
+    Mat4 projectionMatrix() const;
 
     Vec3 ScreenToViewportPoint(Vec3 screen) const;
     Vec3 ViewportToScreenPoint(Vec3 viewport) const;

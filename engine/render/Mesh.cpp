@@ -1,8 +1,8 @@
 #include "engine/render/Mesh.h"
 
+#include <atomic>
 #include <map>
 
-#include "engine/assets/JsonValues.h"
 #include "engine/assets/Package.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parser.h"
@@ -10,107 +10,276 @@
 namespace engine {
 namespace {
 
+std::atomic<uint64_t> g_nextMeshId{1};
+
 std::map<std::string, std::shared_ptr<const Mesh>, std::less<>>& Cache() {
     static std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> cache;
     return cache;
 }
 
-std::shared_ptr<Mesh> Cube() {
-    auto m = std::make_shared<Mesh>();
-    for (int i = 0; i < 8; ++i)
-        m->vertices.push_back(
-            {(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
-    m->triangles = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                    2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-    return m;
-}
-
-std::shared_ptr<Mesh> Quad() {
-    auto m = std::make_shared<Mesh>();
-    m->vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
-    m->uv = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    m->triangles = {0, 2, 1, 2, 3, 1};
-    return m;
-}
-
-std::shared_ptr<Mesh> Hexagon() {
-    auto m = std::make_shared<Mesh>();
-    m->vertices.push_back({0, 0, 0});
-    m->uv.push_back({0.5f, 0.5f});
-    for (int k = 0; k < 6; ++k) {
-        // Corner 0 at north (+z), counter-clockwise seen from above.
-        const float a = (90.0f + 60.0f * static_cast<float>(k)) * kDeg2Rad;
-        const Vec3 v{std::cos(a), 0, std::sin(a)};
-        m->vertices.push_back(v);
-        m->uv.push_back({0.5f + v.x * 0.5f, 0.5f + v.z * 0.5f});
+// Flat-shaded polygon fan: every face gets its own vertices so edges stay crisp.
+void AddFace(Mesh& m, const std::vector<Vec3>& corners, Vec3 normal, const std::vector<Vec2>& uvs) {
+    const auto base = static_cast<uint32_t>(m.vertices.size());
+    for (size_t i = 0; i < corners.size(); ++i)
+        m.vertices.push_back(
+            {corners[i], normal, i < uvs.size() ? uvs[i] : Vec2{}, Color::White()});
+    for (uint32_t i = 1; i + 1 < corners.size(); ++i) {
+        m.indices.push_back(base);
+        m.indices.push_back(base + i);
+        m.indices.push_back(base + i + 1);
     }
-    for (int k = 0; k < 6; ++k)
-        m->triangles.insert(m->triangles.end(), {0, 1 + (k + 1) % 6, 1 + k});
+}
+
+// Side wall of a prism with `n` corners on a circle, optionally narrowing to a tip.
+std::shared_ptr<Mesh> Revolve(const std::string& name, int n, float radius, float height,
+                              float angle0, bool cone, bool flatSides) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    std::vector<Vec3> ring;
+    for (int i = 0; i < n; ++i) {
+        const float a = angle0 + 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        ring.push_back({radius * std::cos(a), 0, radius * std::sin(a)});
+    }
+    // Counter-clockwise seen from above: the top face's normal points up.
+    std::vector<Vec3> top, bottom;
+    std::vector<Vec2> topUv, bottomUv;
+    for (int i = n - 1; i >= 0; --i) {
+        top.push_back(ring[size_t(i)] + Vec3{0, height, 0});
+        topUv.push_back(
+            {0.5f + ring[size_t(i)].x / (2 * radius), 0.5f + ring[size_t(i)].z / (2 * radius)});
+    }
+    for (int i = 0; i < n; ++i) {
+        bottom.push_back(ring[size_t(i)]);
+        bottomUv.push_back(
+            {0.5f + ring[size_t(i)].x / (2 * radius), 0.5f - ring[size_t(i)].z / (2 * radius)});
+    }
+    if (!cone) AddFace(*m, top, {0, 1, 0}, topUv);
+    AddFace(*m, bottom, {0, -1, 0}, bottomUv);
+    for (int i = 0; i < n; ++i) {
+        const Vec3 a = ring[size_t(i)];
+        const Vec3 b = ring[size_t((i + 1) % n)];
+        const float u0 = static_cast<float>(i) / static_cast<float>(n);
+        const float u1 = static_cast<float>(i + 1) / static_cast<float>(n);
+        if (cone) {
+            const Vec3 tip{0, height, 0};
+            const Vec3 normal = Vec3::Cross(tip - a, b - a).Normalized();
+            AddFace(*m, {a, tip, b}, normal, {{u0, 0}, {(u0 + u1) / 2, 1}, {u1, 0}});
+            continue;
+        }
+        const Vec3 up{0, height, 0};
+        if (flatSides) {
+            const Vec3 normal = ((a + b) * 0.5f).Normalized();
+            AddFace(*m, {a, a + up, b + up, b}, normal, {{u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}});
+        } else {
+            // Smooth sides: the normals of the two edges follow the circle.
+            const auto base = static_cast<uint32_t>(m->vertices.size());
+            m->vertices.push_back({a, a.Normalized(), {u0, 0}, Color::White()});
+            m->vertices.push_back({a + up, a.Normalized(), {u0, 1}, Color::White()});
+            m->vertices.push_back({b + up, b.Normalized(), {u1, 1}, Color::White()});
+            m->vertices.push_back({b, b.Normalized(), {u1, 0}, Color::White()});
+            for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                m->indices.push_back(base + k);
+        }
+    }
+    m->RecalculateBounds();
     return m;
+}
+
+bool ReadFloats(const json::Node* node, std::vector<float>& out) {
+    if (!node) return true;
+    if (!node->IsArray()) return false;
+    for (const json::NodePtr& item : node->AsArray()) {
+        if (!item->IsNumber()) return false;
+        out.push_back(static_cast<float>(item->AsNumber()));
+    }
+    return true;
 }
 
 }  // namespace
 
-void Mesh::RecalculateBounds() {
-    if (vertices.empty()) {
-        bounds = {};
-        return;
-    }
-    bounds = {vertices.front(), {}};
-    for (const Vec3& v : vertices)
-        bounds.Encapsulate(v);
+Mesh::Mesh() : id(g_nextMeshId++) {}
+
+void Mesh::MarkChanged() {
+    ++revision;
+    RecalculateBounds();
 }
 
-std::string Mesh::Validate() const {
-    if (triangles.size() % 3 != 0) return "the triangle list is not a multiple of 3 indices";
-    for (int i : triangles)
-        if (i < 0 || static_cast<size_t>(i) >= vertices.size())
-            return "triangle index " + std::to_string(i) + " is out of range";
-    if (!uv.empty() && uv.size() != vertices.size()) return "\"uv\" must hold one pair per vertex";
-    return {};
+void Mesh::RecalculateBounds() {
+    if (vertices.empty()) {
+        boundsMin = boundsMax = Vec3::Zero();
+        return;
+    }
+    boundsMin = boundsMax = vertices[0].position;
+    for (const Vertex& v : vertices) {
+        boundsMin = {std::min(boundsMin.x, v.position.x), std::min(boundsMin.y, v.position.y),
+                     std::min(boundsMin.z, v.position.z)};
+        boundsMax = {std::max(boundsMax.x, v.position.x), std::max(boundsMax.y, v.position.y),
+                     std::max(boundsMax.z, v.position.z)};
+    }
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vec3> sums(vertices.size());
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Vec3 a = vertices[indices[i]].position;
+        const Vec3 b = vertices[indices[i + 1]].position;
+        const Vec3 c = vertices[indices[i + 2]].position;
+        const Vec3 n = Vec3::Cross(b - a, c - a);
+        for (size_t k = 0; k < 3; ++k)
+            sums[indices[i + k]] += n;
+    }
+    for (size_t i = 0; i < vertices.size(); ++i)
+        vertices[i].normal = sums[i].Length() > 0 ? sums[i].Normalized() : Vec3{0, 1, 0};
+}
+
+void Mesh::SetArrays(const std::vector<Vec3>& positions, const std::vector<int>& triangles,
+                     const std::vector<Vec2>& uvs) {
+    vertices.assign(positions.size(), Vertex{});
+    for (size_t i = 0; i < positions.size(); ++i) {
+        vertices[i].position = positions[i];
+        if (i < uvs.size()) vertices[i].uv = uvs[i];
+    }
+    indices.clear();
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        bool inRange = true;
+        for (size_t k = 0; k < 3; ++k)
+            inRange = inRange && triangles[i + k] >= 0 &&
+                      static_cast<size_t>(triangles[i + k]) < positions.size();
+        if (!inRange) continue;  // a bad triangle is dropped, the rest still draws
+        for (size_t k = 0; k < 3; ++k)
+            indices.push_back(static_cast<uint32_t>(triangles[i + k]));
+    }
+    RecalculateNormals();
+    MarkChanged();
+}
+
+std::shared_ptr<Mesh> Meshes::Parse(std::string_view text, const std::string& where) {
+    json::Parser parser;
+    const json::NodePtr root = parser.Load(std::string(text));
+    if (!root || !root->IsTable()) {
+        Log::Error(where + ": not a JSON object");
+        return nullptr;
+    }
+    std::vector<float> positions, normals, uvs, colors, triangles;
+    if (!ReadFloats(root->Find("positions"), positions) ||
+        !ReadFloats(root->Find("normals"), normals) || !ReadFloats(root->Find("uvs"), uvs) ||
+        !ReadFloats(root->Find("colors"), colors) ||
+        !ReadFloats(root->Find("triangles"), triangles)) {
+        Log::Error(where + ": positions, normals, uvs, colors and triangles must be number arrays");
+        return nullptr;
+    }
+    const size_t count = positions.size() / 3;
+    if (count == 0 || positions.size() % 3 != 0) {
+        Log::Error(where + ": \"positions\" must hold x, y, z for at least one vertex");
+        return nullptr;
+    }
+    if ((!normals.empty() && normals.size() != count * 3) ||
+        (!uvs.empty() && uvs.size() != count * 2) ||
+        (!colors.empty() && colors.size() != count * 3 && colors.size() != count * 4)) {
+        Log::Error(where + ": normals, uvs and colors must have one entry per vertex");
+        return nullptr;
+    }
+    if (triangles.empty() || triangles.size() % 3 != 0) {
+        Log::Error(where + ": \"triangles\" must hold three vertex indices per triangle");
+        return nullptr;
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = where;
+    mesh->vertices.resize(count);
+    const size_t colorStride = colors.size() == count * 4 ? 4 : 3;
+    for (size_t i = 0; i < count; ++i) {
+        Vertex& v = mesh->vertices[i];
+        v.position = {positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]};
+        if (!normals.empty()) v.normal = {normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]};
+        if (!uvs.empty()) v.uv = {uvs[i * 2], uvs[i * 2 + 1]};
+        if (!colors.empty()) {
+            const float* c = &colors[i * colorStride];
+            v.color = {c[0], c[1], c[2], colorStride == 4 ? c[3] : 1.0f};
+        }
+    }
+    for (float t : triangles) {
+        if (t < 0 || t >= static_cast<float>(count) || t != std::floor(t)) {
+            Log::Error(where + ": triangle index " + std::to_string(t) + " is not a vertex");
+            return nullptr;
+        }
+        mesh->indices.push_back(static_cast<uint32_t>(t));
+    }
+    if (normals.empty()) mesh->RecalculateNormals();
+    mesh->MarkChanged();
+    return mesh;
 }
 
 std::shared_ptr<const Mesh> Meshes::Load(std::string_view path) {
     if (auto it = Cache().find(path); it != Cache().end()) return it->second;
-    std::shared_ptr<Mesh> mesh;
-    const std::string where = "mesh " + std::string(path);
-    if (path == "builtin/Cube") {
-        mesh = Cube();
-    } else if (path == "builtin/Quad") {
+    std::shared_ptr<const Mesh> mesh;
+    if (path == "#Hex") {
+        mesh = HexPrism();
+    } else if (path == "#Box") {
+        mesh = Box();
+    } else if (path == "#Cylinder") {
+        mesh = Cylinder();
+    } else if (path == "#Cone") {
+        mesh = Cone();
+    } else if (path == "#Quad") {
         mesh = Quad();
-    } else if (path == "builtin/Hexagon") {
-        mesh = Hexagon();
+    } else if (!path.empty() && path[0] == '#') {
+        Log::Error("mesh " + std::string(path) + ": no such built-in mesh");
+        return nullptr;
     } else {
         const Package* package = Package::Current();
         if (!package) {
-            Log::Error(where + ": no package is open");
+            Log::Error("mesh " + std::string(path) + ": no package is open");
             return nullptr;
         }
         static constexpr std::string_view kJson[] = {".json"};
         const auto text = package->LoadText(path, kJson);
         if (!text) return nullptr;
-        json::Parser parser;
-        const json::NodePtr root = parser.Load(*text);
-        mesh = std::make_shared<Mesh>();
-        if (!root || !root->IsTable() || !ReadValue(*root->Get("vertices"), mesh->vertices) ||
-            !ReadValue(*root->Get("triangles"), mesh->triangles) ||
-            (root->Has("uv") && !ReadValue(*root->Get("uv"), mesh->uv))) {
-            Log::Error(where + ": needs \"vertices\" [[x,y,z], ...] and \"triangles\" [i, ...]");
-            return nullptr;
-        }
-        if (const std::string fault = mesh->Validate(); !fault.empty()) {
-            Log::Error(where + ": " + fault);
-            return nullptr;
-        }
+        mesh = Parse(*text, "mesh " + std::string(path));
+        if (!mesh) return nullptr;
     }
-    mesh->path = std::string(path);
-    mesh->RecalculateBounds();
     Cache().emplace(std::string(path), mesh);
     return mesh;
 }
 
 void Meshes::Clear() {
     Cache().clear();
+}
+
+std::shared_ptr<Mesh> Meshes::HexPrism(float radius, float height) {
+    // Corners at 90 + 60k degrees put one at +z (north), as the map's cells have.
+    return Revolve("#Hex", 6, radius, height, kPi / 2, false, true);
+}
+
+std::shared_ptr<Mesh> Meshes::Box() {
+    auto m = std::make_shared<Mesh>();
+    m->name = "#Box";
+    const float h = 0.5f;
+    const std::vector<Vec2> uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    AddFace(*m, {{-h, 1, -h}, {-h, 1, h}, {h, 1, h}, {h, 1, -h}}, {0, 1, 0}, uv);
+    AddFace(*m, {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, -1, 0}, uv);
+    AddFace(*m, {{-h, 0, h}, {h, 0, h}, {h, 1, h}, {-h, 1, h}}, {0, 0, 1}, uv);
+    AddFace(*m, {{h, 0, -h}, {-h, 0, -h}, {-h, 1, -h}, {h, 1, -h}}, {0, 0, -1}, uv);
+    AddFace(*m, {{h, 0, h}, {h, 0, -h}, {h, 1, -h}, {h, 1, h}}, {1, 0, 0}, uv);
+    AddFace(*m, {{-h, 0, -h}, {-h, 0, h}, {-h, 1, h}, {-h, 1, -h}}, {-1, 0, 0}, uv);
+    m->RecalculateBounds();
+    return m;
+}
+
+std::shared_ptr<Mesh> Meshes::Cylinder(int segments) {
+    return Revolve("#Cylinder", std::max(3, segments), 0.5f, 1, 0, false, false);
+}
+
+std::shared_ptr<Mesh> Meshes::Cone(int segments) {
+    return Revolve("#Cone", std::max(3, segments), 0.5f, 1, 0, true, false);
+}
+
+std::shared_ptr<Mesh> Meshes::Quad() {
+    auto m = std::make_shared<Mesh>();
+    m->name = "#Quad";
+    AddFace(*m, {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}}, {0, 0, 1},
+            {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    m->RecalculateBounds();
+    return m;
 }
 
 }  // namespace engine

@@ -1,38 +1,61 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Geometry.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
-/// Triangles in the mesh's own space: vertex positions, optional UVs (one per vertex) and
-/// three vertex indices per triangle.
-struct Mesh {
-    std::string path;  // resource path; empty for a mesh built in code
-    std::vector<Vec3> vertices;
-    std::vector<Vec2> uv;
-    std::vector<int> triangles;
-    Bounds bounds;  // of the vertices; kept by RecalculateBounds
-
-    void RecalculateBounds();
-    /// Empty when well formed, else what is wrong (indices out of range, UV count).
-    std::string Validate() const;
+struct Vertex {
+    Vec3 position;
+    Vec3 normal{0, 1, 0};
+    Vec2 uv;
+    Color color = Color::White();  // baked light and tint; multiplied with the material colour
 };
 
-/// Meshes by resource path, cached. Built in: "builtin/Cube" (unit cube about the origin),
-/// "builtin/Quad" (unit square in the x-y plane facing -z) and "builtin/Hexagon" (a flat
-/// pointy-top hexagon of circumradius 1 in the x-z plane). Other paths are JSON files
-/// {"vertices": [[x,y,z], ...], "triangles": [i, ...], "uv": [[u,v], ...]}.
+/// Triangles over vertices. The renderer keeps a copy on the GPU and uploads it again
+/// whenever `revision` changes (bump it through MarkChanged after an edit).
+struct Mesh {
+    Mesh();
+    std::string name;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;  // three per triangle
+    uint64_t id;                    // unique per mesh for the process
+    uint64_t revision = 0;
+    Vec3 boundsMin;
+    Vec3 boundsMax;
+
+    int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+    void MarkChanged();
+    void RecalculateBounds();
+    /// Smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+    /// Builds from plain arrays, as code that makes meshes at run time has them;
+    /// `uvs` may be empty.
+    void SetArrays(const std::vector<Vec3>& positions, const std::vector<int>& triangles,
+                   const std::vector<Vec2>& uvs = {});
+};
+
+/// Meshes by name: built-in shapes ("#Hex", "#Box", "#Cylinder", "#Cone", "#Quad") and JSON
+/// mesh files of the package. Null (with an error line) when the name fits neither.
 class Meshes {
 public:
-    /// Null (with an error line) when the path names no mesh or the file is malformed.
     static std::shared_ptr<const Mesh> Load(std::string_view path);
+    /// Mesh from the text of a mesh file; `where` names it in error lines.
+    static std::shared_ptr<Mesh> Parse(std::string_view text, const std::string& where);
     static void Clear();
+
+    // Built-in shapes. Prism-like shapes stand on y = 0 and are one unit high.
+    /// Pointy-top hexagonal prism, corner at +z, circumradius 1.
+    static std::shared_ptr<Mesh> HexPrism(float radius = 1, float height = 1);
+    static std::shared_ptr<Mesh> Box();                        // 1 x 1 x 1, x and z centred
+    static std::shared_ptr<Mesh> Cylinder(int segments = 24);  // radius 0.5
+    static std::shared_ptr<Mesh> Cone(int segments = 24);      // radius 0.5
+    static std::shared_ptr<Mesh> Quad();                       // 1 x 1 in the x-y plane, centred
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
@@ -82,6 +83,13 @@ std::string SceneObject::Path() const {
 }
 
 namespace {
+// Scale along the axes of `rotation` of a matrix's linear part: exact without shear.
+Vec3 ScaleAlong(const Quat& rotation, const Mat4& m) {
+    return {Vec3::Dot(rotation * Vec3::Right(), m.Column3(0)),
+            Vec3::Dot(rotation * Vec3::Up(), m.Column3(1)),
+            Vec3::Dot(rotation * Vec3::Forward(), m.Column3(2))};
+}
+
 template <class List>
 int IndexIn(const List& list, const SceneObject* object) {
     for (size_t i = 0; i < list.size(); ++i)
@@ -126,6 +134,7 @@ void SceneObject::AdoptInto(SceneObject* parent, Scene* scene, std::unique_ptr<S
     const auto at =
         index < 0 || index > static_cast<int>(list.size()) ? list.end() : list.begin() + index;
     list.insert(at, std::move(self));
+    MarkWorldDirty();
     SetSceneRecursive(scene);
 }
 
@@ -143,52 +152,114 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
             return;
         }
     }
-    const Vec3 worldPos = position();
+    const Mat4 world = localToWorldMatrix();
     const Quat worldRot = rotation();
-    const Vec3 worldScale = lossyScale();
     Scene* scene = parent ? parent->m_scene : m_scene;
     auto self = Detach();
     AdoptInto(parent, scene, std::move(self), -1);
     if (worldPositionStays) {
-        SetRotation(worldRot);
-        SetPosition(worldPos);
-        const Vec3 parentScale = parent ? parent->lossyScale() : Vec3::One();
-        auto safeDiv = [](float a, float b) { return b == 0 ? 0 : a / b; };
-        m_localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                        safeDiv(worldScale.z, parentScale.z)};
+        // The local matrix that gives the same world matrix, split back into its parts.
+        const Mat4 local = parent ? parent->worldToLocalMatrix() * world : world;
+        m_localPosition = local.Translation();
+        m_localRotation =
+            parent ? (parent->rotation().Inverse() * worldRot).Normalized() : worldRot;
+        m_localScale = ScaleAlong(m_localRotation, local);
+        MarkWorldDirty();
     }
     ObjectLifecycle::SyncTree(*this);
 }
 
-Vec3 SceneObject::position() const {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+void SceneObject::SetLocalPosition(Vec3 p) {
+    m_localPosition = p;
+    MarkWorldDirty();
+}
+
+void SceneObject::SetLocalRotation(Quat q) {
+    // Drift from chained products would skew the matrix; exact inputs are kept as given.
+    const float len2 = Quat::Dot(q, q);
+    m_localRotation = std::fabs(len2 - 1.0f) > 1e-5f ? q.Normalized() : q;
+    MarkWorldDirty();
+}
+
+void SceneObject::SetLocalScale(Vec3 s) {
+    m_localScale = s;
+    MarkWorldDirty();
 }
 
 void SceneObject::SetPosition(Vec3 world) {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
-}
-
-Quat SceneObject::rotation() const {
-    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+    SetLocalPosition(m_parent ? m_parent->worldToLocalMatrix().MultiplyPoint3x4(world) : world);
 }
 
 void SceneObject::SetRotation(Quat world) {
-    m_localRotation = m_parent ? m_parent->rotation().Inverse() * world : world;
+    SetLocalRotation(m_parent ? m_parent->rotation().Inverse() * world : world);
 }
 
 Vec3 SceneObject::lossyScale() const {
-    return m_parent ? Vec3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+    UpdateWorld();
+    return ScaleAlong(m_worldRotation, m_localToWorld);
 }
 
-Vec3 SceneObject::TransformPoint(Vec3 local) const {
-    return position() + rotation() * Vec3::Scale(lossyScale(), local);
+const Mat4& SceneObject::worldToLocalMatrix() const {
+    UpdateWorld();
+    if (m_inverseDirty) {
+        m_worldToLocal = m_localToWorld.InverseAffine();
+        m_inverseDirty = false;
+    }
+    return m_worldToLocal;
 }
 
-Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
-    const Vec3 unrotated = rotation().Inverse() * (world - position());
-    const Vec3 s = lossyScale();
-    auto safeDiv = [](float a, float b) { return b == 0 ? 0 : a / b; };
-    return {safeDiv(unrotated.x, s.x), safeDiv(unrotated.y, s.y), safeDiv(unrotated.z, s.z)};
+void SceneObject::MarkWorldDirty() {
+    if (m_worldDirty) return;
+    m_worldDirty = true;
+    m_inverseDirty = true;
+    for (auto& child : m_children)
+        child->MarkWorldDirty();
+}
+
+void SceneObject::RecomputeWorld() const {
+    const Mat4 local = Mat4::TRS(m_localPosition, m_localRotation, m_localScale);
+    if (m_parent) {
+        m_parent->UpdateWorld();
+        m_localToWorld = m_parent->m_localToWorld * local;
+        m_worldRotation = m_parent->m_worldRotation * m_localRotation;
+    } else {
+        m_localToWorld = local;
+        m_worldRotation = m_localRotation;
+    }
+    m_worldDirty = false;
+    m_inverseDirty = true;
+}
+
+void SceneObject::Translate(Vec3 delta, Space relativeTo) {
+    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void SceneObject::Rotate(Vec3 eulerDegrees, Space relativeTo) {
+    const Quat turn = Quat::Euler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(m_localRotation * turn);
+    else
+        SetRotation(turn * rotation());
+}
+
+void SceneObject::Rotate(Vec3 axis, float degrees, Space relativeTo) {
+    const Quat turn = Quat::AngleAxis(degrees, axis);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(m_localRotation * turn);
+    else
+        SetRotation(turn * rotation());
+}
+
+void SceneObject::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+    const Quat turn = Quat::AngleAxis(degrees, axis);
+    SetPosition(point + turn * (position() - point));
+    SetRotation(turn * rotation());
+}
+
+void SceneObject::LookAt(Vec3 target, Vec3 worldUp) {
+    const Vec3 toTarget = target - position();
+    if (toTarget == Vec3::Zero()) return;  // no direction to face
+    SetRotation(Quat::LookRotation(toTarget, worldUp));
 }
 
 Component* SceneObject::Attach(std::unique_ptr<Component> component) {

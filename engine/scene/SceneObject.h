@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Mat4.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 
@@ -21,6 +22,9 @@ enum HideFlags : unsigned {
     kDontUnloadUnusedAsset = 1u << 5,
     kDontSave = kDontSaveInEditor | kDontSaveInBuild | kDontUnloadUnusedAsset,
 };
+
+/// Which axes a move or turn is read along.
+enum class Space { Self, World };
 
 /// A node of a scene: name, tag, layer, active state, transform, ordered children and
 /// components. Owned by its parent, or by its scene when it is a root.
@@ -61,22 +65,68 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
     // --- transform ------------------------------------------------------------------
+    // Local placement is kept; the world matrix is computed when read and cached until this
+    // object's or an ancestor's placement or parent changes.
     Vec3 localPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vec3 p) { m_localPosition = p; }
+    void SetLocalPosition(Vec3 p);
     Quat localRotation() const { return m_localRotation; }
-    void SetLocalRotation(Quat q) { m_localRotation = q; }
+    void SetLocalRotation(Quat q);
     Vec3 localScale() const { return m_localScale; }
-    void SetLocalScale(Vec3 s) { m_localScale = s; }
+    void SetLocalScale(Vec3 s);
     Vec3 localEulerAngles() const { return m_localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { m_localRotation = Quat::Euler(degrees); }
-    Vec3 position() const;
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+
+    Vec3 position() const { return localToWorldMatrix().Translation(); }
+    /// Moves to a world position (through the parent's inverse).
     void SetPosition(Vec3 world);
-    Quat rotation() const;
+    /// Parent rotations times the local one; scale and shear are left out.
+    Quat rotation() const {
+        UpdateWorld();
+        return m_worldRotation;
+    }
     void SetRotation(Quat world);
+    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    /// World scale along this object's own axes; approximate under a rotated child of a
+    /// non-uniformly scaled parent (the world matrix then holds a shear).
     Vec3 lossyScale() const;
+    const Mat4& localToWorldMatrix() const {
+        UpdateWorld();
+        return m_localToWorld;
+    }
+    const Mat4& worldToLocalMatrix() const;
+
+    /// Unit axes of this object in world space.
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
-    Vec3 TransformPoint(Vec3 local) const;
-    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 right() const { return rotation() * Vec3::Right(); }
+    Vec3 up() const { return rotation() * Vec3::Up(); }
+
+    /// Local point to world point (scale, rotation and position of the whole chain).
+    Vec3 TransformPoint(Vec3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
+    Vec3 InverseTransformPoint(Vec3 world) const {
+        return worldToLocalMatrix().MultiplyPoint3x4(world);
+    }
+    /// Rotation only: the length is kept.
+    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
+    /// Rotation and scale, no position.
+    Vec3 TransformVector(Vec3 local) const { return localToWorldMatrix().MultiplyVector(local); }
+    Vec3 InverseTransformVector(Vec3 world) const {
+        return worldToLocalMatrix().MultiplyVector(world);
+    }
+
+    /// Moves by `delta`, read along this object's axes (Self) or the world's.
+    void Translate(Vec3 delta, Space relativeTo = Space::Self);
+    /// Turns by Euler degrees (Z, then X, then Y) about its own axes or the world's.
+    void Rotate(Vec3 eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(Vec3 axis, float degrees, Space relativeTo = Space::Self);
+    /// Turns about a world axis through a world point, moving and rotating.
+    void RotateAround(Vec3 point, Vec3 axis, float degrees);
+    /// Faces a world point: forward towards it, up leaning to `worldUp`.
+    void LookAt(Vec3 target, Vec3 worldUp = Vec3::Up());
+    void LookAt(const SceneObject& target, Vec3 worldUp = Vec3::Up()) {
+        LookAt(target.position(), worldUp);
+    }
 
     // --- components -----------------------------------------------------------------
     template <class T, class... Args>
@@ -120,6 +170,18 @@ private:
     Vec3 m_localPosition;
     Quat m_localRotation;
     Vec3 m_localScale = Vec3::One();
+    // World placement cache. A dirty object has only dirty descendants, so marking stops at
+    // the first object already dirty.
+    void MarkWorldDirty();
+    void UpdateWorld() const {
+        if (m_worldDirty) RecomputeWorld();
+    }
+    void RecomputeWorld() const;
+    mutable Mat4 m_localToWorld;
+    mutable Mat4 m_worldToLocal;
+    mutable Quat m_worldRotation;
+    mutable bool m_worldDirty = true;
+    mutable bool m_inverseDirty = true;
 };
 
 }  // namespace engine

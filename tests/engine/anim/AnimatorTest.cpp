@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/timeline/Director.h"
@@ -19,10 +20,7 @@ std::vector<std::string> g_events;
 
 class Receiver : public Component {
 public:
-    void Damage(const AnimationEvent& e) {
-        g_events.push_back("Damage " + std::to_string(e.intParameter) + "@" +
-                           std::to_string(e.at).substr(0, 4));
-    }
+    void Damage(int amount) { g_events.push_back("Damage " + std::to_string(amount)); }
 };
 
 class AnimatorTest : public testing::Test {
@@ -36,7 +34,7 @@ protected:
         AnimatorState idle{"idle", 1.0f, true, {{"Damage", "", 1, 0, 0.5f}}};
         AnimatorState shoot{"shoot", 2.0f, false, {{"Damage", "", 2, 0, 0.25f}}};
         animator->states = {idle, shoot};
-        Animator::RegisterEvent<Receiver>("Damage", &Receiver::Damage);
+        ComponentRegistry::Register<Receiver>("Receiver").Method("Damage", &Receiver::Damage);
     }
     void TearDown() override { FrameLoop::Reset(); }
     Animator* animator = nullptr;
@@ -78,7 +76,7 @@ TEST_F(AnimatorTest, EventsFireWhenCrossedEitherWayAndEachLap) {
     animator->speed = -1;
     animator->Play("shoot", 1);
     animator->Step(1.6f);  // 1 -> 0.2, crosses 0.25 backwards
-    EXPECT_EQ(g_events, (std::vector<std::string>{"Damage 2@0.25"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"Damage 2"}));
 }
 
 TEST_F(AnimatorTest, UnknownStateAndMissingReceiverAreLogged) {

@@ -4,6 +4,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PackageSettings.h"
+#include "engine/render/RenderFields.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "support/LogCapture.h"

@@ -4,7 +4,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneManager.h"
 
@@ -74,9 +74,9 @@ TEST_F(PhysicsTest, ShapesFollowTheTransform) {
 
     auto* mesh = Add<MeshCollider>("mesh", {0, 30, 0}, 0);
     EXPECT_FALSE(Physics::Raycast(Ray({0, 40, 0}, {0, -1, 0}), hit));  // no mesh yet
-    mesh->sceneObject().AddComponent<MeshRenderer>()->mesh = Meshes::Load("builtin/Cube");
+    mesh->sceneObject().AddComponent<MeshRenderer>()->mesh = Meshes::Load("#Box");
     ASSERT_TRUE(Physics::Raycast(Ray({0, 40, 0}, {0, -1, 0}), hit));
-    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 9, 1e-4f);  // the box stands on its object's origin, 1 high
     EXPECT_EQ(hit.object(), &mesh->sceneObject());
 }
 

@@ -56,6 +56,22 @@ TEST_F(CameraTest, OrthographicMappingsRoundTripAtASlant) {
     ExpectNear(cam->ScreenToViewportPoint({320, 540, 2}), {0.25f, 0.75f, 2});
 }
 
+TEST_F(CameraTest, MatricesAgreeWithTheMappings) {
+    cam->sceneObject().SetPosition({3, 20, -10});
+    cam->sceneObject().SetLocalEulerAngles({50, 30, 0});
+    for (bool ortho : {true, false}) {
+        cam->orthographic = ortho;
+        for (Vec3 world : {Vec3{0, 0, 0}, Vec3{5, 1, 8}, Vec3{-4, 0, 3}}) {
+            SCOPED_TRACE(testing::Message() << ortho << " " << world);
+            const Vec3 ndc =
+                (cam->projectionMatrix() * cam->worldToCameraMatrix()).MultiplyPoint(world);
+            const Vec3 v = cam->WorldToViewportPoint(world);
+            EXPECT_NEAR(ndc.x, v.x * 2 - 1, 1e-3f);
+            EXPECT_NEAR(ndc.y, v.y * 2 - 1, 1e-3f);
+        }
+    }
+}
+
 TEST_F(CameraTest, RaysOrthographicAreParallelPerspectiveFanOut) {
     cam->sceneObject().SetLocalEulerAngles({90, 0, 0});  // straight down
     cam->sceneObject().SetPosition({0, 20, 0});

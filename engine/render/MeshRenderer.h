@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/assets/FieldIO.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderFields.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// Draws a mesh with a material for every camera whose culling mask has the object's
+/// layer. Renderers sharing mesh and material are drawn together in one call, each with
+/// its own placement and `tint`, so a tint change costs nothing in draw calls.
+class MeshRenderer : public Component {
+public:
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<const Material> sharedMaterial;
+    Color tint = Color::White();
+    int sortingOrder = 0;  // within one render queue, lower draws first
+
+    /// The renderer's own copy of the shared material, made on first use; changes to it
+    /// touch this renderer only (and give it a draw call of its own).
+    Material* material();
+    /// What draws: the own copy when there is one, else the shared material.
+    const Material* activeMaterial() const {
+        return m_instance ? m_instance.get() : sharedMaterial.get();
+    }
+    /// Sets the shared material and drops the own copy.
+    void SetSharedMaterial(std::shared_ptr<const Material> m) {
+        sharedMaterial = std::move(m);
+        m_instance.reset();
+    }
+
+private:
+    std::shared_ptr<Material> m_instance;
+};
+
+/// The one directional light of simple lit materials: shines along its object's forward.
+class Light : public Component {
+public:
+    Color color = Color::White();
+    float intensity = 1;
+    float ambient = 0.35f;  // share of the colour that lit surfaces keep in shadow
+};
+
+template <>
+struct FieldIO<std::shared_ptr<const Mesh>> {
+    static std::string Type() { return "mesh"; }
+    static bool Read(const json::Node& n, std::shared_ptr<const Mesh>& out, LoadContext&) {
+        std::string path;
+        if (!ReadValue(n, path)) return false;
+        out = Meshes::Load(path);  // logs when missing; nothing is drawn
+        return true;
+    }
+};
+
+}  // namespace engine

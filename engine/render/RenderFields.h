@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/FieldIO.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+
+// Field types of the renderer's resources. They live here, not in engine/assets, so that
+// the renderer depends on the asset layer and never the other way round.
+
+namespace engine {
+
+template <>
+struct FieldIO<std::shared_ptr<const Material>> {
+    static std::string Type() { return "material"; }
+    static bool Read(const json::Node& n, std::shared_ptr<const Material>& out, LoadContext&) {
+        std::string path;
+        if (!ReadValue(n, path)) return false;
+        out = Materials::Load(path);  // logs when missing; the field stays null
+        return true;
+    }
+    static void Write(FieldWriter& w, const std::shared_ptr<const Material>& v) {
+        v ? w.String(v->path) : w.Null();
+    }
+};
+
+template <>
+struct FieldIO<std::shared_ptr<const Sprite>> {
+    static std::string Type() { return "sprite"; }
+    static bool Read(const json::Node& n, std::shared_ptr<const Sprite>& out, LoadContext&) {
+        std::string path;
+        if (!ReadValue(n, path)) return false;
+        out = Sprites::Load(path);
+        return true;
+    }
+    static void Write(FieldWriter& w, const std::shared_ptr<const Sprite>& v) {
+        v ? w.String(v->path) : w.Null();
+    }
+};
+
+}  // namespace engine
