@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/HexDump.h"
 #include "app/Runner.h"
 #include "game/frame/TimerMgr.h"
 #include "game/services/LogAutomation.h"
@@ -8,6 +9,11 @@ namespace app {
 
 const std::vector<DumpSection>& DumpSections() {
     static const std::vector<DumpSection> sections = {
+        {"cells", CellsSection},
+        {"actors", ActorsSection},
+        {"switches", SwitchesSection},
+        {"player", PlayerSection},
+        {"items", ItemsSection},
         {"timers",
          [] { return engine::json::NodePtr(game::TimerMgr::GetInstance().PendingCount()); }},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
