@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "engine/app/FrameLoop.h"
@@ -67,6 +68,23 @@ public:
     /// A template file of the package ("GridRes/Ground/A" and its JSON object).
     void Template(const std::string& path, const std::string& json) {
         pkg.Write(path + ".json", json);
+    }
+
+    /// Makes the package playable by `greenhex run`: the default package's settings and a
+    /// start scene with GridRoot, a Player with `playerComponents`, a GameStarter whose
+    /// HexGameStarter has `starterFields` (JSON members) and `moreObjects` (JSON objects).
+    void Playable(const std::string& starterFields, const std::string& playerComponents = "[]",
+                  const std::string& moreObjects = "") {
+        std::ifstream in(std::filesystem::path(GREENHEX_SOURCE_DIR) / "content" / "settings.json");
+        pkg.Write("settings.json", std::string(std::istreambuf_iterator<char>(in), {}));
+        pkg.Write("Scenes/HexGame.json",
+                  R"({"objects": [{"name": "GridRoot"},
+                      {"name": "Player", "components": )" +
+                      playerComponents + R"(},
+                      {"name": "GameStarter", "components": [{"kind": "HexGameStarter",
+                       "fields": {"GridRoot": {"ref": "GridRoot"}, "Player": {"ref": "Player"})" +
+                      (starterFields.empty() ? "" : ", " + starterFields) + "}}]}" +
+                      (moreObjects.empty() ? "" : ", " + moreObjects) + "]}");
     }
 
     /// Opens the package and starts the hex game; `configure` sets starter fields first.
