@@ -102,7 +102,7 @@ NodePtr SwitchesSection() {
     switches->Set("groundEvents", Node::NewBool(map.GroundEventEnable));
     switches->Set("cloudEvents", Node::NewBool(map.CloudEventEnable));
     switches->Set("damagedEvents", Node::NewBool(game::BuildMgr::GetInstance().DamagedEventEnable));
-    switches->Set("cameraDrag", Node::NewBool(true));
+    switches->Set("cameraDrag", Node::NewBool(game::CameraMgr::GetInstance().DragEnable));
     return switches;
 }
 

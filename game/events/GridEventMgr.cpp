@@ -21,6 +21,7 @@
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/hexmap/PlayerMgr.h"
+#include "game/presentation/CameraMgr.h"
 
 namespace game {
 namespace {
@@ -37,12 +38,6 @@ const Table* Csv(eCsvType type) {
 void Missing(const char* manager, int eventId) {
     engine::Log::Error(std::string(manager) + " is not in this build; event " +
                        std::to_string(eventId) + " does nothing");
-}
-
-// The camera manager's switch and moves arrive with the camera.
-void CameraDragEnable(bool) {}
-void CameraMove(engine::Int2, int durationMs) {
-    Missing("CameraMgr (camera moves)", durationMs);
 }
 
 }  // namespace
@@ -160,7 +155,7 @@ void GridEventMgr::ExcutePlayerEvent(engine::Int2 gridPos, int eventId) {
                 BuildMgr::GetInstance().SetDamagedEventEnable(p == 1);
                 break;
             case PlayerEventType::CameraDragEnable:
-                CameraDragEnable(p == 1);
+                CameraMgr::GetInstance().SetDragEnable(p == 1);
                 break;
             default:
                 break;
@@ -245,7 +240,7 @@ void GridEventMgr::ExcuteGridEvent(engine::Int2 gridPos, int eventId) {
                         // Only buildings are repaired; they arrive with the building registry.
                         break;
                     case EventType::CameraMove:
-                        CameraMove(target, param);
+                        CameraMgr::GetInstance().MoveTo(target, param);
                         break;
                     default:
                         break;

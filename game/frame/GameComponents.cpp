@@ -1,8 +1,12 @@
 #include "game/frame/GameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/city/SLG_Ground.h"
+#include "game/city/SceneEventListener2.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/HexEventListener.h"
+#include "game/presentation/GlobalTouchEvent.h"
+#include "game/presentation/InputMgr.h"
 
 namespace game {
 
@@ -33,6 +37,13 @@ void RegisterGameComponents() {
         .Field("BuildEvents", &HexGameStarter::BuildEvents, "gridEvents");
     ComponentRegistry::Register<HexEventListener>("HexEventListener")
         .Field("DataList", &HexEventListener::DataList);
+    ComponentRegistry::Register<InputMgr>("InputMgr");
+    ComponentRegistry::Register<GlobalTouchEvent>("GlobalTouchEvent");
+    ComponentRegistry::Register<SceneEventListener2>("SceneEventListener2");
+    ComponentRegistry::Register<SLG_Ground>("SLG_Ground")
+        .Field("canDragCamera", &SLG_Ground::canDragCamera)
+        .Field("ViewLeftBotton", &SLG_Ground::ViewLeftBotton)
+        .Field("ViewRightUp", &SLG_Ground::ViewRightUp);
 }
 
 }  // namespace game

@@ -14,22 +14,18 @@
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/hexmap/PlayerMgr.h"
+#include "game/presentation/CameraMgr.h"
+#include "game/presentation/ResolutionMgr.h"
+#include "game/presentation/SLG_Layers.h"
 
 namespace game {
 namespace {
-
-constexpr int kSlgGridLayer = 19;  // ground models: what taps on cells hit
 
 // A path of a resource row by state value; states outside the row read as no model.
 template <size_t N>
 const std::string& PathAt(const std::array<std::string, N>& paths, int state) {
     static const std::string none;
     return state >= 0 && static_cast<size_t>(state) < N ? paths[static_cast<size_t>(state)] : none;
-}
-
-// The direction the map camera looks along.
-engine::Vec3 ViewDirection() {
-    return {0, -1, 0};
 }
 
 }  // namespace
@@ -74,7 +70,7 @@ const CsvHelper::CsvGridData* HexGrid::ResourceRow() const {
 }
 
 engine::Vec3 HexGrid::CalcCloudLocalPos() const {
-    const engine::Vec3 f = ViewDirection();
+    const engine::Vec3 f = CameraMgr::GetInstance().CamForward;
     return f * (CloudHeight / f.y);
 }
 
@@ -184,7 +180,7 @@ void HexGrid::ReloadGround() {
     engine::SceneObject* model = engine::Templates::Instantiate(path, &sceneObject());
     if (!model) return;
     model->SetLocalPosition({0, GroundOffset, 0});
-    model->Walk([](engine::SceneObject& o) { o.SetLayer(kSlgGridLayer); });
+    ResolutionMgr::SetLayer(model, SLG_Grid, true);
     GroundGo = model;
 }
 

@@ -21,21 +21,23 @@ protected:
             "0,0,1,1,1,,\n1,0,1,0,1,,\n2,0,1,2,1,,\n"
             "-1,1,1,0,1,,\n0,1,1,0,2,,\n1,1,1,0,0,,\n2,1,1,0,1,,\n");
         world.GridRes("1,G/N,G/H,G/F,C/F,,C/E,C/HF,C/HN,,10001,10002,10003|10004\n");
-        world.Areas("1,0:0\n2,0:0|1:0\n3,1:1|2:1\n");
+        world.Areas("1,0:0\n2,0:0|1:0\n3,1:1|2:1\n4,2:1\n");
         world.GridEvents(
             "10001,1,1,2:0\n"
             "10002,1,1,2:1\n"
             "10003,1,2,1:1\n"
             "10004,1,1,4:1|5:10005\n"
             "10005,0,3,3:0\n"
-            "10006,1,1,5:70001|2:0\n");
+            "10006,1,1,5:70001|2:0\n"
+            "10007,0,4,7:500\n");
         world.Items("1,Item/Seed,0:10002|500:10001\n");
         world.PlayerEvents("70001,2:0|3:0\n70002,2:1|3:1\n70003,1:0|4:90\n");
         for (const char* path : {"G/N", "G/H", "G/F", "C/F", "C/E", "C/HF", "C/HN", "Item/Seed"})
             world.Template(path, std::string("{\"name\": \"") + path + "\"}");
         world.Template("Fx/Clear", R"({"name": "Clear",
             "components": [{"kind": "Director", "fields": {"duration": 0.2}}]})");
-        world.Playable(R"("PrefabClearGrid": "Fx/Clear", "StartEvents": [70001, 70002])",
+        world.Playable(R"("PrefabClearGrid": "Fx/Clear", "StartEvents": [70001, 70002],
+                          "CameraLB": [-6, -30], "CameraRT": [6, 30])",
                        R"([{"kind": "Animator", "fields": {"states": [{"name": "idle"},
                            {"name": "shoot"}], "defaultState": "idle"}}])",
                        R"({"name": "Statue", "components": [
@@ -126,6 +128,53 @@ TEST_F(HexRunnerTest, PlayerAndAnimatorEvents) {
     EXPECT_EQ(dump,
               "{\"dump\":{\"frame\":2,\"time\":0.033,\"player\":{\"pos\":[12,0,4.157],"
               "\"rotationY\":90,\"visible\":false,\"state\":\"idle\"}}}\n");
+}
+
+TEST_F(HexRunnerTest, TapsOnCellsRunTheCellTypesEvents) {
+    const std::string logs =
+        Run("frames 1\ntap-cell 0 0\ntap-cell 2 0\ntap-cell 0 1\ntap-cell 1 1\nevent 0 0 70001\n"
+            "tap-cell 2 0\n",
+            "log");
+    // After the start events: half dirty, fully dirty, the event cloud (10003, then 10004,
+    // which triggers 10005 at its target); the full cloud and the switched-off ground run
+    // nothing.
+    std::string infos;
+    std::istringstream in(logs);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"info\"") != std::string::npos)
+            infos += line.substr(line.find("text") + 7) + "\n";
+    EXPECT_EQ(
+        infos,
+        "位置:(0, 0) 执行:70001\"}}\n位置:(0, 0) 执行:70002\"}}\n"
+        "位置:(0, 0) 执行:10001\"}}\n位置:(2, 0) 执行:10002\"}}\n位置:(0, 1) 执行:10003\"}}\n"
+        "位置:(0, 1) 执行:10004\"}}\n位置:(0, 1) 执行:10005\"}}\n位置:(0, 0) 执行:70001\"}}\n")
+        << logs;
+    EXPECT_NE(Run("frames 1\ntap-cell 0 1\n", "stat")
+                  .find("\"event\":\"CLOUD_CLICK_X_Y\",\"param\":\"{\\\"pos\\\":[0, 1]}\""),
+              std::string::npos);
+}
+
+TEST_F(HexRunnerTest, TappedItemsAreTakenAndTheirEventsFollowAtTheirCell) {
+    const std::string script =
+        "frames 1\nevent 1 0 10004\ntap-cell 1 0\ndump items\nwait 0.6\ndump cells\n";
+    const std::string dumps = Run(script, "dump");
+    EXPECT_NE(dumps.find("\"items\":[]"), std::string::npos) << dumps;
+    // 0:10002 then 500:10001 at (1, 0): washed to half dirty, then cleaned.
+    EXPECT_NE(dumps.find("{\"pos\":[1,0],\"type\":1,\"ground\":0,"), std::string::npos) << dumps;
+    const std::string logs = Run(script, "log");
+    const auto first = logs.find("位置:(1, 0) 执行:10002");
+    const auto second = logs.find("位置:(1, 0) 执行:10001");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+}
+
+TEST_F(HexRunnerTest, CameraMovesAreClampedAndDragsFollowTheSwitch) {
+    const std::string dumps =
+        Run("frames 1\nevent 0 0 10007\ndump camera\nwait 1\ndump camera\n", "dump");
+    EXPECT_NE(dumps.find("\"camera\":{\"pos\":[6,20,"), std::string::npos) << dumps;
+    EXPECT_NE(dumps.find("\"moving\":true"), std::string::npos) << dumps;
+    EXPECT_NE(dumps.find("\"moving\":false"), std::string::npos) << dumps;
 }
 
 }  // namespace

@@ -71,14 +71,19 @@ public:
     }
 
     /// Makes the package playable by `greenhex run`: the default package's settings and a
-    /// start scene with GridRoot, a Player with `playerComponents`, a GameStarter whose
-    /// HexGameStarter has `starterFields` (JSON members) and `moreObjects` (JSON objects).
+    /// start scene with GridRoot, the map camera, touch input, a Player with `playerComponents`, a
+    /// GameStarter whose HexGameStarter has `starterFields` (JSON members) and `moreObjects` (JSON
+    /// objects).
     void Playable(const std::string& starterFields, const std::string& playerComponents = "[]",
                   const std::string& moreObjects = "") {
         std::ifstream in(std::filesystem::path(GREENHEX_SOURCE_DIR) / "content" / "settings.json");
         pkg.Write("settings.json", std::string(std::istreambuf_iterator<char>(in), {}));
         pkg.Write("Scenes/HexGame.json",
                   R"({"objects": [{"name": "GridRoot"},
+                      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, -16.782],
+                       "rotation": [50, 0, 0], "components": [{"kind": "Camera",
+                       "fields": {"orthographic": true, "orthographicSize": 12}}]},
+                      {"name": "TouchInput", "components": [{"kind": "InputMgr"}]},
                       {"name": "Player", "components": )" +
                       playerComponents + R"(},
                       {"name": "GameStarter", "components": [{"kind": "HexGameStarter",
