@@ -1,6 +1,7 @@
 // The hex map driven through `greenhex run` alone, on packages made here.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -175,6 +176,30 @@ TEST_F(HexRunnerTest, CameraMovesAreClampedAndDragsFollowTheSwitch) {
     EXPECT_NE(dumps.find("\"camera\":{\"pos\":[6,20,"), std::string::npos) << dumps;
     EXPECT_NE(dumps.find("\"moving\":true"), std::string::npos) << dumps;
     EXPECT_NE(dumps.find("\"moving\":false"), std::string::npos) << dumps;
+}
+
+// The first level of the default package plays without a content error: what is logged as
+// an error is only a manager this build does not have yet.
+TEST(HexDefaultLevel, PlaysWithoutContentErrors) {
+    const std::string file = (std::filesystem::temp_directory_path() / "hex-default.txt").string();
+    std::ofstream(file) << "frames 2\ntap-cell 1 0\ntap-cell 1 1\nevent 0 2 10006\n"
+                           "tap-cell 0 2\nwait 1.5\nevent 0 0 100001\ntap-cell -2 2\nwait 1\n"
+                           "dump switches items player\n";
+    std::ostringstream out, err;
+    EXPECT_EQ(app::Main({"run", "--script", file}, out, err), 0) << err.str();
+    std::filesystem::remove(file);
+    std::istringstream in(out.str());
+    int clouds = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"level\":\"error\"") != std::string::npos &&
+            line.find("is not in this build") == std::string::npos &&
+            line.find("Android") == std::string::npos)
+            ADD_FAILURE() << line;
+        if (line.find("CLOUD_CLEAR_X_Y") != std::string::npos) ++clouds;
+    }
+    EXPECT_GE(clouds, 7 + 2 + 3 + 1);  // the start, two taps, the chest's events, one more tap
+    EXPECT_NE(out.str().find("\"switches\":{\"groundEvents\":true,\"cloudEvents\":true,"),
+              std::string::npos);
 }
 
 }  // namespace
