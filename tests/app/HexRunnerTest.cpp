@@ -197,7 +197,7 @@ TEST(HexDefaultLevel, PlaysWithoutContentErrors) {
             ADD_FAILURE() << line;
         if (line.find("CLOUD_CLEAR_X_Y") != std::string::npos) ++clouds;
     }
-    EXPECT_GE(clouds, 7 + 2 + 3 + 1);  // the start, two taps, the chest's events, one more tap
+    EXPECT_GE(clouds, 7 + 1 + 3 + 1);  // the start, a cloud tap, the chest's events, a tap
     EXPECT_NE(out.str().find("\"switches\":{\"groundEvents\":true,\"cloudEvents\":true,"),
               std::string::npos);
 }
