@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/DumpValue.h"
+#include "app/HexDump.h"
 #include "app/Runner.h"
 #include "engine/render/Renderer.h"
 #include "game/frame/TimerMgr.h"
@@ -51,7 +52,12 @@ bool SectionAvailable(const std::string& name) {
 
 const std::vector<DumpSection>& DumpSections() {
     static const std::vector<DumpSection> sections = {
+        {"cells", CellsSection},
+        {"actors", ActorsSection},
+        {"switches", SwitchesSection},
         {"camera", CameraSection},
+        {"player", PlayerSection},
+        {"items", ItemsSection},
         {"timers",
          [] { return engine::json::NodePtr(game::TimerMgr::GetInstance().PendingCount()); }},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},

@@ -40,13 +40,6 @@ void Missing(const char* manager, int eventId) {
                        std::to_string(eventId) + " does nothing");
 }
 
-void CameraDragEnable(bool enable) {
-    CameraMgr::GetInstance().SetDragEnable(enable);
-}
-void CameraMove(engine::Int2 cell, int durationMs) {
-    CameraMgr::GetInstance().MoveTo(cell, durationMs);
-}
-
 }  // namespace
 
 void GridEventMgr::Init() {
@@ -162,7 +155,7 @@ void GridEventMgr::ExcutePlayerEvent(engine::Int2 gridPos, int eventId) {
                 BuildMgr::GetInstance().SetDamagedEventEnable(p == 1);
                 break;
             case PlayerEventType::CameraDragEnable:
-                CameraDragEnable(p == 1);
+                CameraMgr::GetInstance().SetDragEnable(p == 1);
                 break;
             default:
                 break;
@@ -247,7 +240,7 @@ void GridEventMgr::ExcuteGridEvent(engine::Int2 gridPos, int eventId) {
                         // Only buildings are repaired; they arrive with the building registry.
                         break;
                     case EventType::CameraMove:
-                        CameraMove(target, param);
+                        CameraMgr::GetInstance().MoveTo(target, param);
                         break;
                     default:
                         break;

@@ -10,20 +10,13 @@
 #include "game/services/FramesPerSecond.h"
 #include "game/services/global/LogManager.h"
 
-namespace engine {
-template <>
-struct FieldIO<std::vector<game::HexEventData>> {
-    static std::string Type() { return "list of {eventId, animationName}"; }
-    static bool Read(const json::Node& n, std::vector<game::HexEventData>& out, LoadContext&) {
-        return ReadValue(n, out);
-    }
-};
-}  // namespace engine
-
 namespace game {
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
+    engine::TypeRegistry::Register<HexEventData>("HexEventData")
+        .Field("eventId", &HexEventData::eventId)
+        .Field("animationName", &HexEventData::animationName);
     ComponentRegistry::Register<HexGameStarter>("HexGameStarter")
         .Field("GridRoot", &HexGameStarter::GridRoot)
         .Field("Player", &HexGameStarter::Player)

@@ -1,8 +1,10 @@
 #include "game/hexmap/GridItemBase.h"
 
 #include "engine/assets/Templates.h"
+#include "engine/core/Log.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/timeline/Director.h"
 #include "game/config/CsvGridItemConfig.h"
 #include "game/events/GridEventMgr.h"
 #include "game/frame/HexGameStarter.h"
@@ -35,17 +37,38 @@ void GridItemBase::Pick() {
         }
     }
     HexGameStarter* starter = HexGameStarter::GetInstance();
-    if (!starter || starter->PrefabPickItem.empty()) return;
     engine::SceneObject* self = &sceneObject();
     engine::SceneObject* anim =
-        engine::Templates::Instantiate(starter->PrefabPickItem.path, self->parent());
-    if (!anim) return;
+        starter && !starter->PrefabPickItem.empty()
+            ? engine::Templates::Instantiate(starter->PrefabPickItem.path, self->parent())
+            : nullptr;
+    if (!anim) {
+        // No pick animation to carry it: picked up at once.
+        OnPickComplete();
+        return;
+    }
     goAnim = anim;
     anim->SetLocalPosition(self->localPosition());
-    if (engine::SceneObject* carrier = anim->Find("Root")) {
-        self->SetParent(carrier, false);
-        self->SetLocalPosition({0, 0, 0});
+    engine::Director* director = anim->GetComponent<engine::Director>();
+    engine::SceneObject* carrier = anim->Find("Root");
+    if (!director || !carrier) {
+        // Nothing would end it, and the item would sit on its cell for good.
+        engine::Log::Error("GridItemBase " + GridPos.ToString() + ": pick animation " +
+                           anim->name() +
+                           " needs a timeline player on its root and a child "
+                           "named \"Root\"; the item is picked up at once");
+        engine::Destroy(anim);
+        goAnim.Reset();
+        OnPickComplete();
+        return;
     }
+    const engine::Ref<GridItemBase> item(this);
+    director->AddStopped([item](engine::Director&) {
+        if (GridItemBase* picked = item.Get()) picked->OnPickComplete();
+    });
+    self->SetParent(carrier, false);
+    self->SetLocalPosition({0, 0, 0});
+    director->Play();
 }
 
 void GridItemBase::OnPickComplete() {
@@ -53,7 +76,11 @@ void GridItemBase::OnPickComplete() {
 }
 
 void GridItemBase::OnRemove() {
-    if (auto* anim = goAnim.Get()) engine::Destroy(anim);
+    if (auto* anim = goAnim.Get()) {
+        engine::Destroy(anim);
+    } else if (picking) {
+        engine::Destroy(&sceneObject());  // picked without an animation
+    }
 }
 
 }  // namespace game

@@ -1,21 +1,9 @@
 #include "game/hexmap/HexEventListener.h"
 
-#include "engine/assets/JsonValues.h"
+#include "engine/anim/Animator.h"
 #include "game/frame/HexGameStarter.h"
 
 namespace game {
-
-bool ReadValue(const engine::json::Node& node, HexEventData& out) {
-    if (!node.IsTable()) return false;
-    const engine::json::Node* id = node.Find("eventId");
-    const engine::json::Node* name = node.Find("animationName");
-    HexEventData read;
-    if (!id || !name || !engine::ReadValue(*id, read.eventId) ||
-        !engine::ReadValue(*name, read.animationName))
-        return false;
-    out = std::move(read);
-    return true;
-}
 
 void HexEventListener::Start() {
     if (HexGameStarter* starter = HexGameStarter::GetInstance())
@@ -31,8 +19,9 @@ void HexEventListener::OnEvent(int eventId) {
 
 namespace game {
 
-void HexEventListener::PlayState(const std::string&) {
-    // Animation controllers arrive with the engine's animation module.
+void HexEventListener::PlayState(const std::string& state) {
+    if (auto* animator = sceneObject().GetComponentInChildren<engine::Animator>(true))
+        animator->Play(state);
 }
 
 }  // namespace game

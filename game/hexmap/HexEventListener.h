@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/json/Node.h"
 #include "engine/scene/Component.h"
 
 namespace game {
@@ -13,9 +12,6 @@ struct HexEventData {
     int eventId = 0;
     std::string animationName;
 };
-
-/// {"eventId": 100001, "animationName": "Jump"} of a scene or template file.
-bool ReadValue(const engine::json::Node& node, HexEventData& out);
 
 /// An animated model of the scene that plays states when animator grid events arrive.
 /// It registers itself with the hex game starter when it starts.

@@ -1,10 +1,12 @@
 #include "game/hexmap/HexGrid.h"
 
+#include "engine/anim/Tween.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/timeline/Director.h"
 #include "game/config/CsvGridResConfig.h"
 #include "game/config/CsvManager.h"
 #include "game/config/CsvMapInfoConfig.h"
@@ -13,22 +15,17 @@
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/hexmap/PlayerMgr.h"
 #include "game/presentation/CameraMgr.h"
+#include "game/presentation/ResolutionMgr.h"
+#include "game/presentation/SLG_Layers.h"
 
 namespace game {
 namespace {
-
-constexpr int kSlgGridLayer = 19;  // ground models: what taps on cells hit
 
 // A path of a resource row by state value; states outside the row read as no model.
 template <size_t N>
 const std::string& PathAt(const std::array<std::string, N>& paths, int state) {
     static const std::string none;
     return state >= 0 && static_cast<size_t>(state) < N ? paths[static_cast<size_t>(state)] : none;
-}
-
-// The direction the map camera looks along.
-engine::Vec3 ViewDirection() {
-    return CameraMgr::GetInstance().CamForward;
 }
 
 }  // namespace
@@ -73,14 +70,19 @@ const CsvHelper::CsvGridData* HexGrid::ResourceRow() const {
 }
 
 engine::Vec3 HexGrid::CalcCloudLocalPos() const {
-    const engine::Vec3 f = ViewDirection();
+    const engine::Vec3 f = CameraMgr::GetInstance().CamForward;
     return f * (CloudHeight / f.y);
 }
 
-void HexGrid::PlayShakeCloud(engine::Vec3) {
+void HexGrid::PlayShakeCloud(engine::Vec3 direction) {
     engine::SceneObject* root = CloudRoot.Get();
     if (!root) return;
-    root->SetLocalPosition(CalcCloudLocalPos());
+    shakeSeq.Kill();
+    const engine::Vec3 base = CalcCloudLocalPos();
+    root->SetLocalPosition(base);
+    shakeSeq = engine::Tweens::NewSequence(root);
+    shakeSeq.Append(engine::Tweens::MoveLocal(root, base + direction.Normalized() * 0.2f, 0.08f))
+        .Append(engine::Tweens::MoveLocal(root, base, 0.12f));
 }
 
 void HexGrid::ChangeGroundStatus(int targetStatus) {
@@ -136,9 +138,20 @@ void HexGrid::PlayGroundDirtyAnimation(const engine::TemplateRef& animation) {
 }
 
 void HexGrid::WatchTimeline(engine::SceneObject* copy) {
-    engine::Log::Error("HexGrid " + GridPos.ToString() + ": animation " + copy->name() +
-                       " has no timeline player to end it; the new ground shows at once");
-    OnGroundTimelineEnd(copy);
+    engine::Director* director = copy->GetComponentInChildren<engine::Director>(true);
+    if (!director) {
+        // Nothing would ever end it and the cell would ignore taps for good.
+        engine::Log::Error("HexGrid " + GridPos.ToString() + ": animation " + copy->name() +
+                           " has no timeline player to end it; the new ground shows at once");
+        OnGroundTimelineEnd(copy);
+        return;
+    }
+    const engine::Ref<HexGrid> self(this);
+    const engine::Ref<engine::SceneObject> copyRef(copy);
+    director->AddStopped([self, copyRef](engine::Director&) {
+        // The whole copy goes, not only the object that carries the player.
+        if (HexGrid* grid = self.Get()) grid->OnGroundTimelineEnd(copyRef.Get());
+    });
 }
 
 void HexGrid::OnGroundTimelineEnd(engine::SceneObject* player) {
@@ -167,7 +180,7 @@ void HexGrid::ReloadGround() {
     engine::SceneObject* model = engine::Templates::Instantiate(path, &sceneObject());
     if (!model) return;
     model->SetLocalPosition({0, GroundOffset, 0});
-    model->Walk([](engine::SceneObject& o) { o.SetLayer(kSlgGridLayer); });
+    ResolutionMgr::SetLayer(model, SLG_Grid, true);
     GroundGo = model;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/anim/Tween.h"
 #include "engine/assets/TemplateRef.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -68,6 +69,7 @@ public:
     float randomFactor = 2;
     float CloudHeight = 2;
     bool PlayingAnimation = false;
+    engine::Tween shakeSeq;
 
 private:
     // Ends the animation when the copy's timeline player stops.

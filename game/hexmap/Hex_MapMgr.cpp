@@ -20,6 +20,7 @@
 #include "game/hexmap/GridItemBase.h"
 #include "game/hexmap/HexGrid.h"
 #include "game/hexmap/HexMapStat.h"
+#include "game/presentation/ResolutionMgr.h"
 
 namespace game {
 namespace {
@@ -154,9 +155,7 @@ Int2 Hex_MapMgr::GetGridPosByPlanePos(Vec3 planePos) {
 }
 
 Int2 Hex_MapMgr::GetIndexByScreenPos(engine::Vec2 screenPos) const {
-    // The screen manager's ground mapping arrives with the camera; until then the screen
-    // point is read as a ground point.
-    return GetGridPosByPlanePos({screenPos.x, 0, screenPos.y});
+    return GetGridPosByPlanePos(ResolutionMgr::GetInstance().ScreenPos2PlanePos(screenPos));
 }
 
 Vec3 Hex_MapMgr::GetGridVertexPos(Int2 gridPos, int index) {

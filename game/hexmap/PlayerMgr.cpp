@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/HexGrid.h"
@@ -44,6 +45,8 @@ void PlayerMgr::OnMaskClear(engine::Int2 gridPos) {
         const engine::Vec3 facing = target - from;
         marker->SetRotation(
             engine::Quat::Euler({0, std::atan2(facing.x, facing.z) * engine::kRad2Deg, 0}));
+        if (auto* animator = marker->GetComponentInChildren<engine::Animator>(true))
+            animator->Play("shoot");
         return;
     }
 }

@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "game/frame/GameComponents.h"
 #include "game/frame/HexGameStarter.h"
 #include "support/TempPackage.h"
 
@@ -67,9 +70,33 @@ public:
         pkg.Write(path + ".json", json);
     }
 
+    /// Makes the package playable by `greenhex run`: the default package's settings and a
+    /// start scene with GridRoot, the map camera, touch input, a Player with `playerComponents`, a
+    /// GameStarter whose HexGameStarter has `starterFields` (JSON members) and `moreObjects` (JSON
+    /// objects).
+    void Playable(const std::string& starterFields, const std::string& playerComponents = "[]",
+                  const std::string& moreObjects = "") {
+        std::ifstream in(std::filesystem::path(GREENHEX_SOURCE_DIR) / "content" / "settings.json");
+        pkg.Write("settings.json", std::string(std::istreambuf_iterator<char>(in), {}));
+        pkg.Write("Scenes/HexGame.json",
+                  R"({"objects": [{"name": "GridRoot"},
+                      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, -16.782],
+                       "rotation": [50, 0, 0], "components": [{"kind": "Camera",
+                       "fields": {"orthographic": true, "orthographicSize": 12}}]},
+                      {"name": "TouchInput", "components": [{"kind": "InputMgr"}]},
+                      {"name": "Player", "components": )" +
+                      playerComponents + R"(},
+                      {"name": "GameStarter", "components": [{"kind": "HexGameStarter",
+                       "fields": {"GridRoot": {"ref": "GridRoot"}, "Player": {"ref": "Player"})" +
+                      (starterFields.empty() ? "" : ", " + starterFields) + "}}]}" +
+                      (moreObjects.empty() ? "" : ", " + moreObjects) + "]}");
+    }
+
     /// Opens the package and starts the hex game; `configure` sets starter fields first.
     game::HexGameStarter* Start(const std::function<void(game::HexGameStarter&)>& configure = {}) {
         pkg.MakeCurrent();
+        engine::RegisterEngineComponents();
+        game::RegisterGameComponents();
         engine::SceneManager::NewScene("Scenes/HexGame");
         game::HexGameStarter* starter = nullptr;
         {

@@ -301,7 +301,8 @@ TEST_F(MapTest, TapOnAnItemPicksItEvenUnderACloud) {
     LogCapture log;
     game::GameMsgMgr::GetInstance().DispatchEvent(game::GameEvent::ClickEvent, Int2{-1, 1});
     EXPECT_TRUE(log.Infos().empty());  // the cloud's events did not run
-    EXPECT_TRUE(dynamic_cast<game::GridItemBase*>(Map().GetActorByGridPos({-1, 1}))->Picking());
+    // Without a pick animation the item is picked up at once.
+    EXPECT_EQ(Map().GetActorByGridPos({-1, 1}), nullptr);
 }
 
 TEST(MapEmpty, EmptyMapTableIsReported) {
