@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Tween.h"
 #include "engine/app/Application.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace engine {
 namespace {
@@ -70,9 +72,11 @@ bool FrameLoop::RunFrame(float seconds) {
         Time::BeginFrame(seconds);
         Input::BeginFrame();
         WebRequests::StepAll();
+        PointerEvents::ProcessQueued();
         RunHooks(Stage::PreUpdate);
         ObjectLifecycle::RunStart();
         ObjectLifecycle::RunUpdate();
+        Tweens::StepAll(Time::deltaTime());
         RoutineScheduler::StepFrame();
         ObjectLifecycle::RunLateUpdate();
         RoutineScheduler::StepEndOfFrame();
