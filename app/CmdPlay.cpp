@@ -1,50 +1,178 @@
+#include <stdlib.h>
+
+#include <chrono>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
-#include "engine/app/FrameLoop.h"
+#include "app/Runner.h"
+#include "engine/app/MainLoop.h"
+#include "engine/app/Window.h"
+#include "engine/assets/PackageSettings.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 
 namespace app {
+namespace fs = std::filesystem;
 namespace {
 
-// Until the window exists, play shows a short headless session: the start-up, a few
-// seconds of frames and the developer keys, printed as they happen.
-void HeadlessDemo(std::ostream& out, float frameTime) {
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i)
-            engine::FrameLoop::RunFrame(frameTime);
-    };
-    out << "greenhex: no window yet; playing a headless demo of the default package\n";
-    frames(60);
-    for (auto key : {engine::KeyCode::F, engine::KeyCode::G, engine::KeyCode::K}) {
-        engine::Input::QueueKeyTap(key);
-        frames(30);
+// Played when the package has no demo script of its own.
+// The start-up, a few seconds of frames and the developer keys.
+constexpr const char* kDefaultDemo =
+    "frames 60\n"
+    "screenshot start.png\n"
+    "key F\n"
+    "frames 30\n"
+    "key G\n"
+    "frames 30\n"
+    "key K\n"
+    "frames 30\n"
+    "screenshot end.png\n";
+
+struct PlayOptions {
+    RunOptions run;
+    bool headless = false;    // never try a window
+    long long maxFrames = 0;  // windowed: stop after this many rendered frames
+    std::string outDir;       // headless: where screenshots go
+};
+
+bool ParsePlay(const Args& args, PlayOptions& o, std::ostream& err) {
+    Args rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--headless") {
+            o.headless = true;
+        } else if (args[i] == "--frames" && i + 1 < args.size()) {
+            try {
+                o.maxFrames = std::stoll(args[++i]);
+            } catch (const std::exception&) {
+                err << "greenhex play: --frames needs a whole number\n";
+                return false;
+            }
+        } else if (args[i] == "--out" && i + 1 < args.size()) {
+            o.outDir = args[++i];
+        } else {
+            rest.push_back(args[i]);
+        }
     }
+    return ParseRunOptions(rest, o.run, err);
+}
+
+// Windowed play: the window is opened before the session so the first scene starts
+// with the real screen size.
+int PlayInWindow(PlayOptions& o, std::unique_ptr<engine::Window> window, std::ostream& out,
+                 std::ostream& err, std::chrono::steady_clock::time_point started) {
+    std::string error;
+    auto backend = window->CreateBackend(error);
+    if (!backend) {
+        err << "greenhex: the window has no usable GL (" << error << ")\n";
+        return 1;
+    }
+    engine::Renderer::SetBackend(std::move(backend));
+    o.run.window = true;
+    o.run.screen = window->drawableSize();
+    GameSession session;
+    if (!session.Begin(o.run, err)) return 2;
+    engine::Audio::Open(true);  // silent, with a line saying so, when no device opens
+    out << "greenhex: playing in a window (" << window->glVersion() << "), sound through "
+        << engine::Audio::backendName() << "\n";
+    engine::MainLoop::Options loop;
+    loop.maxFrames = o.maxFrames;
+    loop.afterRender = [&](long long frame) {
+        if (frame != 1) return;
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
+        out << "greenhex: first frame after " << static_cast<int>(ms) << " ms\n";
+        out.flush();
+    };
+    const long long frames = engine::MainLoop::Run(*window, loop);
+    out << "greenhex: " << frames << " frames rendered, " << engine::Time::frameCount()
+        << " game ticks\n";
+    engine::Audio::Close();
+    engine::Renderer::Reset();
+    return 0;
+}
+
+std::string MakeOutDir(const std::string& wanted) {
+    std::error_code ec;
+    if (!wanted.empty()) {
+        fs::create_directories(wanted, ec);
+        return fs::is_directory(wanted, ec) ? wanted : std::string();
+    }
+    std::string pattern = (fs::temp_directory_path(ec) / "greenhex-play-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// No display: the package's demo script runs headless and its screenshots go to a folder.
+int PlayHeadless(PlayOptions& o, std::ostream& out, std::ostream& err) {
+    const std::string package = o.run.package.empty() ? GREENHEX_DEFAULT_PACKAGE : o.run.package;
+    const fs::path demoFile = fs::path(package) / "Demo" / "PlayDemo.txt";
+    std::string text = kDefaultDemo;
+    std::string name = "built-in demo";
+    if (std::ifstream f(demoFile); f) {
+        std::ostringstream all;
+        all << f.rdbuf();
+        text = all.str();
+        name = demoFile.string();
+    }
+    std::istringstream in(text);
+    std::vector<ScriptCommand> script;
+    if (!ParseScript(in, name, script, err)) return 2;
+
+    const std::string dir = MakeOutDir(o.outDir);
+    if (dir.empty()) {
+        err << "greenhex play: cannot make a folder for the screenshots\n";
+        return 1;
+    }
+    o.run.render = true;
+    GameSession session;
+    if (!session.Begin(o.run, err)) {
+        // No GL at all: the demo still runs, without pictures.
+        out << "greenhex: no offscreen rendering; the demo runs without screenshots\n";
+        std::erase_if(script, [](const ScriptCommand& c) { return c.name == "screenshot"; });
+        o.run.render = false;
+        GameSession plain;
+        if (!plain.Begin(o.run, err)) return 2;
+        return RunScript(script, name, out, err);
+    }
+    out << "greenhex: no display; playing " << name << " headless, screenshots in " << dir << "\n";
+    const int status = RunScript(script, name, out, err, dir);
     out << "greenhex: demo ended after " << engine::Time::frameCount() << " frames ("
-        << engine::Time::time() << " s of game time)\n";
+        << engine::Time::time() << " s of game time); screenshots in " << dir << "\n";
+    return status;
 }
 
 }  // namespace
 
 int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
-    RunOptions options;
-    if (!ParseRunOptions(args, options, err)) return 2;
+    const auto started = std::chrono::steady_clock::now();
+    PlayOptions options;
+    if (!ParsePlay(args, options, err)) return 2;
     const int token = engine::Log::Subscribe([&out](const engine::LogMessage& m) {
         out << "[frame " << engine::Time::frameCount() << "] " << engine::LogLevelName(m.level)
             << ": " << m.text << "\n";
     });
     int status = 0;
     try {
-        GameSession session;
-        if (!session.Begin(options, err)) {
-            status = 2;
-        } else {
-            HeadlessDemo(out, session.frameTime);
+        std::unique_ptr<engine::Window> window;
+        const char* driver = getenv("SDL_VIDEODRIVER");
+        const bool noDisplay = driver && (std::string_view(driver) == "offscreen" ||
+                                          std::string_view(driver) == "dummy");
+        if (!options.headless && !noDisplay) {
+            engine::Window::Options w;
+            w.size = options.run.screen.value_or(engine::Int2{1280, 720});
+            std::string error;
+            window = engine::Window::Open(w, error);
+            if (!window) out << "greenhex: no window (" << error << ")\n";
         }
+        status = window ? PlayInWindow(options, std::move(window), out, err, started)
+                        : PlayHeadless(options, out, err);
     } catch (const std::exception& e) {
         err << "greenhex: internal failure: " << e.what() << "\n";
         status = 1;

@@ -3,6 +3,7 @@
 #include "app/DumpValue.h"
 #include "app/HexDump.h"
 #include "app/Runner.h"
+#include "engine/render/Renderer.h"
 #include "game/frame/TimerMgr.h"
 #include "game/presentation/CameraMgr.h"
 #include "game/services/LogAutomation.h"
@@ -28,7 +29,26 @@ engine::json::NodePtr CameraSection() {
     return section;
 }
 
+engine::json::NodePtr RenderSection() {
+    const engine::RenderStats& r = engine::Renderer::lastFrame();
+    const auto node = engine::json::Node::NewTable();
+    node->Set("drawCalls", static_cast<int64_t>(r.drawCalls));
+    node->Set("triangles", static_cast<int64_t>(r.triangles));
+    node->Set("textures", static_cast<int64_t>(r.textures));
+    node->Set("cpuMs", DumpNumber(r.cpuMs));
+    return node;
+}
+
 }  // namespace
+
+bool RendersPixels() {
+    const engine::RenderBackend* b = engine::Renderer::backend();
+    return b && b->name() != "null";
+}
+
+bool SectionAvailable(const std::string& name) {
+    return name != "render" || RendersPixels();
+}
 
 const std::vector<DumpSection>& DumpSections() {
     static const std::vector<DumpSection> sections = {
@@ -41,6 +61,7 @@ const std::vector<DumpSection>& DumpSections() {
         {"timers",
          [] { return engine::json::NodePtr(game::TimerMgr::GetInstance().PendingCount()); }},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
+        {"render", RenderSection},
     };
     return sections;
 }

@@ -6,18 +6,23 @@
 #include <ostream>
 #include <system_error>
 
+#include "engine/app/FrameLoop.h"
+#include "engine/app/Window.h"
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageSettings.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/ProcessState.h"
 #include "game/services/LogAutomation.h"
+#include "game/services/LogManager.h"
 #include "game/services/ServiceSettings.h"
 #include "game/services/Stat.h"
 
@@ -33,6 +38,8 @@ std::string MakeTempDir() {
 }
 
 }  // namespace
+
+GameSession::GameSession() = default;
 
 GameSession::~GameSession() {
     End();
@@ -54,6 +61,8 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
     }
     engine::Paths::SetPackagePath(package);
     engine::Paths::SetPersistentDataPath(options.dataDir.empty() ? m_tempDataDir : options.dataDir);
+    // Saves cut short by a kill leave their temporary files behind.
+    engine::Files::RemoveStaleTemporaries(engine::Paths::PersistentDataPath());
     engine::Prefs::Reset();
 
     auto opened = engine::Package::Open(package);
@@ -64,7 +73,10 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
     // Bad settings are logged; the shipped values stand in.
     engine::PackageSettings::Load(*opened);
     game::ServiceSettings::Load(engine::PackageSettings::Root(), opened->Root());
-    TovoGame::LogAutomation::ApplyOverrides(options.logEndpoint, options.logCa);
+    if (!TovoGame::LogAutomation::ApplyOverrides(options.logEndpoint, options.logCa)) {
+        err << "greenhex: --log-endpoint must be an https:// URL\n";
+        return false;
+    }
     engine::Package::SetCurrent(std::move(opened));
 
     // Taken before anything draws from it, so runs with one seed repeat exactly.
@@ -76,6 +88,8 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
     TovoGame::Stat::BindHexMapStat();
     engine::InstallSceneFiles();
 
+    if (!BeginRendering(options, err)) return false;
+
     const std::string scene =
         options.scene.empty() ? engine::PackageSettings::startScene() : options.scene;
     if (!engine::SceneManager::LoadSceneNow(scene)) {
@@ -85,9 +99,44 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
     return true;
 }
 
+// Every frame is rendered: offscreen through GL with --render, else through the null
+// backend, which draws nothing but keeps the same figures.
+bool GameSession::BeginRendering(const RunOptions& options, std::ostream& err) {
+    if (options.window) return true;
+    const engine::Int2 screen = engine::Input::screenSize();
+    if (options.render) {
+        engine::Window::Options w;
+        w.size = screen;
+        w.visible = false;
+        w.offscreen = true;
+        std::string error;
+        m_window = engine::Window::Open(w, error);
+        auto backend = m_window ? m_window->CreateBackend(error) : nullptr;
+        if (!backend) {
+            err << "greenhex: --render: " << error << "\n";
+            m_window.reset();
+            return false;
+        }
+        engine::Renderer::SetBackend(std::move(backend));
+    } else {
+        engine::Renderer::SetBackend(std::make_unique<engine::NullRenderBackend>());
+    }
+    m_renderHook = engine::FrameLoop::AddHook(engine::FrameLoop::Stage::Render, [this] {
+        // The window's size is the screen; --screen fixes it for the run.
+        engine::Renderer::RenderFrame(engine::Input::screenSize());
+        if (m_window) m_window->Present();
+    });
+    return true;
+}
+
 void GameSession::End() {
     if (!m_begun) return;
     m_begun = false;
+    // Records not yet accepted wait in the log folder for the next start.
+    TovoGame::LogManager::SaveUnsent();
+    engine::FrameLoop::RemoveHook(m_renderHook);
+    engine::Renderer::Reset();
+    m_window.reset();
     game::ProcessState::Reset();
     engine::Prefs::Reset();
     engine::Paths::Reset();

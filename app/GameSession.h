@@ -1,9 +1,14 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "app/RunOptions.h"
+
+namespace engine {
+class Window;
+}
 
 namespace app {
 
@@ -11,7 +16,7 @@ namespace app {
 /// folder, and the first scene.
 class GameSession {
 public:
-    GameSession() = default;
+    GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
     ~GameSession();
@@ -20,9 +25,14 @@ public:
     bool Begin(const RunOptions& options, std::ostream& err);
     /// The frame time of headless runs, in seconds.
     float frameTime = 1.0f / 60.0f;
+    /// With `--render`, the hidden offscreen window that frames are drawn in.
+    engine::Window* window() const { return m_window.get(); }
 
 private:
     void End();
+    bool BeginRendering(const RunOptions& options, std::ostream& err);
+    std::unique_ptr<engine::Window> m_window;
+    int m_renderHook = 0;
     std::string m_tempDataDir;
     bool m_begun = false;
 };

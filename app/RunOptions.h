@@ -19,6 +19,8 @@ struct RunOptions {
     uint64_t seed = 1;
     std::optional<engine::Int2> screen;
     bool render = false;
+    /// Set by `play` when it drives a window itself: the session installs no renderer.
+    bool window = false;
     std::string logEndpoint;
     std::string logCa;
 };

@@ -1,7 +1,9 @@
 #include "app/Runner.h"
 
 #include <charconv>
+#include <cmath>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/events/GridEventMgr.h"
 #include "game/hexmap/Hex_MapMgr.h"
@@ -42,28 +45,52 @@ bool IsInt(const std::string& s, long long& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// Finite decimals only: from_chars also takes "inf" and "nan".
 bool IsNumber(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
-// Argument checks that need no running game.
-std::string CheckArgs(const ScriptCommand& c) {
+bool IsIntIn(const std::string& s, long long low, long long high) {
     long long i = 0;
+    return IsInt(s, i) && i >= low && i <= high;
+}
+
+// The ranges every script value is checked against before the first frame runs.
+constexpr long long kMaxFrames = 1000000;  // per frames or wait command
+constexpr double kMinDt = 0.0001;
+constexpr double kMaxDt = 1;
+constexpr double kMaxWait = 3600;
+constexpr double kMaxPoint = 1000000;  // screen points, in pixels either way
+constexpr long long kIntMin = std::numeric_limits<int>::min();
+constexpr long long kIntMax = std::numeric_limits<int>::max();
+
+// Argument checks that need no running game. `dt` is the frame time in force at the line.
+std::string CheckArgs(const ScriptCommand& c, double& dt) {
     double d = 0;
     if (c.name == "frames") {
-        if (!IsInt(c.args[0], i) || i < 0) return "frames needs a whole number of frames";
+        if (!IsIntIn(c.args[0], 0, kMaxFrames))
+            return "frames needs a whole number of frames from 0 to " + std::to_string(kMaxFrames);
     } else if (c.name == "dt") {
-        if (!IsNumber(c.args[0], d) || !(d > 0)) return "dt needs a positive number of seconds";
+        if (!IsNumber(c.args[0], d) || d < kMinDt || d > kMaxDt)
+            return "dt needs a number of seconds from 0.0001 to 1";
+        // What the frame loop will be given: the float the runner keeps.
+        dt = static_cast<float>(d);
     } else if (c.name == "wait") {
-        if (!IsNumber(c.args[0], d) || !(d >= 0)) return "wait needs a number of seconds";
+        if (!IsNumber(c.args[0], d) || d < 0 || d > kMaxWait)
+            return "wait needs a number of seconds from 0 to 3600";
+        if (d / dt > static_cast<double>(kMaxFrames))
+            return "wait " + c.args[0] + " needs more than " + std::to_string(kMaxFrames) +
+                   " frames at this dt";
     } else if (c.name == "key") {
         if (engine::KeyFromName(c.args[0]) == engine::KeyCode::None)
             return "unknown key '" + c.args[0] + "'";
     } else if (c.name == "event") {
         for (const auto& a : c.args)
-            if (!IsInt(a, i)) return "event needs a cell (two whole numbers) and an event id";
+            if (!IsIntIn(a, kIntMin, kIntMax))
+                return "event needs a cell (two whole numbers) and an event id, each from "
+                       "-2147483648 to 2147483647";
     } else if (c.name == "dump") {
         for (const auto& a : c.args) {
             bool known = false;
@@ -72,12 +99,19 @@ std::string CheckArgs(const ScriptCommand& c) {
             if (!known) return "unknown dump section '" + a + "'";
         }
     } else if (c.name.ends_with("-cell")) {
-        for (const auto& a : c.args)
-            if (!IsInt(a, i)) return c.name + " needs a cell (two whole numbers) and a corner";
-        if (c.args.size() == 3 && (i < 0 || i > 5)) return c.name + ": corner must be 0 to 5";
+        // A cell, then a corner from 0 to 5.
+        for (size_t i = 0; i < c.args.size(); ++i) {
+            const bool corner = i == 2;
+            if (!IsIntIn(c.args[i], corner ? 0 : kIntMin, corner ? 5 : kIntMax))
+                return corner ? c.name + " needs a corner from 0 to 5"
+                              : c.name +
+                                    " needs a cell of whole numbers from -2147483648 to "
+                                    "2147483647";
+        }
     } else if (c.name != "click" && c.name != "screenshot" && c.name != "sync") {
         for (const auto& a : c.args)
-            if (!IsNumber(a, d)) return c.name + " needs numbers, got '" + a + "'";
+            if (!IsNumber(a, d) || std::fabs(d) > kMaxPoint)
+                return c.name + " needs numbers from -1000000 to 1000000, got '" + a + "'";
     }
     return {};
 }
@@ -95,7 +129,8 @@ std::string LevelName(engine::LogLevel level) {
 
 class ScriptRun {
 public:
-    explicit ScriptRun(std::ostream& out) : m_out(out) {}
+    ScriptRun(std::ostream& out, std::string screenshotDir)
+        : m_out(out), m_screenshotDir(std::move(screenshotDir)) {}
     ScriptRun(const ScriptRun&) = delete;
     ScriptRun& operator=(const ScriptRun&) = delete;
 
@@ -107,9 +142,17 @@ public:
             m_dt = static_cast<float>(std::stod(c.args[0]));
         } else if (c.name == "wait") {
             const double target = engine::Time::time() + std::stod(c.args[0]);
-            // A tolerance for the float frame times summed into the clock.
-            while (engine::Time::time() < target - 1e-6)
-                Frames(1);
+            // A tolerance for the float frame times summed into the clock. The frame cap
+            // ends a wait that a stopped clock (time scale 0) would never end; a quit ends it
+            // too.
+            long long run = 0;
+            bool running = true;
+            for (; running && engine::Time::time() < target - 1e-6 && run < kMaxFrames; ++run)
+                running = Frames(1);
+            if (running && engine::Time::time() < target - 1e-6)
+                return "wait ran " + std::to_string(kMaxFrames) +
+                       " frames and game time did not get there (time scale " +
+                       std::to_string(engine::Time::timeScale()) + ")";
         } else if (c.name == "key") {
             engine::Input::QueueKeyTap(engine::KeyFromName(c.args[0]));
             Frames(1);
@@ -119,12 +162,14 @@ public:
         } else if (c.name == "dump") {
             Dump(c.args);
         } else if (c.name == "sync") {
-            // Frames until no web request is in flight, for at most 10 s of real time.
+            // Frames until no web request is in flight and the remote log has nothing left to
+            // post (a retry pause included), for at most 10 s of real time.
             const double giveUp = engine::Time::realtimeSinceStartup() + 10;
-            while (engine::WebRequests::InFlight() > 0 &&
+            while ((engine::WebRequests::InFlight() > 0 ||
+                    TovoGame::LogAutomation::UploadsPending()) &&
                    engine::Time::realtimeSinceStartup() < giveUp) {
                 engine::WebRequests::Wait(5);
-                Frames(1);
+                if (!Frames(1)) break;
             }
         } else if (c.name == "press" || c.name == "drag" || c.name == "release") {
             Pointer(c.name, {std::stof(c.args[0]), std::stof(c.args[1])});
@@ -143,7 +188,13 @@ public:
                 Pointer(c.name.substr(0, c.name.size() - 5), *p);
             }
         } else if (c.name == "screenshot") {
-            return "screenshot needs a renderer, and this build has none yet";
+            if (!RendersPixels()) return "screenshot needs a renderer: run with --render";
+            std::string error;
+            std::string file = c.args[0];
+            if (!m_screenshotDir.empty() && !file.empty() && file[0] != '/')
+                file = m_screenshotDir + "/" + file;
+            if (!engine::Renderer::Screenshot(file, engine::Input::screenSize(), error))
+                return "screenshot: " + error;
         } else {
             return "'" + c.name + "' needs a subsystem this build does not have yet";
         }
@@ -171,10 +222,13 @@ private:
         Frames(1);
     }
 
-    void Frames(long long n) {
-        for (long long i = 0; i < n; ++i)
-            engine::FrameLoop::RunFrame(m_dt);
+    // False once the game quit: frames no longer run, the rest of the script still does.
+    bool Frames(long long n) {
+        bool running = true;
+        for (long long i = 0; i < n && running; ++i)
+            running = engine::FrameLoop::RunFrame(m_dt);
         m_out.flush();
+        return running;
     }
 
     void Dump(const std::vector<std::string>& only) {
@@ -186,7 +240,7 @@ private:
             bool wanted = only.empty();
             for (const auto& name : only)
                 wanted = wanted || name == s.name;
-            if (wanted) dump->Set(s.name, s.value());
+            if (wanted && SectionAvailable(s.name)) dump->Set(s.name, s.value());
         }
         const auto line = Node::NewTable();
         line->Set("dump", dump);
@@ -195,6 +249,7 @@ private:
     }
 
     std::ostream& m_out;
+    std::string m_screenshotDir;
     float m_dt = 1.0f / 60.0f;
 };
 
@@ -224,6 +279,7 @@ bool ParseScript(std::istream& in, const std::string& fileName, std::vector<Scri
                  std::ostream& err) {
     std::string text;
     int lineNo = 0;
+    double dt = 1.0f / 60.0f;
     while (std::getline(in, text)) {
         ++lineNo;
         if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -243,7 +299,7 @@ bool ParseScript(std::istream& in, const std::string& fileName, std::vector<Scri
                    static_cast<int>(c.args.size()) > g->maxArgs) {
             problem = "wrong number of arguments for '" + c.name + "'";
         } else {
-            problem = CheckArgs(c);
+            problem = CheckArgs(c, dt);
         }
         if (!problem.empty()) {
             err << fileName << ":" << lineNo << ": " << problem << "\n";
@@ -255,8 +311,8 @@ bool ParseScript(std::istream& in, const std::string& fileName, std::vector<Scri
 }
 
 int RunScript(const std::vector<ScriptCommand>& script, const std::string& fileName,
-              std::ostream& out, std::ostream& err) {
-    ScriptRun run(out);
+              std::ostream& out, std::ostream& err, const std::string& screenshotDir) {
+    ScriptRun run(out, screenshotDir);
     for (const ScriptCommand& c : script) {
         const std::string problem = run.Execute(c);
         if (!problem.empty()) {

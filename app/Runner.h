@@ -16,6 +16,11 @@ struct DumpSection {
     std::function<engine::json::NodePtr()> value;
 };
 
+/// True when frames are drawn for real (`--render`), not through the null backend.
+bool RendersPixels();
+/// False for a section left out of this run's dumps (the render figures without --render).
+bool SectionAvailable(const std::string& name);
+
 /// The sections of the subsystems that exist, in the order dumps print them.
 const std::vector<DumpSection>& DumpSections();
 
@@ -46,7 +51,8 @@ private:
 
 /// Runs a parsed script in the current session, printing JSON Lines on `out`.
 /// Returns the exit status of `greenhex run`.
+/// `screenshotDir`, when given, holds the screenshots of relative file names.
 int RunScript(const std::vector<ScriptCommand>& script, const std::string& fileName,
-              std::ostream& out, std::ostream& err);
+              std::ostream& out, std::ostream& err, const std::string& screenshotDir = {});
 
 }  // namespace app

@@ -99,7 +99,10 @@ void BM_CsvManagerInit(benchmark::State& state) {
     auto& p = Package();
     auto& manager = CsvHelper::CsvManager::GetInstance();
     for (auto _ : state) {
-        manager.Init();
+        // A first start's load: a later Init keeps tables whose text did not change.
+        manager.CreateTables();
+        for (int i = 0; i < CsvHelper::kCsvTypeCount; ++i)
+            manager.LoadTable(static_cast<CsvHelper::eCsvType>(i));
         benchmark::DoNotOptimize(manager.allCsvMaps.data());
     }
     const auto* map =

@@ -70,13 +70,14 @@ void StartGame(testing_support::TempPackage& pkg) {
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
     engine::SceneManager::NewScene("Scenes/HexGame");
-    engine::ObjectLifecycle::BeginBuild();
-    auto* gridRoot = engine::SceneObject::Create("GridRoot");
-    auto* starter =
-        engine::SceneObject::Create("GameStarter")->AddComponent<game::HexGameStarter>();
-    starter->GridRoot = gridRoot;
-    starter->StartEvents = {10004};
-    engine::ObjectLifecycle::EndBuild();
+    {
+        engine::ObjectLifecycle::BuildScope build;
+        auto* gridRoot = engine::SceneObject::Create("GridRoot");
+        auto* starter =
+            engine::SceneObject::Create("GameStarter")->AddComponent<game::HexGameStarter>();
+        starter->GridRoot = gridRoot;
+        starter->StartEvents = {10004};
+    }
     engine::FrameLoop::RunFrame(1.0f / 60);
 }
 

@@ -19,13 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto prettyText = pretty.String(*root);
     const auto escapedText = escaped.String(*root);
     if (!text || !prettyText || !escapedText) fuzz::Fail("a parsed tree does not print");
-    if (fuzz::HasNonFinite(*root)) return 0;
 
     engine::json::NodePtr again = parser.Load(*text);
     if (!again) fuzz::Fail("printed text does not parse");
     if (compact.String(*again) != text) fuzz::Fail("print, parse, print changed the text");
     engine::json::NodePtr fromPretty = parser.Load(*prettyText);
     if (!fromPretty || compact.String(*fromPretty) != text) fuzz::Fail("pretty text differs");
-    if (!parser.Load(*escapedText)) fuzz::Fail("escaped text does not parse");
+    engine::json::NodePtr fromEscaped = parser.Load(*escapedText);
+    if (!fromEscaped || compact.String(*fromEscaped) != text) fuzz::Fail("escaped text differs");
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "engine/json/Parser.h"
 
+#include <charconv>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 #include "engine/json/ArrayNode.h"
 #include "engine/json/BoolNode.h"
@@ -105,13 +107,22 @@ inline bool FourDigits(const uint8_t* p, uint64_t& value) {
 constexpr uint64_t kAccumulateBelow = (std::numeric_limits<uint64_t>::max() - 9) / 10;
 constexpr uint64_t kLongMax = std::numeric_limits<int64_t>::max();
 
-// m x 10^k. Powers come from the exact table; a negative power divides, so a decimal with
-// few digits (0.3) gets its nearest double.
-double ScaleByPowerOfTen(uint64_t m, int64_t k) {
-    if (m == 0) return 0.0;
-    const double d = static_cast<double>(m);
-    if (k >= 0) return k <= 308 ? d * kPowersOfTen[k] : std::numeric_limits<double>::infinity();
-    return k >= -308 ? d / kPowersOfTen[-k] : 0.0;
+// m x 10^k, correctly rounded. When m and 10^k are both exact doubles (m below 2^53, k within
+// +-22) one multiplication or division rounds once, which is the whole work for most numbers.
+// Otherwise the decimal text itself (digits at [text, end), no sign) is converted, which
+// rounds correctly however many digits it has. k <= -309 gives 0 and k >= 309 infinity.
+double ScaleByPowerOfTen(uint64_t m, int64_t k, const char* text, const char* end) {
+    if (m == 0 || k <= -309) return 0.0;
+    if (k >= 309) return std::numeric_limits<double>::infinity();
+    if (m <= (uint64_t{1} << 53) && k >= -22 && k <= 22) {
+        const double d = static_cast<double>(m);
+        return k >= 0 ? d * kPowersOfTen[k] : d / kPowersOfTen[-k];
+    }
+    double d = 0;
+    const auto result = std::from_chars(text, end, d, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range)
+        return k > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return d;
 }
 
 }  // namespace
@@ -271,11 +282,24 @@ bool Parser::ParseString(const uint8_t*& p, std::string& out) {
                     }
                     cp = cp * 16 + static_cast<uint32_t>(h);
                 }
-                // Each escape stands alone: a surrogate gets its own (invalid) three bytes,
-                // which become U+FFFD below.
+                q += 6;
+                // A high surrogate followed at once by a low one is one character; a lone
+                // surrogate gets its own (invalid) three bytes, which become U+FFFD below.
+                if (cp >= 0xD800 && cp <= 0xDBFF && m_end - q >= 6 && q[0] == '\\' && q[1] == 'u') {
+                    uint32_t low = 0;
+                    int i = 2;
+                    for (; i < 6; ++i) {
+                        const int h = HexValue(q[i]);
+                        if (h < 0) break;
+                        low = low * 16 + static_cast<uint32_t>(h);
+                    }
+                    if (i == 6 && low >= 0xDC00 && low <= 0xDFFF) {
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                        q += 6;
+                    }
+                }
                 utf8::AppendCodePoint(m_buffer, cp);
                 if (cp >= 0x80) high = true;
-                q += 6;
                 break;
             }
             default:
@@ -401,7 +425,9 @@ bool Parser::ParseNumber(const uint8_t*& cursor, NodePtr& out) {
         }
         return true;
     }
-    const double d = ScaleByPowerOfTen(m, exponent - fraction + dropped);
+    const auto* digits = reinterpret_cast<const char*>(negative ? start + 1 : start);
+    const double d = ScaleByPowerOfTen(m, exponent - fraction + dropped, digits,
+                                       reinterpret_cast<const char*>(p));
     out = NodePtr::Adopt(new NumberNode(negative && m != 0 ? -d : d));
     return true;
 }
@@ -463,10 +489,30 @@ parse_value:
                 goto value_done;
             }
             return Fail(p, "unexpected character");
+        case 'N':
+            // The printer's words for the non-finite doubles read back as those doubles.
+            if (m_end - p >= 3 && std::memcmp(p, "NaN", 3) == 0) {
+                p += 3;
+                value = NodePtr::Adopt(new NumberNode(std::numeric_limits<double>::quiet_NaN()));
+                goto value_done;
+            }
+            return Fail(p, "unexpected character");
+        case 'I':
+            if (m_end - p >= 8 && std::memcmp(p, "Infinity", 8) == 0) {
+                p += 8;
+                value = NodePtr::Adopt(new NumberNode(std::numeric_limits<double>::infinity()));
+                goto value_done;
+            }
+            return Fail(p, "unexpected character");
         case ']':
         case '}':
             return Fail(p, "a value is missing (trailing comma?)");
         default:
+            if (*p == '-' && m_end - p >= 9 && std::memcmp(p + 1, "Infinity", 8) == 0) {
+                p += 9;
+                value = NodePtr::Adopt(new NumberNode(-std::numeric_limits<double>::infinity()));
+                goto value_done;
+            }
             if (*p == '-' || IsDigit(*p)) {
                 if (!ParseNumber(p, value)) return NodePtr();
                 goto value_done;

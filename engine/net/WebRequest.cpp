@@ -57,7 +57,7 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::shared_ptr<WebRequest> reques
     }
     request->m_easy = easy;
     curl_easy_setopt(easy, CURLOPT_URL, request->m_url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, options.httpsOnly ? "https" : "http,https,file");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());

@@ -14,6 +14,8 @@ struct WebRequestOptions {
     std::string caFile;
     /// Whole-request limit in seconds; 0 waits as long as the transfer lasts.
     double timeoutSeconds = 0;
+    /// Refuses every scheme but https (uploads that must never travel in clear).
+    bool httpsOnly = false;
 };
 
 /// One GET or POST of an http, https or file URL. It starts at creation and advances only

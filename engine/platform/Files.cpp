@@ -1,11 +1,14 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <limits>
+#include <string>
 #include <system_error>
 
 namespace engine {
@@ -74,11 +77,37 @@ private:
     int m_fd = -1;
 };
 
+constexpr std::string_view kTempMark = ".tmp";
+
 fs::path TempSibling(const fs::path& file) {
     static std::atomic<unsigned> counter{0};
     fs::path tmp = file;
-    tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    tmp += std::string(kTempMark) + std::to_string(::getpid()) + "_" + std::to_string(counter++);
     return tmp;
+}
+
+// The writer's process id when `name` ends like a TempSibling name (".tmp<pid>_<n>"), else 0.
+long TempSiblingPid(std::string_view name) {
+    const size_t mark = name.rfind(kTempMark);
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    const std::string_view rest = name.substr(mark + kTempMark.size());
+    const size_t underscore = rest.find('_');
+    if (underscore == 0 || underscore == std::string_view::npos || underscore + 1 == rest.size())
+        return 0;
+    const auto digits = [](std::string_view s) {
+        return s.size() <= 18 && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(rest.substr(0, underscore)) || !digits(rest.substr(underscore + 1))) return 0;
+    return std::stol(std::string(rest.substr(0, underscore)));
+}
+
+// A completed rename survives a power cut only once the folder itself is on disk. Best
+// effort: the new content is in place whatever this step gives, so it does not fail the write.
+void SyncFolder(const fs::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -127,6 +156,26 @@ void Files::WriteAtomic(const fs::path& file, std::string_view text) {
         ::unlink(tmp.c_str());
         throw;
     }
+    SyncFolder(file.parent_path());
+}
+
+int Files::RemoveStaleTemporaries(const fs::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    const long self = static_cast<long>(::getpid());
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc) || it->is_symlink(typeEc)) continue;
+        const long pid = TempSiblingPid(it->path().filename().native());
+        // A writer that still runs is left to finish; its own rename removes the file.
+        if (pid <= 0 || pid == self ||
+            (pid <= std::numeric_limits<pid_t>::max() && ::kill(static_cast<pid_t>(pid), 0) == 0))
+            continue;
+        std::error_code removeEc;
+        if (fs::remove(it->path(), removeEc)) ++removed;
+    }
+    return removed;
 }
 
 bool Files::Remove(const fs::path& file) {

@@ -23,11 +23,17 @@ public:
     /// Opens for appending (creating a missing file) and writes `text`.
     static void Append(const std::filesystem::path& file, std::string_view text);
 
-    /// Writes a sibling temporary file, flushes it to disk and renames it over `file`: readers
-    /// see the old content or the new one, never a part. On failure the old file is untouched
+    /// Writes a sibling temporary file, flushes it to disk, renames it over `file` and flushes
+    /// the folder: readers see the old content or the new one, never a part, and a finished
+    /// write survives a power cut. On failure the old file is untouched
     /// and the temporary file is gone.
     static void WriteAtomic(const std::filesystem::path& file, std::span<const std::uint8_t> data);
     static void WriteAtomic(const std::filesystem::path& file, std::string_view text);
+
+    /// Removes, anywhere below `dir`, the temporary files WriteAtomic leaves when its process
+    /// dies before the rename (for start-up). Files of a writer still running are kept.
+    /// Returns how many were removed; never throws.
+    static int RemoveStaleTemporaries(const std::filesystem::path& dir);
 
     /// True when a file was removed; a missing file is no error.
     static bool Remove(const std::filesystem::path& file);

@@ -2,8 +2,10 @@
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderFields.h"
 #include "engine/ui/TouchSurface.h"
 
 namespace engine {
@@ -16,7 +18,8 @@ void RegisterEngineComponents() {
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("depth", &Camera::depth)
         .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane);
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("backgroundColor", &Camera::backgroundColor);
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer")
         .Field("mesh", &MeshRenderer::mesh)
         .Field("material", &MeshRenderer::sharedMaterial)
@@ -25,6 +28,11 @@ void RegisterEngineComponents() {
     RegisterPhysicsComponents();
     RegisterAnimComponents();
     RegisterTouchSurface();
+    ComponentRegistry::Register<Light>("Light")
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("ambient", &Light::ambient);
+    RegisterAudioComponents();
 }
 
 }  // namespace engine

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Mat4.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+struct Texture;
 
 /// A camera of the scene. The renderer draws, for each enabled camera in depth order, the
 /// objects whose layer bit is set in its culling mask.
@@ -25,6 +29,12 @@ public:
     float depth = 0;             // lower draws first
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+    enum class Clear { SolidColor, DepthOnly, Nothing };
+    Clear clearFlags = Clear::SolidColor;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    Rect viewport{0, 0, 1, 1};  // normalised to the target
+    /// Draw into this render texture instead of the screen.
+    std::shared_ptr<Texture> targetTexture;
 
     bool SeesLayer(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/JsonValues.h"
 #include "engine/assets/Package.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parser.h"
 
@@ -45,6 +46,12 @@ std::shared_ptr<const Material> Materials::Load(std::string_view path) {
     }
     if (root->Has("color") && !ReadValue(*root->Get("color"), material->color))
         Log::Error(where + ": \"color\" must be [r, g, b] or [r, g, b, a]");
+    if (root->Has("texture") && !ReadValue(*root->Get("texture"), material->texture))
+        Log::Error(where + ": \"texture\" must be a sprite path");
+    if (root->Has("transparent") && !ReadValue(*root->Get("transparent"), material->transparent))
+        Log::Error(where + ": \"transparent\" must be true or false");
+    if (root->Has("renderQueue") && !ReadValue(*root->Get("renderQueue"), material->renderQueue))
+        Log::Error(where + ": \"renderQueue\" must be a whole number");
     if (const json::Node* floats = root->Find("floats")) {
         if (!floats->IsTable()) {
             Log::Error(where + ": \"floats\" must be an object of numbers");
@@ -66,5 +73,10 @@ std::shared_ptr<const Material> Materials::Load(std::string_view path) {
 void Materials::Clear() {
     Cache().clear();
 }
+
+namespace {
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { Materials::Clear(); });
+}  // namespace
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/assets/Package.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parser.h"
 
@@ -234,8 +235,10 @@ std::shared_ptr<const Mesh> Meshes::Load(std::string_view path) {
         static constexpr std::string_view kJson[] = {".json"};
         const auto text = package->LoadText(path, kJson);
         if (!text) return nullptr;
-        mesh = Parse(*text, "mesh " + std::string(path));
-        if (!mesh) return nullptr;
+        auto parsed = Parse(*text, "mesh " + std::string(path));
+        if (!parsed) return nullptr;
+        parsed->name = std::string(path);
+        mesh = std::move(parsed);
     }
     Cache().emplace(std::string(path), mesh);
     return mesh;
@@ -281,5 +284,9 @@ std::shared_ptr<Mesh> Meshes::Quad() {
     m->RecalculateBounds();
     return m;
 }
+
+namespace {
+const bool kResetRegistered = EngineContext::OnReset(ResetStage::Services, [] { Meshes::Clear(); });
+}  // namespace
 
 }  // namespace engine

@@ -2,11 +2,9 @@
 
 #include <memory>
 
-#include "engine/assets/FieldIO.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/RenderFields.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -45,16 +43,4 @@ public:
     float intensity = 1;
     float ambient = 0.35f;  // share of the colour that lit surfaces keep in shadow
 };
-
-template <>
-struct FieldIO<std::shared_ptr<const Mesh>> {
-    static std::string Type() { return "mesh"; }
-    static bool Read(const json::Node& n, std::shared_ptr<const Mesh>& out, LoadContext&) {
-        std::string path;
-        if (!ReadValue(n, path)) return false;
-        out = Meshes::Load(path);  // logs when missing; nothing is drawn
-        return true;
-    }
-};
-
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/assets/FieldIO.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 
 // Field types of the renderer's resources. They live here, not in engine/assets, so that
@@ -37,6 +38,21 @@ struct FieldIO<std::shared_ptr<const Sprite>> {
     }
     static void Write(FieldWriter& w, const std::shared_ptr<const Sprite>& v) {
         v ? w.String(v->path) : w.Null();
+    }
+};
+
+/// A built-in shape ("#Hex") or a mesh file of the package.
+template <>
+struct FieldIO<std::shared_ptr<const Mesh>> {
+    static std::string Type() { return "mesh"; }
+    static bool Read(const json::Node& n, std::shared_ptr<const Mesh>& out, LoadContext&) {
+        std::string path;
+        if (!ReadValue(n, path)) return false;
+        out = Meshes::Load(path);  // logs when missing; nothing is drawn
+        return true;
+    }
+    static void Write(FieldWriter& w, const std::shared_ptr<const Mesh>& v) {
+        v ? w.String(v->name) : w.Null();
     }
 };
 

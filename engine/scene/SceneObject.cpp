@@ -112,6 +112,7 @@ void SceneObject::SetSiblingIndex(int index) {
     auto self = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+    ObjectLifecycle::TreeChanged();
 }
 
 void SceneObject::SetAsLastSibling() {
@@ -124,6 +125,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
     std::unique_ptr<SceneObject> self = std::move(list[static_cast<size_t>(at)]);
     list.erase(list.begin() + at);
     m_parent = nullptr;
+    ObjectLifecycle::TreeChanged();
     return self;
 }
 
@@ -136,6 +138,7 @@ void SceneObject::AdoptInto(SceneObject* parent, Scene* scene, std::unique_ptr<S
     list.insert(at, std::move(self));
     MarkWorldDirty();
     SetSceneRecursive(scene);
+    ObjectLifecycle::TreeChanged();
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
@@ -146,6 +149,11 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == m_parent) return;
+    if (ObjectLifecycle::IsBeingFreed(*this) ||
+        (parent && ObjectLifecycle::IsBeingFreed(*parent))) {
+        Log::Error("cannot move " + name() + " while it is being destroyed");
+        return;
+    }
     for (const SceneObject* p = parent; p; p = p->m_parent) {
         if (p == this) {
             Log::Error("cannot parent " + name() + " under its own descendant");
@@ -220,7 +228,7 @@ void SceneObject::RecomputeWorld() const {
     const Mat4 local = Mat4::TRS(m_localPosition, m_localRotation, m_localScale);
     if (m_parent) {
         m_parent->UpdateWorld();
-        m_localToWorld = m_parent->m_localToWorld * local;
+        m_localToWorld = Mat4::AffineProduct(m_parent->m_localToWorld, local);
         m_worldRotation = m_parent->m_worldRotation * m_localRotation;
     } else {
         m_localToWorld = local;
@@ -234,20 +242,22 @@ void SceneObject::Translate(Vec3 delta, Space relativeTo) {
     SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
 }
 
-void SceneObject::Rotate(Vec3 eulerDegrees, Space relativeTo) {
-    const Quat turn = Quat::Euler(eulerDegrees);
+namespace {
+// Own axes turn after the current rotation, world axes before it.
+void Turn(SceneObject& o, const Quat& turn, Space relativeTo) {
     if (relativeTo == Space::Self)
-        SetLocalRotation(m_localRotation * turn);
+        o.SetLocalRotation(o.localRotation() * turn);
     else
-        SetRotation(turn * rotation());
+        o.SetRotation(turn * o.rotation());
+}
+}  // namespace
+
+void SceneObject::Rotate(Vec3 eulerDegrees, Space relativeTo) {
+    Turn(*this, Quat::Euler(eulerDegrees), relativeTo);
 }
 
 void SceneObject::Rotate(Vec3 axis, float degrees, Space relativeTo) {
-    const Quat turn = Quat::AngleAxis(degrees, axis);
-    if (relativeTo == Space::Self)
-        SetLocalRotation(m_localRotation * turn);
-    else
-        SetRotation(turn * rotation());
+    Turn(*this, Quat::AngleAxis(degrees, axis), relativeTo);
 }
 
 void SceneObject::RotateAround(Vec3 point, Vec3 axis, float degrees) {

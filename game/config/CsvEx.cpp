@@ -11,6 +11,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/json/Utf8.h"
 #include "game/config/JGameStream.h"
 
 namespace CsvHelper {
@@ -168,7 +169,9 @@ bool CsvEx::LoadBytes(std::string bytes, Encoding encoding) {
     m_currentLine = 0;
     if (bytes.empty()) return false;
     size_t markSize = 0;
-    if (DetectEncoding(bytes, encoding, markSize) != Encoding::UTF8) {
+    const bool utf8 = DetectEncoding(bytes, encoding, markSize) == Encoding::UTF8;
+    // Valid UTF-8 is kept as it is, without a copy; invalid bytes become U+FFFD.
+    if (!utf8 || !engine::json::utf8::IsValid(bytes.data() + markSize, bytes.size() - markSize)) {
         std::string decoded;
         decoded.reserve(bytes.size());
         DecodeText(bytes, encoding, decoded);

@@ -82,28 +82,43 @@ CsvManager::CsvManager() {
 }
 
 void CsvManager::Init() {
-    CreateTables();
-    for (int i = 0; i < kCsvTypeCount; ++i)
-        LoadTable(static_cast<eCsvType>(i));
+    for (int i = 0; i < kCsvTypeCount; ++i) {
+        const auto type = static_cast<eCsvType>(i);
+        auto& table = allCsvMaps[static_cast<size_t>(i)];
+        auto& source = m_sources[static_cast<size_t>(i)];
+        std::optional<std::string> text = ReadTableText(type);
+        Source now;
+        if (text) now = {true, text->size(), std::hash<std::string_view>()(*text)};
+        if (table && source == now) continue;  // the same text: the records stay where they are
+        if (table) m_retired.push_back(std::move(table));
+        table = CreateCsv(type);
+        source = now;
+        if (text) table->Load(std::move(*text), kDefaultEncoding);
+    }
 }
 
 void CsvManager::CreateTables() {
     for (auto& table : allCsvMaps)
         table.reset();
+    m_sources = {};
     for (int i = 0; i < kCsvTypeCount; ++i)
         RegisterCsv(static_cast<eCsvType>(i), CreateCsv(static_cast<eCsvType>(i)));
+}
+
+std::optional<std::string> CsvManager::ReadTableText(eCsvType csvType) const {
+    const std::string& path = CsvPaths[static_cast<size_t>(csvType)];
+    const engine::Package* package = engine::Package::Current();
+    if (package == nullptr) {
+        engine::Log::Error("CsvManager: no package is open; table '" + path + "' stays empty");
+        return std::nullopt;
+    }
+    return package->LoadText(path, kTableExtensions);
 }
 
 bool CsvManager::LoadTable(eCsvType csvType) {
     CsvExWrapper* table = GetCsvBase(csvType);
     if (table == nullptr) return false;
-    const std::string& path = CsvPaths[static_cast<size_t>(csvType)];
-    const engine::Package* package = engine::Package::Current();
-    if (package == nullptr) {
-        engine::Log::Error("CsvManager: no package is open; table '" + path + "' stays empty");
-        return false;
-    }
-    std::optional<std::string> bytes = package->LoadText(path, kTableExtensions);
+    std::optional<std::string> bytes = ReadTableText(csvType);
     if (!bytes) return false;
     return table->Load(std::move(*bytes), kDefaultEncoding);
 }
@@ -111,7 +126,10 @@ bool CsvManager::LoadTable(eCsvType csvType) {
 void CsvManager::RegisterCsv(eCsvType csvType, std::unique_ptr<CsvExWrapper> wrapper) {
     const int i = static_cast<int>(csvType);
     if (i < 0 || i >= kCsvTypeCount) return;
-    allCsvMaps[static_cast<size_t>(i)] = std::move(wrapper);
+    auto& table = allCsvMaps[static_cast<size_t>(i)];
+    if (table) m_retired.push_back(std::move(table));  // its records may be held
+    table = std::move(wrapper);
+    m_sources[static_cast<size_t>(i)].reset();
 }
 
 int CsvManager::GetBuildMaxLevel(int buildId) const {

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "game/config/CsvExWrapper.h"
@@ -22,8 +24,11 @@ class CsvManager : public game::BaseSingleton<CsvManager> {
     friend class game::BaseSingleton<CsvManager>;
 
 public:
-    /// Builds and loads every table anew. A table whose text is missing or fails its
+    /// Loads every table of the current package. A table whose text is missing or fails its
     /// checks stays empty; the log says why, and loading goes on with the next one.
+    /// Managers hold record pointers across hex-game starts, so a later Init never frees a
+    /// table: one whose text is unchanged stays as it is (its records where they were), and
+    /// one whose text changed is built anew while the old one is kept for the manager's life.
     void Init() override;
 
     void RegisterCsv(eCsvType csvType, std::unique_ptr<CsvExWrapper> wrapper);
@@ -51,15 +56,31 @@ public:
     /// File extensions a table's text resource may have.
     static std::span<const std::string_view> TableExtensions();
 
-    // The two halves of Init, for tools that watch each table load.
+    // A fresh load in two halves, for tools that watch each table load and for benchmarks.
+    // CreateTables frees the current tables: only for callers that hold no records.
     void CreateTables();
     bool LoadTable(eCsvType csvType);
 
     std::array<std::unique_ptr<CsvExWrapper>, kCsvTypeCount> allCsvMaps;
     std::array<std::string, kCsvTypeCount> CsvPaths;
 
+    /// Tables replaced by a later Init, kept because records of them may still be held.
+    size_t RetiredCount() const { return m_retired.size(); }
+
 private:
     CsvManager();
+
+    // What a table was loaded from: whether there was text, its size and hash.
+    struct Source {
+        bool found = false;
+        size_t size = 0;
+        size_t hash = 0;
+        bool operator==(const Source&) const = default;
+    };
+    std::optional<std::string> ReadTableText(eCsvType csvType) const;
+
+    std::array<std::optional<Source>, kCsvTypeCount> m_sources;
+    std::vector<std::unique_ptr<CsvExWrapper>> m_retired;
 };
 
 }  // namespace CsvHelper

@@ -1,64 +1,12 @@
 #include "game/config/Encoding.h"
 
 #include "engine/core/Utf8.h"
+#include "engine/json/Utf8.h"
 
 #include <cstdint>
 
 namespace CsvHelper {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-uint32_t Byte(std::string_view s, size_t i) {
-    return static_cast<uint8_t>(s[i]);
-}
-
-void DecodeUtf16(std::string_view s, bool bigEndian, std::string& out) {
-    auto unit = [&](size_t i) -> char32_t {
-        return bigEndian ? (Byte(s, i) << 8 | Byte(s, i + 1)) : (Byte(s, i + 1) << 8 | Byte(s, i));
-    };
-    size_t i = 0;
-    for (; i + 1 < s.size(); i += 2) {
-        char32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < s.size()) {
-            const char32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        engine::AppendUtf8(out, c);
-    }
-    if (i < s.size()) engine::AppendUtf8(out, kReplacement);
-}
-
-void DecodeUtf32(std::string_view s, bool bigEndian, std::string& out) {
-    size_t i = 0;
-    for (; i + 3 < s.size(); i += 4) {
-        const char32_t c =
-            bigEndian
-                ? (Byte(s, i) << 24 | Byte(s, i + 1) << 16 | Byte(s, i + 2) << 8 | Byte(s, i + 3))
-                : (Byte(s, i + 3) << 24 | Byte(s, i + 2) << 16 | Byte(s, i + 1) << 8 | Byte(s, i));
-        engine::AppendUtf8(out, c);
-    }
-    if (i < s.size()) engine::AppendUtf8(out, kReplacement);
-}
-
-// Reads one code point of UTF-8; malformed bytes come out as U+FFFD one at a time.
-char32_t NextUtf8(std::string_view s, size_t& i) {
-    const uint32_t b = Byte(s, i++);
-    if (b < 0x80) return b;
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) > s.size()) return kReplacement;
-    char32_t c = b & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        const uint32_t next = Byte(s, i);
-        if ((next & 0xC0) != 0x80) return kReplacement;
-        c = (c << 6) | (next & 0x3F);
-        ++i;
-    }
-    return c;
-}
 
 void Put16(std::string& out, uint32_t unit, bool bigEndian) {
     const char hi = static_cast<char>(unit >> 8), lo = static_cast<char>(unit & 0xFF);
@@ -102,15 +50,18 @@ void DecodeText(std::string_view bytes, Encoding encoding, std::string& out) {
     bytes.remove_prefix(markSize);
     switch (encoding) {
         case Encoding::UTF8:
-            out.append(bytes);
+            if (engine::json::utf8::IsValid(bytes.data(), bytes.size()))
+                out.append(bytes);
+            else
+                out += engine::json::utf8::Sanitize(bytes.data(), bytes.size());
             return;
         case Encoding::UTF16LE:
         case Encoding::UTF16BE:
-            DecodeUtf16(bytes, encoding == Encoding::UTF16BE, out);
+            engine::AppendUtf16AsUtf8(out, bytes, encoding == Encoding::UTF16BE);
             return;
         case Encoding::UTF32LE:
         case Encoding::UTF32BE:
-            DecodeUtf32(bytes, encoding == Encoding::UTF32BE, out);
+            engine::AppendUtf32AsUtf8(out, bytes, encoding == Encoding::UTF32BE);
             return;
     }
 }
@@ -132,8 +83,12 @@ std::string EncodeText(std::string_view text, Encoding encoding) {
         }
     };
     put(0xFEFF);
-    for (size_t i = 0; i < text.size();)
-        put(NextUtf8(text, i));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        uint32_t c;
+        i += engine::json::utf8::DecodeOne(bytes + i, text.size() - i, c);
+        put(c == engine::json::utf8::kInvalid ? engine::json::utf8::kReplacement : c);
+    }
     return out;
 }
 

@@ -7,6 +7,8 @@
 #include "game/hexmap/HexEventListener.h"
 #include "game/presentation/GlobalTouchEvent.h"
 #include "game/presentation/InputMgr.h"
+#include "game/services/FramesPerSecond.h"
+#include "game/services/global/LogManager.h"
 
 namespace game {
 
@@ -44,6 +46,10 @@ void RegisterGameComponents() {
         .Field("canDragCamera", &SLG_Ground::canDragCamera)
         .Field("ViewLeftBotton", &SLG_Ground::ViewLeftBotton)
         .Field("ViewRightUp", &SLG_Ground::ViewRightUp);
+    // The frame-rate label's text target is set by the label it sits on, not by a file.
+    ComponentRegistry::Register<FramesPerSecond>("FramesPerSecond")
+        .Field("updateInterval", &FramesPerSecond::updateInterval);
+    ComponentRegistry::Register<LogManager>("LogManager");  // the device's outlog.txt
 }
 
 }  // namespace game

@@ -50,34 +50,13 @@ bool IsFile(const std::string& path) {
 
 std::string FromUtf16(std::string_view s, bool bigEndian) {
     std::string out;
-    const auto unit = [&](size_t i) -> char32_t {
-        const auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
-        return bigEndian ? (a << 8 | b) : (b << 8 | a);
-    };
-    for (size_t i = 0; i + 1 < s.size(); i += 2) {
-        char32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < s.size()) {
-            const char32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        engine::AppendUtf8(out, c);
-    }
+    engine::AppendUtf16AsUtf8(out, s, bigEndian);
     return out;
 }
 
 std::string FromUtf32(std::string_view s, bool bigEndian) {
     std::string out;
-    for (size_t i = 0; i + 3 < s.size(); i += 4) {
-        char32_t c = 0;
-        for (int k = 0; k < 4; ++k) {
-            const auto byte = static_cast<unsigned char>(s[i + (bigEndian ? k : 3 - k)]);
-            c = c << 8 | byte;
-        }
-        engine::AppendUtf8(out, c);
-    }
+    engine::AppendUtf32AsUtf8(out, s, bigEndian);
     return out;
 }
 

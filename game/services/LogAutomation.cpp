@@ -13,11 +13,19 @@ int g_statToken = 0;
 
 }  // namespace
 
-void LogAutomation::ApplyOverrides(const std::string& endpoint, const std::string& caFile) {
+bool LogAutomation::ApplyOverrides(const std::string& endpoint, const std::string& caFile) {
+    if (!endpoint.empty() && !IsHttpsUrl(endpoint)) return false;
     LogUploadSettings settings = LogManager::UploadSettings();
     if (!endpoint.empty()) settings.endpoint = endpoint;
     if (!caFile.empty()) settings.caFile = caFile;
     LogManager::SetUploadSettings(std::move(settings));
+    return true;
+}
+
+bool LogAutomation::UploadsPending() {
+    if (!IsHttpsUrl(LogManager::UploadSettings().endpoint)) return false;
+    const LogSendQueue::Counters c = LogManager::Counters();
+    return c.queued > 0 || c.inFlight > 0;
 }
 
 void LogAutomation::StartStatLines(std::function<void(const std::string& line)> print) {

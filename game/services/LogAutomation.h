@@ -13,8 +13,12 @@ namespace TovoGame {
 /// endpoint and CA file, the "stat" lines and the "uploads" dump section.
 class LogAutomation {
 public:
-    /// Replaces the package's endpoint and CA file by the non-empty ones given.
-    static void ApplyOverrides(const std::string& endpoint, const std::string& caFile);
+    /// Replaces the package's endpoint and CA file by the non-empty ones given; false, with
+    /// nothing changed, for an endpoint that is not an https:// URL.
+    [[nodiscard]] static bool ApplyOverrides(const std::string& endpoint,
+                                             const std::string& caFile);
+    /// True while records wait for an endpoint that will take them, or are being posted.
+    static bool UploadsPending();
 
     /// Calls `print` with one JSON line {"stat":{...}} per statistics event handed to the log
     /// collector (frame number of the moment), until StopStatLines.

@@ -63,7 +63,7 @@ std::optional<double> LogFolderUploader::BeginPass() {
         return m_settings.uploadInterval;
     }
     // Without an endpoint the file waits for one.
-    if (m_settings.endpoint.empty()) return m_settings.uploadInterval;
+    if (!IsHttpsUrl(m_settings.endpoint)) return m_settings.uploadInterval;
 
     m_file = files.front().string();
     const std::string text = game::CFileUtil::LoadFile(m_file);
@@ -73,8 +73,8 @@ std::optional<double> LogFolderUploader::BeginPass() {
     m_upload_result += ']';
     m_postedAt = m_now ? m_now() : SteadySeconds();
     m_timedOut = false;
-    m_request =
-        engine::WebRequest::Post(m_settings.endpoint, m_upload_result, {m_settings.caFile, 0});
+    m_request = engine::WebRequest::Post(m_settings.endpoint, m_upload_result,
+                                         {m_settings.caFile, 0, true});
     return std::nullopt;
 }
 
@@ -90,7 +90,9 @@ std::optional<double> LogFolderUploader::Poll() {
         if (now - m_postedAt > m_settings.timeout) m_timedOut = true;
         return std::nullopt;
     }
-    const bool ok = m_request->Error().empty();
+    // Only an answer of the server with a 2xx status is a delivery.
+    const long status = m_request->StatusCode();
+    const bool ok = m_request->Error().empty() && status >= 200 && status <= 299;
     m_request.reset();
     if (ok) {
         engine::Log::Info("upload log file: " + m_file);

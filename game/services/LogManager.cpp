@@ -11,6 +11,8 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/net/WebRequests.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -268,6 +270,41 @@ LogFolderUploader& LogManager::FolderUploader() {
 
 LogSendQueue::Counters LogManager::Counters() {
     return SendQueue().GetCounters();
+}
+
+std::size_t LogManager::SaveUnsent(double graceSeconds) {
+    ClassState& s = State();
+    // Without an endpoint nothing would ever send them: records are built, never posted.
+    if (!s.queue || !IsHttpsUrl(s.settings.endpoint)) return 0;
+    // A post the server has taken but not yet answered would be sent twice if it were
+    // aborted and saved: give the posts in flight a moment to finish.
+    const double giveUp = RealTime() + graceSeconds;
+    while ((s.queue->GetCounters().inFlight > 0 || (s.uploader && s.uploader->Uploading())) &&
+           RealTime() < giveUp) {
+        engine::WebRequests::Wait(10);
+        s.queue->SettleFinished();
+        if (s.uploader && s.uploader->Uploading()) s.uploader->Poll();
+    }
+    std::vector<std::string> unsent = s.queue->TakeUnsent();
+    if (unsent.empty()) return 0;
+    const std::size_t limit = s.settings.queueLimit;
+    const std::size_t skip = unsent.size() > limit ? unsent.size() - limit : 0;
+    std::string text;
+    for (std::size_t i = skip; i < unsent.size(); ++i) {
+        text += unsent[i];
+        text += ',';
+    }
+    const std::string file = LogFilePath() + "/" + LogFileWriter::LOGFILE_PREFIX +
+                             std::to_string(LogFileWriter::LocalTicks()) + "_unsent" +
+                             LogFileWriter::LOGFILE_SUFFIX;
+    try {
+        engine::Files::CreateDirectories(LogFilePath());
+        engine::Files::WriteAtomic(file, text);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("[LogManager] cannot keep the unsent records: ") + e.what());
+        return 0;
+    }
+    return unsent.size() - skip;
 }
 
 void LogManager::Awake() {

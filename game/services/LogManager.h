@@ -87,6 +87,11 @@ public:
     static LogFolderUploader& FolderUploader();
     static LogFileWriter& FileWriter();
     static LogSendQueue::Counters Counters();
+    /// For the end of the process: lets the posts in flight finish for up to `graceSeconds`,
+    /// then writes every envelope not yet accepted (the newest 10,000 at most) to one finished
+    /// file of the log folder, atomically, for the folder uploader of the next start.
+    /// Returns the number of envelopes written.
+    static std::size_t SaveUnsent(double graceSeconds = 2);
 
 protected:
     void Awake() override;

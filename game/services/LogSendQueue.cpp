@@ -58,7 +58,9 @@ void LogSendQueue::Requeue(std::vector<Envelope> envelopes) {
 }
 
 void LogSendQueue::Settle(Batch& batch) {
-    if (batch.request->Error().empty()) {
+    // Only an answer of the server with a 2xx status is a delivery.
+    const long status = batch.request->StatusCode();
+    if (batch.request->Error().empty() && status >= 200 && status <= 299) {
         m_sent += batch.envelopes.size();
         m_retryDelay = 0;
         return;
@@ -67,13 +69,16 @@ void LogSendQueue::Settle(Batch& batch) {
     m_retryDelay = m_retryDelay <= 0 ? m_settings.retryInitial
                                      : std::min(m_retryDelay * 2, m_settings.retryMax);
     m_retryAt = Now() + m_retryDelay;
+    const std::string reason = batch.request->Error().empty()
+                                   ? engine::Format("no HTTP answer, status %ld", status)
+                                   : batch.request->Error();
     engine::Log::Warning(
         engine::Format("[LogManager] upload of %zu records failed (%s), retry in %g s",
-                       batch.envelopes.size(), batch.request->Error().c_str(), m_retryDelay));
+                       batch.envelopes.size(), reason.c_str(), m_retryDelay));
     Requeue(std::move(batch.envelopes));
 }
 
-void LogSendQueue::Pump() {
+void LogSendQueue::SettleFinished() {
     for (std::size_t i = 0; i < m_inFlight.size();) {
         if (m_inFlight[i].request->IsDone()) {
             Batch done = std::move(m_inFlight[i]);
@@ -83,8 +88,27 @@ void LogSendQueue::Pump() {
             ++i;
         }
     }
+}
+
+std::vector<std::string> LogSendQueue::TakeUnsent() {
+    SettleFinished();
+    for (Batch& batch : m_inFlight) {
+        batch.request->Abort();
+        Requeue(std::move(batch.envelopes));
+    }
+    m_inFlight.clear();
+    std::vector<std::string> out;
+    out.reserve(m_waiting_send_list.size());
+    for (Envelope& e : m_waiting_send_list)
+        out.push_back(std::move(e.text));
+    m_waiting_send_list.clear();
+    return out;
+}
+
+void LogSendQueue::Pump() {
+    SettleFinished();
     if (static_cast<int>(m_inFlight.size()) >= kMaxInFlight || m_waiting_send_list.empty() ||
-        m_settings.endpoint.empty() || Now() < m_retryAt)
+        !IsHttpsUrl(m_settings.endpoint) || Now() < m_retryAt)
         return;
 
     const int count =
@@ -97,7 +121,7 @@ void LogSendQueue::Pump() {
         m_waiting_send_list.pop_front();
     }
     batch.request = engine::WebRequest::Post(m_settings.endpoint, m_im_log_data,
-                                             {m_settings.caFile, m_settings.timeout});
+                                             {m_settings.caFile, m_settings.timeout, true});
     m_inFlight.push_back(std::move(batch));
 }
 

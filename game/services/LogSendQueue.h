@@ -56,6 +56,13 @@ public:
     /// Forms the batch text of the front envelopes without sending (benchmarks).
     void FormBatch(int count);
 
+    /// Counts the batches that are done: accepted ones as sent, the rest back in the queue.
+    void SettleFinished();
+
+    /// For the end of the process: aborts the batches in flight and hands back every envelope
+    /// not yet accepted, in send order, leaving the queue empty.
+    [[nodiscard]] std::vector<std::string> TakeUnsent();
+
     /// Drops every envelope and aborts every batch in flight.
     void Clear();
 

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cctype>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace TovoGame {
 
 /// Deployment settings of the remote log; all durations in seconds of real time.
 struct LogUploadSettings {
-    /// CB_URL: every upload goes to exactly this URL. Empty: records queue but are not posted.
+    /// CB_URL: every upload goes to exactly this URL, an https:// one (IsHttpsUrl). Empty:
+    /// records queue but are not posted.
     std::string endpoint;
     /// A PEM file of the authorities to trust for the endpoint; empty uses the system store.
     std::string caFile;
@@ -21,5 +25,14 @@ struct LogUploadSettings {
     double uploadInterval = 5;
     double uploadIdleInterval = 120;
 };
+
+/// Records travel only over verified TLS: an endpoint of any other scheme is refused.
+inline bool IsHttpsUrl(std::string_view url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() <= kScheme.size()) return false;
+    for (std::size_t i = 0; i < kScheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    return true;
+}
 
 }  // namespace TovoGame

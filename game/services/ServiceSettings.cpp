@@ -10,6 +10,15 @@ namespace {
 bool g_resetRegistered = false;
 }  // namespace
 
+bool ServiceSettings::IsPackageRelative(const std::string& path) {
+    if (path.empty()) return true;
+    const std::filesystem::path p(path);
+    if (p.is_absolute() || path.find('\\') != std::string::npos) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
 ServiceSettings& ServiceSettings::Current() {
     static ServiceSettings settings;
     if (!g_resetRegistered) {
@@ -52,16 +61,17 @@ void ServiceSettings::Load(const engine::json::Node& settings,
 
     TovoGame::LogUploadSettings upload = TovoGame::LogManager::UploadSettings();
     if (const auto* e = settings.Find("logEndpoint")) {
-        if (engine::ReadValue(*e, text))
+        // Records never travel in clear: an endpoint of another scheme is refused.
+        if (engine::ReadValue(*e, text) && (text.empty() || TovoGame::IsHttpsUrl(text)))
             upload.endpoint = text;
         else
-            bad("logEndpoint", "a URL");
+            bad("logEndpoint", "empty or an https:// URL");
     }
     if (const auto* ca = settings.Find("logCaFile")) {
-        if (engine::ReadValue(*ca, text))
+        if (engine::ReadValue(*ca, text) && IsPackageRelative(text))
             upload.caFile = text.empty() ? text : (packageRoot / text).string();
         else
-            bad("logCaFile", "a file path");
+            bad("logCaFile", "a file path inside the package");
     }
     TovoGame::LogManager::SetUploadSettings(upload);
 }

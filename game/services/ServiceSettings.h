@@ -27,6 +27,8 @@ struct ServiceSettings {
     /// remote log's "logEndpoint" and "logCaFile" (a CA file path relative to the package).
     /// A value of the wrong shape is logged and the shipped one kept.
     static void Load(const engine::json::Node& settings, const std::filesystem::path& packageRoot);
+    /// "logCaFile" must name a file below the package root: no "..", not absolute.
+    static bool IsPackageRelative(const std::string& path);
     /// Back to the shipped values (tests).
     static void Reset();
 };

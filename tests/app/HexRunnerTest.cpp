@@ -192,9 +192,9 @@ TEST_F(HexRunnerTest, CellCommandsCheckTheirNumbers) {
         std::string script, error;
     };
     const Case cases[] = {
-        {"press-cell 0 0 6\n", ":1: press-cell: corner must be 0 to 5"},
-        {"drag-cell 0 0 -1\n", ":1: drag-cell: corner must be 0 to 5"},
-        {"tap-cell 0.5 0\n", ":1: tap-cell needs a cell (two whole numbers) and a corner"},
+        {"press-cell 0 0 6\n", ":1: press-cell needs a corner from 0 to 5"},
+        {"drag-cell 0 0 -1\n", ":1: drag-cell needs a corner from 0 to 5"},
+        {"tap-cell 0.5 0\n", ":1: tap-cell needs a cell of whole numbers"},
         {"tap-cell 0 0 1\n", ":1: wrong number of arguments for 'tap-cell'"},
     };
     for (const auto& c : cases) {

@@ -26,6 +26,8 @@ def main():
                    help="stop failing after this many failures (0: never stop)")
     p.add_argument("--hang-first", type=int, default=0,
                    help="never answer the first N requests")
+    p.add_argument("--fail-percent", type=int, default=0,
+                   help="answer P of every 100 requests with 500, spread evenly")
     p.add_argument("--plain", action="store_true", help="serve plain HTTP")
     args = p.parse_args()
 
@@ -49,6 +51,7 @@ def main():
                 n = state["count"]
                 fail = (args.fail_every > 0 and n % args.fail_every == 0 and
                         (args.fail_limit == 0 or state["failed"] < args.fail_limit))
+                fail = fail or (n * args.fail_percent) % 100 < args.fail_percent
                 if fail:
                     state["failed"] += 1
             if n <= args.hang_first:

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 
 #include "engine/json/Printer.h"
 #include "support/JsonTestUtil.h"
@@ -86,6 +89,40 @@ TEST(JsonParser, Doubles) {
     }
 }
 
+// Every decimal reads as its nearest double, as strtod gives it: coordinates with 15 to 17
+// significant digits, long fractions, and values next to the exact fast path's limits.
+TEST(JsonParser, DoublesAreCorrectlyRounded) {
+    // (m x 10^k with k <= -309 stays 0, as the Doubles cases show.)
+    std::vector<std::string> texts = {"9007199254740993.0",
+                                      "9007199254740995.0",
+                                      "2.5e-307",
+                                      "1.7976931348623157e308",
+                                      "0.30000000000000004",
+                                      "123456789012345678901234.5e-3",
+                                      "7.3177701707893310e+15",
+                                      "1e23",
+                                      "8.589973e9"};
+    std::mt19937_64 rng(7);
+    char text[48];
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::ldexp(static_cast<double>(rng() >> 11), -53) * 400.0 - 200.0;
+        std::snprintf(text, sizeof text, "%.*f", 13 + static_cast<int>(rng() % 5), v);
+        texts.push_back(text);
+        std::snprintf(text, sizeof text, "%.*e", 15 + static_cast<int>(rng() % 3),
+                      std::ldexp(v, static_cast<int>(rng() % 200) - 100));
+        texts.push_back(text);
+    }
+    Parser parser;
+    int wrong = 0;
+    for (const std::string& t : texts) {
+        NodePtr n = parser.Load(t);
+        ASSERT_TRUE(n) << t;
+        if (n->AsNumber() != std::strtod(t.c_str(), nullptr) && ++wrong <= 5)
+            ADD_FAILURE() << t << " reads as " << n->AsNumber();
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(JsonParser, Grammar) {
     struct Case {
         std::string text;
@@ -135,7 +172,18 @@ TEST(JsonParser, Grammar) {
         {R"("\u12")", false},
         {R"("\u12G4")", false},
         {"\xEF\xBB\xBF{}", false},  // a byte order mark is not whitespace
-        {"NaN", false},
+        // The printer's words for non-finite doubles, exactly as it writes them.
+        {"NaN", true},
+        {"[Infinity, -Infinity/**/,NaN]", true},
+        {"nan", false},
+        {"-NaN", false},
+        {"+Infinity", false},
+        {"infinity", false},
+        {"Inf", false},
+        {"- Infinity", false},
+        {"NaNx", false},
+        {"Infinity1", false},
+        {R"({NaN: 1})", false},
     };
     Parser parser;
     for (const Case& c : cases) {
@@ -154,7 +202,17 @@ TEST(JsonParser, Strings) {
     const Case cases[] = {
         {R"("\u00e9")", "\xC3\xA9"},
         {R"("\u00E9\u4e2D")", "\xC3\xA9\xE4\xB8\xAD"},
-        {R"("\ud83d\ude00")", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // the halves stay apart
+        // A surrogate pair is one character; a lone half is U+FFFD.
+        {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+        {R"("\uDBFF\uDFFFz")", "\xF4\x8F\xBF\xBFz"},
+        {R"("\ud83d")", "\xEF\xBF\xBD"},
+        {R"("\ude00\ud83d")", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {R"("\ud83dx\ude00")", "\xEF\xBF\xBDx\xEF\xBF\xBD"},
+        {R"("\ud83d\u0041")",
+         "\xEF\xBF\xBD"
+         "A"},
+        {R"("\ud83d\ud83d\ude00")", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {R"("\ud83d\n")", "\xEF\xBF\xBD\n"},
         {R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t"},
         {R"("\u0000")", std::string(1, '\0')},
         {"\"\xF0\x9F\x98\x80\"", "\xF0\x9F\x98\x80"},

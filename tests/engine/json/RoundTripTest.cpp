@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 
 #include "engine/json/Parser.h"
@@ -119,13 +120,24 @@ TEST(JsonRoundTrip, PrintedTreesParseBackTheSame) {
         ASSERT_TRUE(fromPretty);
         EXPECT_TRUE(testing_support::SameTree(*tree, *fromPretty));
 
-        // Escaped text carries characters up to U+FFFF back unchanged.
-        NodePtr bmp = TreeMaker(seed, true).Make(5);
-        const std::string ascii = escaped.String(*bmp).value();
+        // Escaped text carries every character back unchanged, emoji (surrogate pairs) too.
+        const std::string ascii = escaped.String(*tree).value();
         for (unsigned char c : ascii)
             ASSERT_LT(c, 0x80);
         NodePtr fromEscaped = parser.Load(ascii);
         ASSERT_TRUE(fromEscaped);
-        EXPECT_TRUE(testing_support::SameTree(*bmp, *fromEscaped)) << ascii;
+        EXPECT_TRUE(testing_support::SameTree(*tree, *fromEscaped)) << ascii;
     }
+}
+
+TEST(JsonRoundTrip, NonFiniteDoublesReadBack) {
+    NodePtr a = Node::NewArray({std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()});
+    const std::string text = Printer().String(*a).value();
+    EXPECT_EQ(text, "[Infinity,-Infinity,NaN]");
+    NodePtr back = Parser().Load(text);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(testing_support::SameTree(*a, *back));
+    EXPECT_EQ(back->Get(0)->GetKind(), Node::Kind::DOUBLE);
 }

@@ -126,9 +126,12 @@ TEST(CsvEx, BytesLoadReadsAsTheStreamLoad) {
         utf16be += '\0';
         utf16be += c;
     }
-    const std::string texts[] = {"", "n\na,b\nA,B\nint,int\n1,2\n,x\n3,\"4,5\"",
+    const std::string texts[] = {"",
+                                 "n\na,b\nA,B\nint,int\n1,2\n,x\n3,\"4,5\"",
                                  "\xEF\xBB\xBFn\r\na,b\r\nA,B\r\nint,int\r\n1,2\r\n\r\n3,4",
-                                 "\xEF\xBB\xBF", utf16be};
+                                 "\xEF\xBB\xBF",
+                                 utf16be,
+                                 "n\na,b\nA,B\nint,int\n1,caf\xE9\n2,\xF0\x9F\x98\x80\n"};
     for (const std::string& text : texts) {
         SCOPED_TRACE(testing::PrintToString(text));
         bool streamOk = false;
@@ -324,4 +327,44 @@ TEST(CsvExWrapper, SaveNeedsAPath) {
     EXPECT_THAT(cap.Errors(), ElementsAre("CSV_Save: 请传入保存路径，因为运行时load方式为 bytes"));
     EXPECT_EQ(CsvHelper::CsvExWrapper::LoadStringWithComma("a;b;c"), "a,b,c");
     EXPECT_EQ(CsvHelper::CsvExWrapper::SaveStringWithComma("a,b"), "a;b");
+}
+
+// Table text reaches JSON output of the tools and UI text: whatever the bytes, it is valid
+// UTF-8, each invalid sequence one U+FFFD.
+TEST(CsvEx, TextIsDecodedToValidUtf8) {
+    const std::string head = "n\na,b\nA,B\nint,string\n";
+    auto le16 = [](std::u16string text, bool oddByte) {
+        std::string out = "\xFF\xFE";
+        for (char16_t c : text) {
+            out += static_cast<char>(c & 0xFF);
+            out += static_cast<char>(c >> 8);
+        }
+        if (oddByte) out += 'x';
+        return out;
+    };
+    struct Case {
+        std::string text;
+        std::string want;  // cell 1 of the one row
+    };
+    const Case cases[] = {
+        {head + "1,caf\xE9!", "caf\xEF\xBF\xBD!"},  // a Latin-1 byte
+        {head + "1,\xE4\xB8,", "\xEF\xBF\xBD"},     // a cut sequence
+        {head + "1,\xC0\xAF", "\xEF\xBF\xBD"},      // overlong: one character
+        {head + "1,\xED\xA0\x80", "\xEF\xBF\xBD"},  // an encoded surrogate
+        {head + "1,\xE4\xB8\xAD\xF0\x9F\x98\x80", "\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+        {le16(u"n\na,b\nA,B\nint,string\n1,\xD83D\xDE00", false), "\xF0\x9F\x98\x80"},
+        {le16(u"n\na,b\nA,B\nint,string\n1,\xD83Dz", false), "\xEF\xBF\xBDz"},
+        {le16(u"n\na,b\nA,B\nint,string\n1,z", true), "z\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        auto viaStream = Read(c.text);
+        CsvEx viaBytes;
+        viaBytes.LoadBytes(c.text, Encoding::UTF8);
+        for (const CsvEx* csv :
+             {static_cast<const CsvEx*>(viaStream.get()), &static_cast<const CsvEx&>(viaBytes)}) {
+            ASSERT_EQ(csv->GetRows(), 1);
+            EXPECT_EQ(csv->GetData(0, 1), c.want);
+        }
+    }
 }

@@ -55,12 +55,44 @@ TEST(CsvManager, InitLoadsEveryTableAndSkipsMissingOnes) {
     LogCapture miss;
     EXPECT_EQ(m.GetBuildMaxLevel(7), -1);
     EXPECT_THAT(miss.Errors(), ElementsAre("建筑基础属性表中没有配置建筑id:7"));
+}
 
-    // Each Init builds every table anew.
-    const auto* before = m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig);
+// Managers keep record pointers across hex-game starts: a second Init must leave every
+// record they hold readable (AddressSanitizer sees any read of a freed one).
+TEST(CsvManager, SecondInitKeepsHeldRecords) {
+    TempPackage dir;
+    const std::string header = "note\na,b,c\nA,B,C\nint,string,int\n";
+    const std::string path = "CsvConfig/BuildConfig/游戏资源表_GameResCfg.csv";
+    dir.Write(path, header + "1,金币,100\n2,木材,20\n");
+    dir.MakeCurrent();
+    LogCapture cap;
+    auto& m = CsvManager::GetInstance();
     m.Init();
-    EXPECT_NE(m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig), nullptr);
-    EXPECT_NE(m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig), before);
+    const auto* table = m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig);
+    const CsvGameResData* held = table->GetData(2);
+    ASSERT_NE(held, nullptr);
+
+    // The same text: the table and its records stay as they are.
+    const size_t retired = m.RetiredCount();
+    m.Init();
+    EXPECT_EQ(m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig), table);
+    EXPECT_EQ(m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig)->GetData(2), held);
+    EXPECT_EQ(m.RetiredCount(), retired);
+
+    // Changed text: a new table with the new records; the held one is still readable.
+    dir.Write(path, header + "1,金币,100\n2,木材,35\n");
+    m.Init();
+    const auto* now = m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig);
+    EXPECT_NE(now, table);
+    EXPECT_EQ(now->GetData(2)->InitialNum, 35);
+    EXPECT_EQ(held->InitialNum, 20);
+    EXPECT_EQ(m.RetiredCount(), retired + 1);
+
+    // Without a package every table starts empty; the held record still reads.
+    engine::Package::SetCurrent(nullptr);
+    m.Init();
+    EXPECT_EQ(m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig)->GetData(2), nullptr);
+    EXPECT_EQ(held->InitialNum, 20);
 }
 
 TEST(CsvManager, WithoutAPackageTablesStayEmpty) {

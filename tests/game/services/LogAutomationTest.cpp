@@ -49,12 +49,12 @@ TEST(LogAutomation, OverridesReplaceOnlyWhatIsGiven) {
     settings.endpoint = "https://logs.example/collect";
     settings.caFile = "package-ca.pem";
     LogManager::SetUploadSettings(settings);
-    LogAutomation::ApplyOverrides("", "");
+    EXPECT_TRUE(LogAutomation::ApplyOverrides("", ""));
     EXPECT_EQ(LogManager::UploadSettings().endpoint, "https://logs.example/collect");
-    LogAutomation::ApplyOverrides("https://127.0.0.1:8443/c", "");
+    EXPECT_TRUE(LogAutomation::ApplyOverrides("https://127.0.0.1:8443/c", ""));
     EXPECT_EQ(LogManager::UploadSettings().endpoint, "https://127.0.0.1:8443/c");
     EXPECT_EQ(LogManager::UploadSettings().caFile, "package-ca.pem");
-    LogAutomation::ApplyOverrides("", "/tmp/ca.pem");
+    EXPECT_TRUE(LogAutomation::ApplyOverrides("", "/tmp/ca.pem"));
     EXPECT_EQ(LogManager::UploadSettings().caFile, "/tmp/ca.pem");
     EXPECT_EQ(LogAutomation::StatLine(7, "A\"B", "x\\y\n"),
               R"({"stat":{"frame":7,"event":"A\"B","param":"x\\y\n"}})");

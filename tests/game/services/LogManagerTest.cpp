@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <set>
 #include <string>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "engine/net/WebRequests.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "game/frame/ProcessState.h"
 #include "game/services/ExternalLib.h"
 #include "game/services/Stat.h"
 #include "tests/support/HttpsCollector.h"
@@ -191,6 +194,82 @@ TEST_F(LogManagerTest, EveryRecordArrivesThoughTheCollectorFailsAThird) {
     EXPECT_EQ(*positions.rbegin(), kEvents - 1);
     EXPECT_EQ(counts.size(), static_cast<std::size_t>(kEvents));
     EXPECT_EQ(*counts.begin(), "001");
+}
+
+// Short runs against a collector that fails 30 % of requests: each run adds records, runs a
+// few frames and ends as the process ends, with records still queued or in flight. Every
+// record arrives, none twice.
+TEST_F(LogManagerTest, NoRecordLostOverShortRunsWithFailingCollector) {
+    HttpsCollector collector({.failPercent = 30});
+    ASSERT_NE(collector.Url(), "") << collector.StartError();
+    constexpr int kRecords = 1000, kPerRun = 100, kMaxRuns = 60;
+    auto received = [&] {
+        std::vector<int> out;
+        for (const std::string& body : collector.Bodies())
+            for (const auto& envelope : nlohmann::json::parse(body))
+                out.push_back(nlohmann::json::parse(Decrypt(envelope.at("body").get<std::string>()))
+                                  .at("pos")[0]
+                                  .get<int>());
+        return out;
+    };
+    int made = 0, runs = 0;
+    for (; runs < kMaxRuns && static_cast<int>(received().size()) < kRecords; ++runs) {
+        LogManager::SetRecordSources(TestSources());
+        LogUploadSettings settings;
+        settings.endpoint = collector.Url();
+        settings.caFile = collector.CaFile();
+        settings.retryInitial = 0.05;
+        settings.retryMax = 0.1;
+        settings.uploadInterval = 0.01;
+        settings.uploadIdleInterval = 0.01;
+        LogManager::SetUploadSettings(settings);
+        const int hook = engine::FrameLoop::AddHook(engine::FrameLoop::Stage::PreUpdate,
+                                                    engine::WebRequests::StepAll);
+        // The start: the game's first record makes the manager, whose folder uploader sends
+        // what earlier runs left.
+        LogManager::Instance();
+        for (int i = 0; i < kPerRun && made < kRecords; ++i, ++made)
+            Stat::TrackFacebookEvent(StatEvent::CLOUD_CLEAR_X_Y,
+                                     "{\"pos\":[" + std::to_string(made) + ", 0]}");
+        for (int frame = 0; frame < 6; ++frame) {
+            Frame();
+            engine::WebRequests::Wait(2);
+        }
+        LogManager::SaveUnsent();
+        engine::FrameLoop::RemoveHook(hook);
+        game::ProcessState::Reset();
+    }
+    std::vector<int> got = received();
+    std::sort(got.begin(), got.end());
+    std::vector<int> want(kRecords);
+    std::iota(want.begin(), want.end(), 0);
+    const std::set<int> distinct(got.begin(), got.end());
+    EXPECT_EQ(got.size(), static_cast<std::size_t>(kRecords)) << "after " << runs << " runs";
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kRecords));
+    EXPECT_EQ(got, want);
+
+    EXPECT_GT(collector.FailedCount(), 0);
+    RecordProperty("runs", runs);
+}
+
+TEST_F(LogManagerTest, RecordsGoOnlyToHttpsAndCountOnlyWhatTheServerTook) {
+    const std::string endpoints[] = {"file:///etc/hostname", "http://127.0.0.1:9/collect",
+                                     "ftp://127.0.0.1/x"};
+    for (const std::string& endpoint : endpoints) {
+        LogUploadSettings settings;
+        settings.endpoint = endpoint;
+        LogManager::SetUploadSettings(settings);
+        for (int i = 0; i < 3; ++i)
+            Stat::TrackFacebookEvent(StatEvent::LOADING_END, std::nullopt);
+        for (int frame = 0; frame < 5; ++frame) {
+            Frame();
+            engine::WebRequests::Wait(2);
+        }
+        EXPECT_EQ(engine::WebRequests::InFlight(), 0u) << endpoint;
+        EXPECT_EQ(LogManager::Counters().sent, 0u) << endpoint;
+        EXPECT_EQ(LogManager::Counters().inFlight, 0) << endpoint;
+        game::ProcessState::Reset();
+    }
 }
 
 TEST_F(LogManagerTest, UntrustedCertificateSendsNothing) {

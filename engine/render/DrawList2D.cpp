@@ -1,0 +1,92 @@
+#include "engine/render/DrawList2D.h"
+
+#include <algorithm>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+void DrawList2D::Clear() {
+    for (int i = 0; i < m_used; ++i) {
+        Batch& b = *m_batches[size_t(i)];
+        b.texture.reset();
+        b.mesh.vertices.clear();
+        b.mesh.indices.clear();
+    }
+    m_used = 0;
+    m_quads = 0;
+    m_clips.clear();
+}
+
+DrawList2D::Batch& DrawList2D::Current(const std::shared_ptr<const Texture>& texture) {
+    const bool clipped = !m_clips.empty();
+    const Rect clip = clipped ? m_clips.back() : Rect{};
+    if (m_used > 0) {
+        Batch& last = *m_batches[size_t(m_used - 1)];
+        if (last.texture == texture && last.clipped == clipped && (!clipped || last.clip == clip))
+            return last;
+    }
+    if (m_used == static_cast<int>(m_batches.size()))
+        m_batches.push_back(std::make_unique<Batch>());
+    Batch& b = *m_batches[size_t(m_used++)];
+    b.texture = texture;
+    b.clipped = clipped;
+    b.clip = clip;
+    b.mesh.name = "#UI";
+    return b;
+}
+
+void DrawList2D::AddQuad(const Rect& s, const Rect& uv, Color color,
+                         const std::shared_ptr<const Texture>& texture) {
+    if (s.width <= 0 || s.height <= 0) return;
+    Batch& b = Current(texture);
+    Mesh& m = b.mesh;
+    const auto base = static_cast<uint32_t>(m.vertices.size());
+    const Vec3 n{0, 0, 1};
+    m.vertices.push_back({{s.x, s.y, 0}, n, {uv.x, uv.y}, color});
+    m.vertices.push_back({{s.xMax(), s.y, 0}, n, {uv.xMax(), uv.y}, color});
+    m.vertices.push_back({{s.xMax(), s.yMax(), 0}, n, {uv.xMax(), uv.yMax()}, color});
+    m.vertices.push_back({{s.x, s.yMax(), 0}, n, {uv.x, uv.yMax()}, color});
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+        m.indices.push_back(base + k);
+    ++m_quads;
+}
+
+void DrawList2D::AddSliced(const Rect& s, const std::shared_ptr<const Texture>& texture,
+                           const Rect& border, Color color) {
+    if (!texture || texture->width <= 0 || texture->height <= 0) {
+        AddQuad(s, {0, 0, 1, 1}, color, texture);
+        return;
+    }
+    const float tw = static_cast<float>(texture->width);
+    const float th = static_cast<float>(texture->height);
+    // Borders shrink evenly when the rectangle is smaller than they are.
+    const float sx = std::min(1.0f, s.width / std::max(1.0f, border.x + border.width));
+    const float sy = std::min(1.0f, s.height / std::max(1.0f, border.y + border.height));
+    const float xs[4] = {s.x, s.x + border.x * sx, s.xMax() - border.width * sx, s.xMax()};
+    const float ys[4] = {s.y, s.y + border.y * sy, s.yMax() - border.height * sy, s.yMax()};
+    const float us[4] = {0, border.x / tw, 1 - border.width / tw, 1};
+    const float vs[4] = {0, border.y / th, 1 - border.height / th, 1};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            AddQuad({xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                    {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color,
+                    texture);
+}
+
+void DrawList2D::PushClip(const Rect& r) {
+    Rect clip = r;
+    if (!m_clips.empty()) {
+        const Rect& o = m_clips.back();
+        const float x0 = std::max(o.x, r.x), y0 = std::max(o.y, r.y);
+        const float x1 = std::min(o.xMax(), r.xMax()), y1 = std::min(o.yMax(), r.yMax());
+        clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    m_clips.push_back(clip);
+}
+
+void DrawList2D::PopClip() {
+    if (!m_clips.empty()) m_clips.pop_back();
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+struct Texture;
+
+/// Screen-space drawing for UI and text, in pixels with (0, 0) at the bottom left.
+/// Quads are drawn in the order they are added; neighbours with the same texture and
+/// clip share one draw call.
+class DrawList2D {
+public:
+    struct Batch {
+        std::shared_ptr<const Texture> texture;
+        bool clipped = false;
+        Rect clip;
+        Mesh mesh;  // reused from frame to frame, so its GPU buffer is too
+    };
+
+    void Clear();
+    /// `uv` in texture coordinates (0..1, v up); a null texture draws plain colour.
+    void AddQuad(const Rect& screen, const Rect& uv, Color color,
+                 const std::shared_ptr<const Texture>& texture);
+    /// A nine-sliced image: `border` (left, bottom, right, top) in texture pixels keeps its
+    /// size, the middle stretches.
+    void AddSliced(const Rect& screen, const std::shared_ptr<const Texture>& texture,
+                   const Rect& border, Color color);
+    /// Everything added until PopClip is cut to `rect` (intersected with the current one).
+    void PushClip(const Rect& rect);
+    void PopClip();
+
+    int batchCount() const { return m_used; }
+    Batch& batch(int i) { return *m_batches[size_t(i)]; }
+    int quadCount() const { return m_quads; }
+
+private:
+    Batch& Current(const std::shared_ptr<const Texture>& texture);
+
+    std::vector<std::unique_ptr<Batch>> m_batches;
+    int m_used = 0;
+    int m_quads = 0;
+    std::vector<Rect> m_clips;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class DrawList2D;
+struct Texture;
+
+/// Where one glyph sits in its atlas, in atlas pixels (row 0 at the bottom), and how it
+/// moves the pen. A glyph's box spans the font's whole line height.
+struct Glyph {
+    int x = 0, y = 0, width = 0, height = 0;
+    int advance = 0;
+};
+
+/// The glyphs of one font at one pixel size, rendered on first use into one texture that
+/// grows taller as it fills.
+class GlyphAtlas {
+public:
+    GlyphAtlas(void* ttfFont, int pixelSize);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    /// Null when the font has no glyph for the code point (nothing is drawn for it).
+    const Glyph* Get(char32_t codePoint);
+    /// Pen movement between two neighbours, in pixels.
+    int Kerning(char32_t previous, char32_t next) const;
+    const std::shared_ptr<Texture>& texture() const { return m_texture; }
+    int pixelSize() const { return m_size; }
+    int ascent() const { return m_ascent; }
+    int lineHeight() const { return m_lineHeight; }
+    int glyphCount() const { return static_cast<int>(m_glyphs.size()); }
+
+private:
+    bool Place(int w, int h, int& x, int& y);
+
+    void* m_font;  // TTF_Font, owned
+    int m_size;
+    int m_ascent = 0;
+    int m_lineHeight = 0;
+    std::shared_ptr<Texture> m_texture;
+    std::unordered_map<char32_t, Glyph> m_glyphs;
+    std::unordered_map<char32_t, bool> m_missing;
+    int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
+};
+
+/// A font file (TrueType or a collection's face), opened at any pixel size.
+class Font {
+public:
+    /// Null with `error` set when the file cannot be read or is no font.
+    static std::shared_ptr<Font> Open(const std::string& file, int faceIndex, std::string& error);
+    /// The game's text font: the package settings' "font" (a file below the package),
+    /// else the system's font for simplified Chinese found through fontconfig. Null with an
+    /// error line when neither is there.
+    static std::shared_ptr<Font> Default();
+    /// The system font fontconfig picks for `language` ("zh-cn"); false when it has none
+    /// that covers the language.
+    static bool FindSystemFont(std::string_view language, std::string& file, int& faceIndex);
+    static void Clear();
+
+    ~Font();
+    GlyphAtlas* Atlas(int pixelSize);
+    const std::string& file() const { return m_file; }
+
+private:
+    Font() = default;
+    std::string m_file;
+    int m_index = 0;
+    std::string m_bytes;  // the file, kept for the fonts opened over it
+    std::map<int, std::unique_ptr<GlyphAtlas>> m_atlases;
+};
+
+/// Text labels and rich text: "<color=#ff8800>warm</color> and <size=40>large</size>".
+class TextDraw {
+public:
+    struct Style {
+        int size = 28;
+        Color color = Color::White();
+        float maxWidth = 0;  // wrap at this width in pixels; 0 never wraps
+        bool rich = true;    // read <color> and <size> tags
+    };
+    /// Lays the text out with its first line's top at `topLeft` (screen pixels, y up) and
+    /// adds its quads; returns the size it took. With no list, only measures.
+    static Vec2 Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 topLeft,
+                     const Style& style);
+};
+
+}  // namespace engine

@@ -1,0 +1,371 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+
+struct Item {
+    const MeshRenderer* renderer;
+    const Material* material;
+    Mat4 world;
+    int layer;
+    int queue;
+    float depth;  // along the camera's view, for transparent sorting
+};
+
+struct Overlay {
+    int token;
+    std::function<void(DrawList2D&)> pass;
+};
+
+struct State {
+    std::unique_ptr<RenderBackend> backend;
+    RenderStats stats;
+    std::vector<Overlay> overlays;
+    int nextToken = 1;
+    DrawList2D drawList;
+    std::set<std::string, std::less<>> unknownShaders;  // each reported once
+    // Reused from frame to frame so a frame allocates nothing once warm.
+    std::vector<Item> items;
+    std::vector<const Item*> visible;
+    std::vector<InstanceData> instances;
+    std::vector<Camera*> cameras;
+    std::unordered_set<uint64_t> textures;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+ShaderKind ShaderOf(const Material& m) {
+    ShaderKind kind = ShaderKind::UnlitColor;
+    if (!ShaderFromName(m.shader, kind) && S().unknownShaders.insert(m.shader).second)
+        Log::Error("shader \"" + m.shader + "\" is not one the renderer has; drawn as Unlit/Color");
+    return kind;
+}
+
+bool Blends(const Material& m, ShaderKind kind) {
+    return m.transparent || kind == ShaderKind::Ui ||
+           (kind == ShaderKind::Building && m.GetFloat("_BuildSwitch") > 0);
+}
+
+int QueueOf(const Material& m) {
+    if (m.renderQueue != 0) return m.renderQueue;
+    return Blends(m, ShaderOf(m)) ? 3000 : 2000;
+}
+
+const Texture* TextureOf(const Material& m) {
+    if (m.mainTexture) return m.mainTexture.get();
+    if (!m.texture.empty()) {
+        if (auto t = Textures::Load(m.texture)) return t.get();  // cached, so logged once
+    }
+    return Textures::White().get();
+}
+
+void Collect(const SceneObject& o, State& s) {
+    const Mat4& world = o.localToWorldMatrix();  // cached by the object until it moves
+    for (const auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+            const Material* m = r->activeMaterial();
+            if (r->mesh && m) s.items.push_back({r, m, world, o.layer(), QueueOf(*m), 0});
+        } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+            s.cameras.push_back(cam);
+        }
+    }
+    for (const auto& child : o.children())
+        if (child->activeSelf()) Collect(*child, s);
+}
+
+SceneLight FindLight() {
+    SceneLight light;
+    for (Light* l : SceneManager::FindObjectsOfType<Light>()) {
+        if (!l->enabled()) continue;
+        light.direction = l->sceneObject().forward();
+        light.color = l->color;
+        light.intensity = l->intensity;
+        light.ambient = l->ambient;
+        break;
+    }
+    return light;
+}
+
+void Issue(State& s, const DrawCommand& cmd, const SceneLight& light) {
+    s.backend->Draw(cmd, light);
+    ++s.stats.drawCalls;
+    s.stats.triangles += cmd.mesh->triangleCount() * static_cast<int>(cmd.instances.size());
+    if (cmd.texture != Textures::White().get()) s.textures.insert(cmd.texture->id);
+}
+
+bool SameBatch(const Item& a, const Item& b) {
+    return a.queue == b.queue && a.renderer->sortingOrder == b.renderer->sortingOrder &&
+           a.material == b.material && a.renderer->mesh == b.renderer->mesh;
+}
+
+void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& light) {
+    const Texture* target = cam.targetTexture.get();
+    const Int2 size = target ? Int2{target->width, target->height} : screen;
+    if (size.x <= 0 || size.y <= 0) return;
+    s.backend->BeginTarget(target, size);
+    const int vx = static_cast<int>(cam.viewport.x * static_cast<float>(size.x));
+    const int vy = static_cast<int>(cam.viewport.y * static_cast<float>(size.y));
+    const int vw = static_cast<int>(cam.viewport.width * static_cast<float>(size.x));
+    const int vh = static_cast<int>(cam.viewport.height * static_cast<float>(size.y));
+    if (vw <= 0 || vh <= 0) return;
+    s.backend->SetViewport(vx, vy, vw, vh);
+    if (cam.clearFlags == Camera::Clear::SolidColor) {
+        s.backend->Clear(&cam.backgroundColor, true);
+    } else if (cam.clearFlags == Camera::Clear::DepthOnly) {
+        s.backend->Clear(nullptr, true);
+    }
+    const Mat4 viewProjection = Renderer::ViewProjection(cam, {vw, vh});
+    const Vec3 eye = cam.sceneObject().position();
+    const Vec3 forward = cam.sceneObject().forward();
+
+    s.visible.clear();
+    for (Item& item : s.items) {
+        if (!cam.SeesLayer(item.layer)) continue;
+        const Vec3 p{item.world.m[12], item.world.m[13], item.world.m[14]};
+        item.depth = Vec3::Dot(p - eye, forward);
+        s.visible.push_back(&item);
+    }
+    // Opaque: grouped by material and mesh so equal renderers share one call; blended
+    // queues: far to near, merging neighbours that happen to match.
+    std::stable_sort(s.visible.begin(), s.visible.end(), [](const Item* a, const Item* b) {
+        if (a->queue != b->queue) return a->queue < b->queue;
+        if (a->renderer->sortingOrder != b->renderer->sortingOrder)
+            return a->renderer->sortingOrder < b->renderer->sortingOrder;
+        if (a->queue >= 2500) return a->depth > b->depth;
+        if (a->material != b->material) return a->material < b->material;
+        return a->renderer->mesh.get() < b->renderer->mesh.get();
+    });
+    for (size_t i = 0; i < s.visible.size();) {
+        size_t j = i;
+        s.instances.clear();
+        while (j < s.visible.size() && SameBatch(*s.visible[i], *s.visible[j])) {
+            s.instances.push_back({s.visible[j]->world, s.visible[j]->renderer->tint});
+            ++j;
+        }
+        const Item& first = *s.visible[i];
+        DrawCommand cmd;
+        cmd.mesh = first.renderer->mesh.get();
+        cmd.material = first.material;
+        cmd.shader = ShaderOf(*first.material);
+        cmd.texture = TextureOf(*first.material);
+        cmd.instances = s.instances;
+        cmd.viewProjection = viewProjection;
+        cmd.blend = Blends(*first.material, cmd.shader);
+        cmd.depthWrite = !cmd.blend;
+        Issue(s, cmd, light);
+        i = j;
+    }
+}
+
+void DrawOverlays(State& s, Int2 size, const SceneLight& light) {
+    s.drawList.Clear();
+    const auto overlays = s.overlays;  // a pass may add or remove passes
+    for (const Overlay& o : overlays)
+        o.pass(s.drawList);
+    if (s.drawList.batchCount() == 0) return;
+    s.backend->BeginTarget(nullptr, size);
+    s.backend->SetViewport(0, 0, size.x, size.y);
+    const Mat4 projection =
+        Mat4::Orthographic(0, static_cast<float>(size.x), 0, static_cast<float>(size.y), -1, 1);
+    static const InstanceData kOnce[1] = {{}};
+    for (int i = 0; i < s.drawList.batchCount(); ++i) {
+        DrawList2D::Batch& b = s.drawList.batch(i);
+        b.mesh.MarkChanged();
+        s.backend->SetScissor(b.clipped ? &b.clip : nullptr);
+        DrawCommand cmd;
+        cmd.mesh = &b.mesh;
+        cmd.shader = ShaderKind::Ui;
+        cmd.texture = b.texture ? b.texture.get() : Textures::White().get();
+        cmd.instances = kOnce;
+        cmd.viewProjection = projection;
+        cmd.blend = true;
+        cmd.depthTest = false;
+        cmd.depthWrite = false;
+        Issue(s, cmd, light);
+    }
+    s.backend->SetScissor(nullptr);
+}
+
+}  // namespace
+
+bool ShaderFromName(std::string_view name, ShaderKind& out) {
+    struct Named {
+        std::string_view name;
+        ShaderKind kind;
+    };
+    static constexpr Named kNames[] = {
+        {"Unlit/Color", ShaderKind::UnlitColor},
+        {"Unlit/Texture", ShaderKind::UnlitTexture},
+        {"Building_Unlitv1.2", ShaderKind::Building},
+        {"Unlit/ClearColor", ShaderKind::ClearColor},
+        {"Lit/Simple", ShaderKind::Lit},
+        {"UI/Default", ShaderKind::Ui},
+    };
+    for (const Named& n : kNames) {
+        if (n.name == name) {
+            out = n.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view ShaderName(ShaderKind kind) {
+    switch (kind) {
+        case ShaderKind::UnlitColor:
+            return "Unlit/Color";
+        case ShaderKind::UnlitTexture:
+            return "Unlit/Texture";
+        case ShaderKind::Building:
+            return "Building_Unlitv1.2";
+        case ShaderKind::ClearColor:
+            return "Unlit/ClearColor";
+        case ShaderKind::Lit:
+            return "Lit/Simple";
+        case ShaderKind::Ui:
+            return "UI/Default";
+    }
+    return "Unlit/Color";
+}
+
+void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    S().backend = std::move(backend);
+}
+
+RenderBackend* Renderer::backend() {
+    return S().backend.get();
+}
+
+Mat4 Renderer::ViewProjection(const Camera& cam, Int2 size) {
+    const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1;
+    Mat4 projection;
+    if (cam.orthographic) {
+        const float h = cam.orthographicSize;
+        projection =
+            Mat4::Orthographic(-h * aspect, h * aspect, -h, h, cam.nearClipPlane, cam.farClipPlane);
+    } else {
+        projection =
+            Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
+    }
+    // The scene looks along +z; GL's view space along -z.
+    Mat4 flip;
+    flip.m[10] = -1;
+    const SceneObject& o = cam.sceneObject();
+    const Mat4 cameraToWorld = Mat4::TRS(o.position(), o.rotation(), Vec3::One());
+    return projection * flip * cameraToWorld.Inverse();
+}
+
+void Renderer::RenderFrame(Int2 size) {
+    State& s = S();
+    if (!s.backend) return;
+    const auto start = std::chrono::steady_clock::now();
+    s.stats = {};
+    s.textures.clear();
+    s.items.clear();
+    s.cameras.clear();
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (const auto& root : scene->roots())
+            if (root->activeSelf()) Collect(*root, s);
+    std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
+        if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr))
+            return a->targetTexture != nullptr;
+        return a->depth < b->depth;
+    });
+    const SceneLight light = FindLight();
+    s.backend->BeginTarget(nullptr, size);
+    s.backend->SetViewport(0, 0, size.x, size.y);
+    const Color black = Color::Black();
+    s.backend->Clear(&black, true);
+    for (const Camera* cam : s.cameras)
+        DrawCamera(s, *cam, size, light);
+    DrawOverlays(s, size, light);
+    s.stats.textures = static_cast<int>(s.textures.size());
+    s.stats.cpuMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+const RenderStats& Renderer::lastFrame() {
+    return S().stats;
+}
+
+bool Renderer::Screenshot(const std::string& file, Int2 size, std::string& error) {
+    State& s = S();
+    if (!s.backend) {
+        error = "no renderer is running";
+        return false;
+    }
+    RenderFrame(size);
+    std::vector<uint8_t> pixels;
+    if (!s.backend->ReadScreen(size, pixels)) {
+        error = "the " + std::string(s.backend->name()) + " renderer keeps no pixels";
+        return false;
+    }
+    if (!Textures::WritePng(file, size.x, size.y, pixels)) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+void Renderer::Blit(const Texture* source, const Texture& target, const Material& material) {
+    State& s = S();
+    if (!s.backend || !target.renderTarget) return;
+    static const std::shared_ptr<Mesh> quad = [] {
+        auto m = Meshes::Quad();
+        for (Vertex& v : m->vertices)
+            v.position = v.position * 2;  // -1..1: the whole target in clip space
+        m->MarkChanged();
+        return m;
+    }();
+    static const InstanceData kOnce[1] = {{}};
+    s.backend->BeginTarget(&target, {target.width, target.height});
+    s.backend->SetViewport(0, 0, target.width, target.height);
+    DrawCommand cmd;
+    cmd.mesh = quad.get();
+    cmd.material = &material;
+    cmd.shader = ShaderOf(material);
+    cmd.texture = source ? source : TextureOf(material);
+    cmd.instances = kOnce;
+    cmd.depthTest = false;
+    cmd.depthWrite = false;
+    s.backend->Draw(cmd, SceneLight{});
+}
+
+int Renderer::AddOverlay(std::function<void(DrawList2D&)> pass) {
+    S().overlays.push_back({S().nextToken, std::move(pass)});
+    return S().nextToken++;
+}
+
+void Renderer::RemoveOverlay(int token) {
+    std::erase_if(S().overlays, [token](const Overlay& o) { return o.token == token; });
+}
+
+void Renderer::Reset() {
+    State& s = S();
+    s.backend.reset();
+    s.stats = {};
+    s.overlays.clear();
+    s.drawList.Clear();
+    s.unknownShaders.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "engine/render/Texture.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <atomic>
+#include <map>
+
+#include "engine/assets/Package.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::atomic<uint64_t> g_nextTextureId{1};
+
+std::map<std::string, std::shared_ptr<const Texture>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const Texture>, std::less<>> cache;
+    return cache;
+}
+
+struct Pool {
+    std::vector<std::shared_ptr<Texture>> free;
+};
+Pool& TemporaryPool() {
+    static Pool pool;
+    return pool;
+}
+
+}  // namespace
+
+Texture::Texture() : id(g_nextTextureId++) {}
+
+std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba) {
+    auto t = std::make_shared<Texture>();
+    t->width = width;
+    t->height = height;
+    t->pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (size_t i = 0; i < t->pixels.size(); i += 4) {
+        t->pixels[i] = static_cast<uint8_t>(rgba >> 24);
+        t->pixels[i + 1] = static_cast<uint8_t>(rgba >> 16);
+        t->pixels[i + 2] = static_cast<uint8_t>(rgba >> 8);
+        t->pixels[i + 3] = static_cast<uint8_t>(rgba);
+    }
+    return t;
+}
+
+std::shared_ptr<Texture> Textures::Decode(std::string_view bytes, const std::string& where) {
+    int w = 0, h = 0, channels = 0;
+    stbi_set_flip_vertically_on_load(1);
+    unsigned char* data =
+        stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                              static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data) {
+        Log::Error(where + ": not a readable image (" + stbi_failure_reason() + ")");
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>();
+    t->width = w;
+    t->height = h;
+    t->pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return t;
+}
+
+std::shared_ptr<const Texture> Textures::Load(std::string_view path) {
+    if (auto it = Cache().find(path); it != Cache().end()) return it->second;
+    const std::string where = "texture " + std::string(path);
+    const Package* package = Package::Current();
+    if (!package) {
+        Log::Error(where + ": no package is open");
+        return nullptr;
+    }
+    static constexpr std::string_view kPng[] = {".png"};
+    const auto file = package->Resolve(path, kPng);
+    if (!file) return nullptr;
+    const auto bytes = ReadFileBytes(*file);
+    if (!bytes) {
+        Log::Error(where + ": cannot be read");
+        return nullptr;
+    }
+    auto texture = Decode(*bytes, where);
+    if (!texture) return nullptr;
+    texture->path = std::string(path);
+    Cache().emplace(std::string(path), texture);
+    return texture;
+}
+
+bool Textures::WritePng(const std::string& file, int width, int height,
+                        const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return false;
+    return stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+std::shared_ptr<const Texture> Textures::White() {
+    static const std::shared_ptr<const Texture> white = Texture::Solid(1, 1);
+    return white;
+}
+
+void Textures::Clear() {
+    Cache().clear();
+}
+
+std::shared_ptr<Texture> RenderTextures::GetTemporary(int width, int height) {
+    auto& free = TemporaryPool().free;
+    for (auto it = free.begin(); it != free.end(); ++it) {
+        if ((*it)->width == width && (*it)->height == height) {
+            auto t = *it;
+            free.erase(it);
+            return t;
+        }
+    }
+    auto t = std::make_shared<Texture>();
+    t->width = width;
+    t->height = height;
+    t->renderTarget = true;
+    return t;
+}
+
+void RenderTextures::ReleaseTemporary(const std::shared_ptr<Texture>& texture) {
+    if (texture && texture->renderTarget) TemporaryPool().free.push_back(texture);
+}
+
+void RenderTextures::Clear() {
+    TemporaryPool().free.clear();
+}
+
+namespace {
+const bool kResetRegistered = EngineContext::OnReset(ResetStage::Services, [] {
+    Textures::Clear();
+    RenderTextures::Clear();
+});
+}  // namespace
+
+}  // namespace engine

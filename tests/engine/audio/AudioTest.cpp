@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/assets/Package.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+using namespace engine;
+
+class AudioTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Package::SetCurrent(Package::Open(std::filesystem::path(GREENHEX_SOURCE_DIR) / "content"));
+    }
+};
+
+TEST_F(AudioTest, SilentBackendKeepsTheRecord) {
+    Audio::Open(false);
+    EXPECT_EQ(Audio::backendName(), "null");
+    EXPECT_TRUE(Audio::PlayOneShot("Sound/Effect/Sfx_Click", 0.5f));
+    EXPECT_TRUE(Audio::PlayOneShot("Sound/Effect/Sfx_Build"));
+    EXPECT_EQ(Audio::TakePlayedEffects(),
+              (std::vector<std::string>{"Sound/Effect/Sfx_Click", "Sound/Effect/Sfx_Build"}));
+    EXPECT_TRUE(Audio::TakePlayedEffects().empty());
+    EXPECT_TRUE(Audio::PlayMusic("Sound/Effect/Sfx_Click", false));
+    EXPECT_EQ(Audio::music(), "Sound/Effect/Sfx_Click");
+    EXPECT_FALSE(Audio::musicLoops());
+    Audio::StopMusic();
+    EXPECT_EQ(Audio::music(), "");
+    Audio::SetMusicVolume(3);
+    EXPECT_EQ(Audio::musicVolume(), 1);
+}
+
+TEST_F(AudioTest, MissingClipIsReportedOnceAndNothingPlays) {
+    Audio::Open(false);
+    testing_support::LogCapture log;
+    EXPECT_FALSE(Audio::PlayOneShot("Sound/Effect/Nope"));
+    EXPECT_FALSE(Audio::PlayMusic("Sound/Effect/Nope"));
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(Audio::TakePlayedEffects().empty());
+}
+
+// The dummy driver of SDL (as headless runs set it) opens a device that plays nowhere, so
+// the mixer path decodes and plays real clips.
+TEST_F(AudioTest, MixerPlaysClipsThroughADevice) {
+    Audio::Open(true);
+    if (Audio::backendName() != "sdl_mixer") GTEST_SKIP() << "no audio device here";
+    EXPECT_TRUE(Audio::PlayOneShot("Sound/Effect/Sfx_Click"));
+    SceneManager::NewScene("Untitled");
+    auto* source = SceneObject::Create("Speaker")->AddComponent<AudioSource>();
+    source->clip = "Sound/Effect/Sfx_Build";
+    source->loop = true;
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    Audio::Close();
+}
+
+}  // namespace

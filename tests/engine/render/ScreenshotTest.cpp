@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include <stb/stb_image.h>
+
+#include "app/GameSession.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPackage = fs::path(GREENHEX_SOURCE_DIR) / "tests/fixtures/render_package";
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+bool ReadPng(const fs::path& file, Image& out) {
+    int channels = 0;
+    stbi_set_flip_vertically_on_load(0);
+    unsigned char* data = stbi_load(file.c_str(), &out.width, &out.height, &channels, 4);
+    if (!data) return false;
+    out.rgba.assign(data, data + static_cast<size_t>(out.width) * out.height * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+// Share of pixels whose channels differ by more than `tolerance` (drivers round a little
+// differently; a real fault moves whole shapes).
+double DifferingShare(const Image& a, const Image& b, int tolerance) {
+    size_t differing = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        bool differs = false;
+        for (size_t k = 0; k < 3; ++k)
+            differs = differs || std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k])) > tolerance;
+        differing += differs;
+    }
+    return static_cast<double>(differing) / static_cast<double>(a.rgba.size() / 4);
+}
+
+// The fixture scene (lit hex cells, a cutout roof, the building preview, a blended mask,
+// a mesh file) under the slanted map camera, with a panel and a Chinese guide line on top.
+TEST(Screenshot, SceneAndTextMatchTheReference) {
+    app::RunOptions options;
+    options.package = kPackage.string();
+    options.render = true;
+    options.screen = engine::Int2{320, 180};
+    app::GameSession session;
+    std::ostringstream err;
+    if (!session.Begin(options, err)) GTEST_SKIP() << "no offscreen GL here: " << err.str();
+    auto font = engine::Font::Default();
+    ASSERT_TRUE(font) << "fonts-wqy-microhei is in tools/debian-packages.txt";
+
+    auto panel = engine::Texture::Solid(8, 8, 0x20304AE0u);
+    for (int x = 0; x < 8; ++x)  // a light rim that the slicing must keep thin
+        for (int y : {0, 7})
+            for (int k = 0; k < 4; ++k)
+                panel->pixels[size_t((y * 8 + x) * 4 + k)] = 0xF0;
+    const int overlay = engine::Renderer::AddOverlay([&](engine::DrawList2D& list) {
+        list.AddSliced({10, 8, 300, 44}, panel, {2, 2, 2, 2}, engine::Color::White());
+        engine::TextDraw::Style style;
+        style.size = 16;
+        engine::TextDraw::Draw(&list, *font, "向导：<color=#ffcc33>清理云雾</color>，Go!", {20, 44},
+                               style);
+    });
+    engine::FrameLoop::RunFrame(1.0f / 60);
+
+    testing_support::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(engine::Renderer::Screenshot((dir / "shot.png").string(), {320, 180}, error))
+        << error;
+    const engine::RenderStats stats = engine::Renderer::lastFrame();
+    engine::Renderer::RemoveOverlay(overlay);
+    // Five cells, tower and tint share one call; mask, roof, preview, flag, panel, glyphs.
+    EXPECT_EQ(stats.drawCalls, 8);
+    EXPECT_EQ(stats.textures, 3);  // checker, panel, glyph atlas
+
+    const fs::path reference = kPackage / "reference.png";
+    if (std::getenv("GREENHEX_UPDATE_REFERENCES"))
+        fs::copy_file(dir / "shot.png", reference, fs::copy_options::overwrite_existing);
+    Image got, want;
+    ASSERT_TRUE(ReadPng(dir / "shot.png", got));
+    ASSERT_TRUE(ReadPng(reference, want)) << reference;
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    EXPECT_LT(DifferingShare(got, want, 24), 0.005) << "see " << (dir / "shot.png");
+}
+
+}  // namespace
