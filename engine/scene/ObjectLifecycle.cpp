@@ -55,8 +55,7 @@ State& S() {
 }
 
 const bool kRegistered =
-    EngineContext::OnReset(ResetStage::Lifecycle, [] { ObjectLifecycle::Reset(); }) &&
-    EngineContext::OnReset(ResetStage::Routines, [] { RoutineScheduler::Reset(); });
+    EngineContext::OnReset(ResetStage::Lifecycle, [] { ObjectLifecycle::Reset(); });
 
 template <class T>
 T* Live(Handle h) {
