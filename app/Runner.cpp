@@ -4,6 +4,7 @@
 #include <cmath>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -14,7 +15,10 @@
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/events/GridEventMgr.h"
+#include "game/hexmap/Hex_MapMgr.h"
+#include "game/presentation/CameraMgr.h"
 #include "game/services/LogAutomation.h"
 
 namespace app {
@@ -165,6 +169,22 @@ public:
                 engine::WebRequests::Wait(5);
                 Frames(1);
             }
+        } else if (c.name == "press" || c.name == "drag" || c.name == "release") {
+            Pointer(c.name, {std::stof(c.args[0]), std::stof(c.args[1])});
+        } else if (c.name == "tap") {
+            const engine::Vec2 p{std::stof(c.args[0]), std::stof(c.args[1])};
+            Pointer("press", p);
+            Pointer("release", p);
+        } else if (c.name == "press-cell" || c.name == "drag-cell" || c.name == "release-cell" ||
+                   c.name == "tap-cell") {
+            std::optional<engine::Vec2> p = CellScreenPoint(c.args);
+            if (!p) return c.name + " needs the hex game's camera, and the scene has none";
+            if (c.name == "tap-cell") {
+                Pointer("press", *p);
+                Pointer("release", *p);
+            } else {
+                Pointer(c.name.substr(0, c.name.size() - 5), *p);
+            }
         } else if (c.name == "screenshot") {
             if (!RendersPixels()) return "screenshot needs a renderer: run with --render";
             std::string error;
@@ -180,6 +200,26 @@ public:
     }
 
 private:
+    // The screen point of the centre of cell (C, R), or of its corner K.
+    static std::optional<engine::Vec2> CellScreenPoint(const std::vector<std::string>& args) {
+        const engine::Camera* camera = game::CameraMgr::GetInstance().mainCam.Get();
+        if (!camera) return std::nullopt;
+        const engine::Int2 cell{std::stoi(args[0]), std::stoi(args[1])};
+        const int corner = args.size() > 2 ? std::stoi(args[2]) : -1;
+        const engine::Vec3 s =
+            camera->WorldToScreenPoint(game::Hex_MapMgr::GetGridVertexPos(cell, corner));
+        return engine::Vec2{s.x, s.y};
+    }
+
+    // One pointer action ("press", "drag", "release") at a screen point, delivered in its
+    // own frame, which runs.
+    void Pointer(const std::string& action, engine::Vec2 p) {
+        if (action == "press") engine::PointerEvents::Press(p);
+        if (action == "drag") engine::PointerEvents::Move(p);
+        if (action == "release") engine::PointerEvents::Release(p);
+        Frames(1);
+    }
+
     void Frames(long long n) {
         for (long long i = 0; i < n; ++i)
             engine::FrameLoop::RunFrame(m_dt);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/anim/Tween.h"
 #include "engine/app/Application.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Package.h"
@@ -12,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
 #include "engine/render/Font.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
@@ -19,6 +21,7 @@
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace engine {
 namespace {
@@ -44,9 +47,11 @@ void FrameLoop::RunFrame(float seconds) {
     Time::BeginFrame(seconds);
     Input::BeginFrame();
     WebRequests::StepAll();
+    PointerEvents::ProcessQueued();
     RunHooks(Stage::PreUpdate);
     ObjectLifecycle::RunStart();
     ObjectLifecycle::RunUpdate();
+    Tweens::StepAll(Time::deltaTime());
     RoutineScheduler::StepFrame();
     ObjectLifecycle::RunLateUpdate();
     RoutineScheduler::StepEndOfFrame();
@@ -66,6 +71,10 @@ void FrameLoop::RemoveHook(int token) {
 
 void FrameLoop::Reset() {
     SceneManager::Reset();
+    Tweens::Reset();
+    PointerEvents::Reset();
+    Physics::Reset();
+    Meshes::Clear();
     WebRequests::AbortAll();
     g_hooks.clear();
     Input::Reset();

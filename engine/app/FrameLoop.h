@@ -5,8 +5,8 @@
 namespace engine {
 
 /// Runs frames in the fixed order every subsystem relies on:
-///   pending scene load; clock; input; web requests; pre-update hooks (pointer events);
-///   Start, Update; routines; LateUpdate; end-of-frame routines; deferred destroys;
+///   pending scene load; clock; input; web requests; pointer events; pre-update hooks;
+///   Start, Update; tweens; routines; LateUpdate; end-of-frame routines; deferred destroys;
 ///   render hooks; input reset.
 class FrameLoop {
 public:

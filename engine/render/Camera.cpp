@@ -1,9 +1,13 @@
 #include "engine/render/Camera.h"
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFields.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/TouchSurface.h"
 
 namespace engine {
 
@@ -27,6 +31,9 @@ void RegisterEngineComponents() {
         .Field("intensity", &Light::intensity)
         .Field("ambient", &Light::ambient);
     RegisterAudioComponents();
+    RegisterPhysicsComponents();
+    RegisterAnimComponents();
+    RegisterTouchSurface();
 }
 
 }  // namespace engine
