@@ -132,10 +132,6 @@ void Run(const std::function<void()>& call) {
     }
 }
 
-SceneObject* TargetObject(const Node& n) {
-    return dynamic_cast<SceneObject*>(Object::FromHandle(n.target));
-}
-
 void Begin(Node& n, SceneObject* o) {
     n.begun = true;
     if (!o) return;
@@ -211,7 +207,8 @@ Outcome AdvanceSequence(uint64_t id, float local) {
 Outcome Advance(uint64_t id, float local) {
     Node* n = Lookup(id);
     if (!n) return Outcome::Dropped;
-    if (n->bound && !Object::FromHandle(n->target)) return Outcome::Dropped;
+    Object* target = n->bound ? Object::FromHandle(n->target) : nullptr;
+    if (n->bound && !target) return Outcome::Dropped;
     switch (n->kind) {
         case Kind::Sequence:
             return AdvanceSequence(id, local);
@@ -231,7 +228,8 @@ Outcome Advance(uint64_t id, float local) {
         const auto set = n->set;
         if (set) set(n->vFrom + (n->vTo - n->vFrom) * e);
     } else {
-        SceneObject* o = TargetObject(*n);
+        // Transform tweens are only ever made for a scene object (Make).
+        auto* o = static_cast<SceneObject*>(target);
         if (!o) return Outcome::Dropped;
         if (!n->begun) Begin(*n, o);
         Apply(*n, o, e);

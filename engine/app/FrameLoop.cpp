@@ -12,8 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
-#include "engine/render/Font.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
@@ -74,7 +74,6 @@ void FrameLoop::Reset() {
     Tweens::Reset();
     PointerEvents::Reset();
     Physics::Reset();
-    Meshes::Clear();
     WebRequests::AbortAll();
     g_hooks.clear();
     Input::Reset();

@@ -3,10 +3,9 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderFields.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderFields.h"
 #include "engine/ui/TouchSurface.h"
 
 namespace engine {
@@ -26,14 +25,14 @@ void RegisterEngineComponents() {
         .Field("material", &MeshRenderer::sharedMaterial)
         .Field("tint", &MeshRenderer::tint)
         .Field("sortingOrder", &MeshRenderer::sortingOrder);
+    RegisterPhysicsComponents();
+    RegisterAnimComponents();
+    RegisterTouchSurface();
     ComponentRegistry::Register<Light>("Light")
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("ambient", &Light::ambient);
     RegisterAudioComponents();
-    RegisterPhysicsComponents();
-    RegisterAnimComponents();
-    RegisterTouchSurface();
 }
 
 }  // namespace engine

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/Math.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Mat4.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

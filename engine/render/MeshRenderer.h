@@ -2,11 +2,9 @@
 
 #include <memory>
 
-#include "engine/assets/FieldIO.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/RenderFields.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -10,17 +10,14 @@
 namespace engine {
 namespace {
 
-enum class Action { Press, Move, Release };
-
 struct Fed {
-    Action action;
     Vec2 position;
     int button;
 };
 
 struct State {
-    std::vector<Fed> queue;
     std::vector<const PointerRaycaster*> raycasters;
+    int pointerId = Input::kNoPointer;  // the Input pointer the gesture follows
     bool pressed = false;
     PointerEventData data;
     Ref<SceneObject> clickTarget;  // the click handler found at the press
@@ -117,18 +114,15 @@ void DeliverRelease(const Fed& f) {
 }  // namespace
 
 void PointerEvents::Press(Vec2 screen, int button) {
-    g.queue.push_back({Action::Press, screen, button});
     Input::MouseMove(screen);
     Input::MouseButtonEvent(button, true);
 }
 
 void PointerEvents::Move(Vec2 screen) {
-    g.queue.push_back({Action::Move, screen, 0});
     Input::MouseMove(screen);
 }
 
 void PointerEvents::Release(Vec2 screen, int button) {
-    g.queue.push_back({Action::Release, screen, button});
     Input::MouseMove(screen);
     Input::MouseButtonEvent(button, false);
 }
@@ -174,21 +168,35 @@ bool PointerEvents::pressed() {
 }
 
 void PointerEvents::ProcessQueued() {
-    const auto queue = std::move(g.queue);  // handlers may feed more, for the next frame
-    g.queue.clear();
-    for (const Fed& f : queue) {
-        switch (f.action) {
-            case Action::Press:
-                if (g.pressed) DeliverRelease({Action::Release, g.data.position, g.data.button});
-                DeliverPress(f);
+    // One gesture at a time, as on a phone: the primary touch, or the mouse's left button.
+    if (g.pointerId == Input::kNoPointer) {
+        for (int i = 0; i < Input::pointerCount(); ++i) {
+            const Pointer& p = Input::GetPointerAt(i);
+            if ((p.primary || p.id == Input::kMousePointerId) && Input::GetPointerDown(p.id)) {
+                g.pointerId = p.id;
+                DeliverPress({p.pressPosition, 0});
                 break;
-            case Action::Move:
-                DeliverMove(f);
-                break;
-            case Action::Release:
-                DeliverRelease(f);
-                break;
+            }
         }
+        if (g.pointerId == Input::kNoPointer) {
+            // The right button makes no pointer of Input's; it is a gesture all the same.
+            if (Input::GetMouseButtonDown(1)) DeliverPress({Input::mousePosition(), 1});
+            if (Input::GetMouseButtonUp(1) && g.pressed && g.data.button == 1)
+                DeliverRelease({Input::mousePosition(), 1});
+            return;
+        }
+    }
+    const Pointer* p = Input::FindPointer(g.pointerId);
+    if (!p) {  // gone without a word: end the gesture where it was
+        g.pointerId = Input::kNoPointer;
+        DeliverRelease({g.data.position, g.data.button});
+        return;
+    }
+    // Only a move of its own is a drag: the point a release is fed at is where it ends.
+    if (p->phase == PointerPhase::Moved) DeliverMove({p->position, 0});
+    if (Input::GetPointerUp(p->id)) {
+        g.pointerId = Input::kNoPointer;
+        DeliverRelease({p->position, g.data.button});
     }
 }
 

@@ -65,8 +65,9 @@ public:
     virtual void RaycastAll(Vec2 screen, std::vector<SceneObject*>& out) const = 0;
 };
 
-/// The pointer event system. The window (or the runner) feeds presses, moves and
-/// releases; they are delivered in the next frame's input stage, in the order fed:
+/// The pointer event system. It follows one gesture of engine::Input at a time (the
+/// primary touch, or the mouse with its left button; the right button too when no other
+/// gesture runs) and delivers it in the frame's input stage, before Update:
 /// - press: the topmost object under the pointer and its parents are searched for a down
 ///   handler, which receives OnPointerDown; the first with a drag handler is remembered;
 /// - move while pressed: once the pointer has moved `dragThreshold` pixels from the press
@@ -75,6 +76,7 @@ public:
 ///   that same object (and no drag happened), OnEndDrag when dragging.
 class PointerEvents {
 public:
+    /// Feed the mouse into Input, for the runner and tests: the next frame delivers it.
     static void Press(Vec2 screen, int button = 0);
     static void Move(Vec2 screen);
     static void Release(Vec2 screen, int button = 0);
@@ -97,7 +99,7 @@ public:
 
     /// True while a press is held.
     static bool pressed();
-    /// Delivers what was fed. Called by the frame loop's input stage.
+    /// Delivers this frame's part of the gesture. Called by the frame loop after Input.
     static void ProcessQueued();
     static void Reset();
 };

@@ -5,10 +5,10 @@
 #include "game/city/SceneEventListener2.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/HexEventListener.h"
-#include "game/services/FramesPerSecond.h"
-#include "game/services/global/LogManager.h"
 #include "game/presentation/GlobalTouchEvent.h"
 #include "game/presentation/InputMgr.h"
+#include "game/services/FramesPerSecond.h"
+#include "game/services/global/LogManager.h"
 
 namespace game {
 
@@ -39,10 +39,6 @@ void RegisterGameComponents() {
         .Field("BuildEvents", &HexGameStarter::BuildEvents, "gridEvents");
     ComponentRegistry::Register<HexEventListener>("HexEventListener")
         .Field("DataList", &HexEventListener::DataList);
-    // The frame-rate label's text target is set by the label it sits on, not by a file.
-    ComponentRegistry::Register<FramesPerSecond>("FramesPerSecond")
-        .Field("updateInterval", &FramesPerSecond::updateInterval);
-    ComponentRegistry::Register<LogManager>("LogManager");  // the device's outlog.txt
     ComponentRegistry::Register<InputMgr>("InputMgr");
     ComponentRegistry::Register<GlobalTouchEvent>("GlobalTouchEvent");
     ComponentRegistry::Register<SceneEventListener2>("SceneEventListener2");
@@ -50,6 +46,10 @@ void RegisterGameComponents() {
         .Field("canDragCamera", &SLG_Ground::canDragCamera)
         .Field("ViewLeftBotton", &SLG_Ground::ViewLeftBotton)
         .Field("ViewRightUp", &SLG_Ground::ViewRightUp);
+    // The frame-rate label's text target is set by the label it sits on, not by a file.
+    ComponentRegistry::Register<FramesPerSecond>("FramesPerSecond")
+        .Field("updateInterval", &FramesPerSecond::updateInterval);
+    ComponentRegistry::Register<LogManager>("LogManager");  // the device's outlog.txt
 }
 
 }  // namespace game
