@@ -22,6 +22,7 @@
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/hexmap/PlayerMgr.h"
 #include "game/presentation/CameraMgr.h"
+#include "game/ui/UIMgr.h"
 
 namespace game {
 namespace {
@@ -122,7 +123,7 @@ void GridEventMgr::ExcuteAnimatorEvent(engine::Int2, int eventId) {
 }
 
 void GridEventMgr::ExcutePanelEvent(int eventId) {
-    Missing("UIMgr (panels)", eventId);
+    UIMgr::GetInstance().LoadPanel(eventId);
 }
 
 void GridEventMgr::ExcuteBuildingEvent(engine::Int2, int eventId) {
@@ -167,17 +168,25 @@ void GridEventMgr::ExcuteTimelineEvent(engine::Int2, int eventId) {
     Missing("TimelineMgr", eventId);
 }
 
-void GridEventMgr::ExcuteOpenUIEvent(engine::Int2, int eventId) {
+namespace {
+
+const CsvHelper::CsvUIEventData* UIEvent(int eventId) {
     const auto* table = Csv<CsvHelper::CsvUIEventConfig>(eCsvType::UIEventConfig);
-    if (!table || !table->GetData(eventId)) {
-        engine::Log::Error("UI事件表没有事件:" + std::to_string(eventId) + "  请检查配表");
-        return;
-    }
-    Missing("UIMgr (event panels)", eventId);
+    const CsvHelper::CsvUIEventData* data = table ? table->GetData(eventId) : nullptr;
+    if (!data) engine::Log::Error("UI事件表没有事件:" + std::to_string(eventId) + "  请检查配表");
+    return data;
 }
 
-void GridEventMgr::ExcuteOpenUIEvent(engine::Vec3, int eventId) {
-    ExcuteOpenUIEvent(engine::Int2{}, eventId);
+}  // namespace
+
+void GridEventMgr::ExcuteOpenUIEvent(engine::Int2 gridPos, int eventId) {
+    if (const CsvHelper::CsvUIEventData* data = UIEvent(eventId))
+        UIMgr::GetInstance().LoadEventUI(*data, gridPos);
+}
+
+void GridEventMgr::ExcuteOpenUIEvent(engine::Vec3 localPos, int eventId) {
+    if (const CsvHelper::CsvUIEventData* data = UIEvent(eventId))
+        UIMgr::GetInstance().LoadEventUI(*data, localPos);
 }
 
 void GridEventMgr::ExcuteAnimeEvent(engine::Int2, int eventId) {
