@@ -61,6 +61,7 @@ EffectData* EffectMgr::PlayEffect(const std::string& path, engine::Int2 gridPos,
     const engine::Vec3 position{w.x, map.GetGridHeight(gridPos), w.z};
     const int id = AllocateUID();
     auto data = std::make_shared<EffectData>(path, position, id);
+    data->cell = gridPos;
     data->SetDestoryTime(destoryTime);
     if (EffectGridItem) {
         if (ActorBase* actor = map.GetActorByGridPos(gridPos)) {

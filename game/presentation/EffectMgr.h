@@ -26,7 +26,8 @@ public:
     int UID = 0;
     engine::Ref<engine::SceneObject> actor;  // carried while the effect plays
     engine::Int2 gridPos;
-    std::string path;  // the template, for the runner's dump
+    std::string path;   // the template, for the runner's dump
+    engine::Int2 cell;  // where it plays
 
     EffectData(const std::string& path, engine::Vec3 position, int id);
     /// A negative time keeps the effect until the scene ends.
