@@ -246,6 +246,14 @@ TEST_F(MapTest, OccupancyAndRefusedFootprints) {
 
     Map().RemoveActor(placed);
     EXPECT_EQ(Map().GetActorByGridPos({1, -1}), nullptr);
+
+    // An item asked for off the map leaves nothing behind.
+    LogCapture offMap;
+    Map().LoadItem({2, 0}, item);
+    EXPECT_EQ(offMap.Errors().size(), 1u);
+    engine::FrameLoop::RunFrame(0.1f);
+    EXPECT_EQ(engine::SceneManager::Find("GridRoot/Chest(Clone)"), nullptr);
+    EXPECT_TRUE(Map().AllActors().empty());
 }
 
 TEST_F(MapTest, TapsRunTheCellTypesEvents) {
