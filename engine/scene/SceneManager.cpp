@@ -230,6 +230,7 @@ void SceneManager::DontDestroyOnLoad(SceneObject* object) {
     if (object->scene() == s.keepAlive.get()) return;
     auto self = object->Detach();
     object->AdoptInto(nullptr, s.keepAlive.get(), std::move(self), -1);
+    ObjectLifecycle::TreeChanged();
 }
 SceneObject* SceneManager::Find(const std::string& nameOrPath) {
     const auto slash = nameOrPath.find('/');
