@@ -40,6 +40,18 @@ void Missing(const char* manager, int eventId) {
                        std::to_string(eventId) + " does nothing");
 }
 
+// The record of an event id of a table whose misses the game reports, or null after the
+// table's error line ("音效事件表没有事件:120009  请检查配表").
+template <class Table>
+const auto* Record(eCsvType type, int eventId, const char* tableName) {
+    const auto* table = Csv<Table>(type);
+    const auto* record = table ? table->GetData(eventId) : nullptr;
+    if (!record)
+        engine::Log::Error(std::string(tableName) + "没有事件:" + std::to_string(eventId) +
+                           "  请检查配表");
+    return record;
+}
+
 }  // namespace
 
 void GridEventMgr::Init() {
@@ -95,20 +107,14 @@ void GridEventMgr::DoEvent(engine::Int2 gridPos, int eventId) {
 }
 
 void GridEventMgr::ExcuteSoundEvent(engine::Int2, int eventId) {
-    const auto* table = Csv<CsvHelper::CsvSoundEventConfig>(eCsvType::SoundEventCfg);
-    if (!table || !table->GetData(eventId)) {
-        engine::Log::Error("音效事件表没有事件:" + std::to_string(eventId) + "  请检查配表");
+    if (!Record<CsvHelper::CsvSoundEventConfig>(eCsvType::SoundEventCfg, eventId, "音效事件表"))
         return;
-    }
     Missing("SoundManager", eventId);
 }
 
 void GridEventMgr::ExcuteTalkEvent(engine::Int2, int eventId) {
-    const auto* table = Csv<CsvHelper::CsvTalkEventConfig>(eCsvType::TalkEventConfig);
-    if (!table || !table->GetData(eventId)) {
-        engine::Log::Error("聊天事件表没有事件:" + std::to_string(eventId) + "  请检查配表");
+    if (!Record<CsvHelper::CsvTalkEventConfig>(eCsvType::TalkEventConfig, eventId, "聊天事件表"))
         return;
-    }
     Missing("UIMgr (guide dialogue)", eventId);
 }
 
@@ -168,11 +174,7 @@ void GridEventMgr::ExcuteTimelineEvent(engine::Int2, int eventId) {
 }
 
 void GridEventMgr::ExcuteOpenUIEvent(engine::Int2, int eventId) {
-    const auto* table = Csv<CsvHelper::CsvUIEventConfig>(eCsvType::UIEventConfig);
-    if (!table || !table->GetData(eventId)) {
-        engine::Log::Error("UI事件表没有事件:" + std::to_string(eventId) + "  请检查配表");
-        return;
-    }
+    if (!Record<CsvHelper::CsvUIEventConfig>(eCsvType::UIEventConfig, eventId, "UI事件表")) return;
     Missing("UIMgr (event panels)", eventId);
 }
 
@@ -181,11 +183,8 @@ void GridEventMgr::ExcuteOpenUIEvent(engine::Vec3, int eventId) {
 }
 
 void GridEventMgr::ExcuteAnimeEvent(engine::Int2, int eventId) {
-    const auto* table = Csv<CsvHelper::CsvAnimeEventConfig>(eCsvType::AnimeEventConfig);
-    if (!table || !table->GetData(eventId)) {
-        engine::Log::Error("动画事件表没有事件:" + std::to_string(eventId) + "  请检查配表");
+    if (!Record<CsvHelper::CsvAnimeEventConfig>(eCsvType::AnimeEventConfig, eventId, "动画事件表"))
         return;
-    }
     Missing("EffectMgr", eventId);
 }
 
