@@ -17,7 +17,8 @@ struct Texture;
 ///
 /// Mappings between the three spaces: screen points are pixels with (0, 0) at the bottom
 /// left of the whole screen (engine::Input::screenSize), viewport points run 0 to 1 across
-/// it, and the z of a screen or viewport point is the distance in front of the camera
+/// the camera's `viewport` part of it (all of it by default), and the z of a screen or
+/// viewport point is the distance in front of the camera
 /// along its forward axis. The camera looks along its object's +z, +x is right, +y up; a
 /// map view slanted down at the ground is a rotation such as Euler(50, 30, 0).
 class Camera : public Component {
@@ -41,7 +42,9 @@ public:
     /// The first enabled camera on an active object tagged "MainCamera"; null when none.
     static Camera* main();
 
-    /// Screen width over height.
+    /// The camera's part of the screen, in pixels.
+    Rect pixelRect() const;
+    /// Width over height of that part.
     float aspect() const;
     Vec3 right() const;
     Vec3 up() const;

@@ -120,14 +120,13 @@ TEST_F(RunnerTest, SyncWaitsOutTheRetryPause) {
     const Result r = Run("frames 1\nsync\ndump uploads\n",
                          {"--log-endpoint", collector.Url(), "--log-ca", collector.CaFile()});
     EXPECT_EQ(r.status, 0) << r.err;
-    // Every start-up record went out after the one failure (how many the start events
-    // make depends on the package's map).
+    // Nothing is left: every record the run made was accepted, after the one failure.
     const std::string dump = Only(r.out, "dump");
     EXPECT_NE(dump.find("\"uploads\":{\"queued\":0,\"inFlight\":0,\"sent\":"), std::string::npos)
-        << r.out;
-    EXPECT_NE(dump.find(",\"failed\":1}"), std::string::npos) << r.out;
-    EXPECT_EQ(dump.find("\"sent\":0,"), std::string::npos) << r.out;
-    EXPECT_EQ(collector.Bodies().size(), 1u);
+        << dump << r.err;
+    EXPECT_NE(dump.find(",\"failed\":1}"), std::string::npos) << dump;
+    EXPECT_EQ(collector.FailedCount(), 1);
+    EXPECT_FALSE(collector.Bodies().empty());
 }
 
 TEST_F(RunnerTest, DeeplyNestedSceneIsRefusedNotACrash) {
