@@ -162,6 +162,12 @@ SceneObject* PointerEvents::ExecuteClick(SceneObject* target, PointerEventData& 
     return Execute<IPointerClickHandler>(target,
                                          [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
 }
+SceneObject* PointerEvents::ExecuteBeginDrag(SceneObject* target, PointerEventData& e) {
+    return Execute<IBeginDragHandler>(target, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+}
+SceneObject* PointerEvents::ExecuteEndDrag(SceneObject* target, PointerEventData& e) {
+    return Execute<IEndDragHandler>(target, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+}
 SceneObject* PointerEvents::ExecuteDrag(SceneObject* target, PointerEventData& e) {
     return Execute<IDragHandler>(target, [&](IDragHandler& h) { h.OnDrag(e); });
 }

@@ -22,6 +22,7 @@
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/hexmap/PlayerMgr.h"
 #include "game/presentation/CameraMgr.h"
+#include "game/ui/UIMgr.h"
 
 namespace game {
 namespace {
@@ -128,7 +129,7 @@ void GridEventMgr::ExcuteAnimatorEvent(engine::Int2, int eventId) {
 }
 
 void GridEventMgr::ExcutePanelEvent(int eventId) {
-    Missing("UIMgr (panels)", eventId);
+    UIMgr::GetInstance().LoadPanel(eventId);
 }
 
 void GridEventMgr::ExcuteBuildingEvent(engine::Int2, int eventId) {
@@ -173,13 +174,16 @@ void GridEventMgr::ExcuteTimelineEvent(engine::Int2, int eventId) {
     Missing("TimelineMgr", eventId);
 }
 
-void GridEventMgr::ExcuteOpenUIEvent(engine::Int2, int eventId) {
-    if (!Record<CsvHelper::CsvUIEventConfig>(eCsvType::UIEventConfig, eventId, "UI事件表")) return;
-    Missing("UIMgr (event panels)", eventId);
+void GridEventMgr::ExcuteOpenUIEvent(engine::Int2 gridPos, int eventId) {
+    if (const auto* data =
+            Record<CsvHelper::CsvUIEventConfig>(eCsvType::UIEventConfig, eventId, "UI事件表"))
+        UIMgr::GetInstance().LoadEventUI(*data, gridPos);
 }
 
-void GridEventMgr::ExcuteOpenUIEvent(engine::Vec3, int eventId) {
-    ExcuteOpenUIEvent(engine::Int2{}, eventId);
+void GridEventMgr::ExcuteOpenUIEvent(engine::Vec3 localPos, int eventId) {
+    if (const auto* data =
+            Record<CsvHelper::CsvUIEventConfig>(eCsvType::UIEventConfig, eventId, "UI事件表"))
+        UIMgr::GetInstance().LoadEventUI(*data, localPos);
 }
 
 void GridEventMgr::ExcuteAnimeEvent(engine::Int2, int eventId) {

@@ -189,8 +189,6 @@ TEST_F(RunnerTest, LogLinesEventsKeysAndWait) {
     // The key's event and the script's event follow the scene's start events of frame 1.
     const std::string want =
         "{\"log\":{\"frame\":1,\"level\":\"info\",\"text\":\"位置:(0, 0) 执行:90001\"}}\n"
-        "{\"log\":{\"frame\":1,\"level\":\"error\",\"text\":\"UIMgr (panels) is not in this build; "
-        "event 90001 does nothing\"}}\n"
         "{\"log\":{\"frame\":1,\"level\":\"info\",\"text\":\"位置:(2, 3) 执行:10001\"}}\n"
         "{\"dump\":{\"frame\":4,\"time\":0.4,\"timers\":0}}\n";
     const std::string tail = Only(r.out, "log") + Only(r.out, "dump");

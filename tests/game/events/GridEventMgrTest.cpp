@@ -74,7 +74,7 @@ TEST_F(GridEventTest, RangesPickTheHandler) {
         {120001, {"音效事件表没有事件:120001  请检查配表"}},
         {110001, {"聊天事件表没有事件:110001  请检查配表"}},
         {100001, {}},  // animator: no listener
-        {90001, {"UIMgr (panels) is not in this build; event 90001 does nothing"}},
+        {90001, {"执行界面事件失败,配置未找到:90001"}},
         {80001, {}},  // building event without a row: silent
         {70099, {}},  // player event without a row: silent
         {60001, {"TimelineMgr is not in this build; event 60001 does nothing"}},
