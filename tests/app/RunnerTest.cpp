@@ -32,13 +32,9 @@ std::string Only(const std::string& out, const std::string& kind) {
 
 class RunnerTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("greenhex-runner-" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    // A folder of its own, so runs of the suite side by side never share a script.
+    testing_support::TempDir temp;
+    const fs::path dir = temp.path();
 
     Result Run(const std::string& script, std::vector<std::string> extra = {}) {
         const fs::path file = dir / "script.txt";
@@ -49,7 +45,6 @@ protected:
         const int status = app::Main(args, out, err);
         return {status, out.str(), err.str()};
     }
-    fs::path dir;
 };
 
 TEST_F(RunnerTest, FramesThenDump) {
