@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/render/EnabledList.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -29,6 +30,16 @@ public:
     std::shared_ptr<Texture> targetTexture;
 
     bool SeesLayer(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
+
+    ~Camera() override { EnabledList<Camera>::Remove(this); }
+
+protected:
+    void OnEnable() override { EnabledList<Camera>::Add(this); }
+    void OnDisable() override { EnabledList<Camera>::Remove(this); }
+
+private:
+    friend class EnabledList<Camera>;
+    int m_enabledIndex = -1;
 };
 
 /// Registers the engine's own component kinds for scene and template files.

@@ -400,7 +400,7 @@ void Backend::Draw(const DrawCommand& cmd, const SceneLight& light) {
     // Orphaning keeps the driver from waiting on the previous draw's copy.
     if (bytes > m_instanceCapacity) m_instanceCapacity = bytes * 2;
     gl.BufferData(GL_ARRAY_BUFFER, m_instanceCapacity, nullptr, GL_STREAM_DRAW);
-    gl.BufferData(GL_ARRAY_BUFFER, bytes, cmd.instances.data(), GL_STREAM_DRAW);
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, cmd.instances.data());
     gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                              static_cast<GLsizei>(cmd.instances.size()));
     gl.BindVertexArray(0);
