@@ -31,12 +31,13 @@ int CmdTable(const Args& argsIn, std::ostream& out, std::ostream& err) {
     }
     const auto csvType = static_cast<CsvHelper::eCsvType>(type);
     const CsvHelper::CsvExWrapper* table = manager.GetCsvBase(csvType);
-    JsonOut o;
+    JsonOut o(out);
     o.BeginObject().Key("table").BeginObject();
     o.Key("name").String(args[0]).Key("loaded").Bool(table && table->m_bLoaded).Key("records");
     TableDump::Write(o, csvType, manager);
     o.EndObject().EndObject();
-    out << o.Text() << "\n";
+    o.Flush();
+    out << "\n";
     return 0;
 }
 

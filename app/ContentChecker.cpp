@@ -1,7 +1,9 @@
 #include "app/ContentChecker.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -88,6 +90,58 @@ constexpr EventRange kRanges[] = {
     {10000, 19999, "cell action", static_cast<int>(eCsvType::GridEventConfig)},
 };
 
+// The length of the UTF-8 sequence at `p`, or 0 when it is not one (overlong forms,
+// surrogates and values above U+10FFFF included).
+size_t Utf8Length(const unsigned char* p, size_t left) {
+    const unsigned char c = p[0];
+    size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (left < n || p[1] < low || p[1] > high) return 0;
+    for (size_t i = 2; i < n; ++i)
+        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+    return n;
+}
+
+// Lines of a UTF-8 table (no byte-order mark of another encoding) that hold invalid bytes:
+// the game reads each such sequence as U+FFFD, so the text is not what the author wrote.
+void ReportInvalidUtf8(ContentChecker& checker, const std::string& file, const std::string& text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    const auto starts = [&](std::initializer_list<unsigned char> bom) {
+        return size >= bom.size() && std::equal(bom.begin(), bom.end(), bytes);
+    };
+    if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF}) || starts({0, 0, 0xFE, 0xFF})) return;
+    int line = 1, reported = -1;
+    for (size_t i = 0; i < size;) {
+        const unsigned char c = bytes[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= size || bytes[i + 1] != '\n'))) ++line;
+        const size_t n = Utf8Length(bytes + i, size - i);
+        if (n == 0 && reported != line) {
+            reported = line;
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", c);
+            checker.Report(
+                file, line, true,
+                std::string("invalid UTF-8 (byte ") + hex + "); the game reads it as U+FFFD");
+        }
+        i += n == 0 ? 1 : n;
+    }
+}
+
 bool HasEventRow(eCsvType table, int id) {
     switch (table) {
         case eCsvType::SoundEventCfg:
@@ -117,6 +171,7 @@ bool HasEventRow(eCsvType table, int id) {
 }  // namespace
 
 ContentChecker::ContentChecker() : m_tableFiles(kCsvTypeCount) {
+    AddSource(CheckSettings);
     AddSource(CollectTableReferences);
     AddSource(CollectObjectFileReferences);
 }
@@ -166,6 +221,7 @@ void ContentChecker::LoadTables() {
             Report(file, 0, true, "cannot read the file");
             continue;
         }
+        ReportInvalidUtf8(*this, file, *bytes);
         CsvExWrapper* table = manager.GetCsvBase(type);
         CsvEx& csv = table->m_csv;
         csv.SetNoteSink(

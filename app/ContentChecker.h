@@ -79,6 +79,10 @@ private:
     std::vector<std::string> m_tableFiles;
 };
 
+/// The faults of settings.json: not JSON, values of the wrong shape, unknown keys, a start
+/// scene or CA file that is not in the package.
+void CheckSettings(ContentChecker& checker);
+
 /// The references held by the 21 tables, each on the line of its row.
 void CollectTableReferences(ContentChecker& checker);
 

@@ -9,6 +9,8 @@ namespace app {
 /// A number for runner output: rounded to 3 decimals so dumps are stable across machines;
 /// whole values print without a fraction. Non-finite values print as null.
 engine::json::NodePtr DumpNumber(double value);
+/// The text of DumpNumber(value), appended to `out`.
+void AppendDumpNumber(double value, std::string& out);
 
 /// One compact JSON line of the runner, printed with the game's printer.
 std::string DumpLine(const engine::json::Node& value);

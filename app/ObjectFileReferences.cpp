@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/ContentChecker.h"
+#include "app/JsonLines.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ObjectReader.h"
@@ -36,38 +38,57 @@ int LineOfKey(const std::string& text, const std::string& key, size_t& from) {
     return LineAt(text, at);
 }
 
+using Where = engine::LoadContext::Where;
+
+// The references that fields hold, each on the line of its field.
 class FileScan {
 public:
-    FileScan(ContentChecker& checker, std::string file, std::string text)
-        : m_checker(checker), m_file(std::move(file)), m_text(std::move(text)) {}
+    FileScan(ContentChecker& checker, std::string file, const JsonLines& lines)
+        : m_checker(checker), m_file(std::move(file)), m_lines(lines) {}
 
-    void Object(const engine::json::Node& object) {
-        if (!object.IsTable()) return;
+    void Object(const engine::json::Node& object, Where& where, int depth = 0) {
+        if (!object.IsTable() || depth >= engine::kMaxObjectDepth) return;
         if (const auto* components = object.Find("components"); components && components->IsArray())
-            for (const auto& c : components->AsArray())
-                Component(*c);
+            ForEach(*components, "components", where,
+                    [&](const engine::json::Node& c) { Component(c, where); });
         if (const auto* children = object.Find("children"); children && children->IsArray())
-            for (const auto& child : children->AsArray())
-                Object(*child);
+            ForEach(*children, "children", where,
+                    [&](const engine::json::Node& child) { Object(child, where, depth + 1); });
+    }
+
+    template <class F>
+    static void ForEach(const engine::json::Node& list, const char* key, Where& where, F&& each) {
+        where.emplace_back(key);
+        std::size_t i = 0;
+        for (const auto& item : list.AsArray()) {
+            where.push_back(std::to_string(i++));
+            each(*item);
+            where.pop_back();
+        }
+        where.pop_back();
     }
 
 private:
-    void Component(const engine::json::Node& component) {
+    void Component(const engine::json::Node& component, Where& where) {
         std::string kindName;
-        if (!component.IsTable() || !engine::ReadValue(*component.Get("kind"), kindName)) return;
+        if (!component.IsTable() || !component.Has("kind") ||
+            !engine::ReadValue(*component.Get("kind"), kindName))
+            return;
         const engine::ComponentKind* kind = engine::ComponentRegistry::Find(kindName);
         const auto* fields = component.Find("fields");
         if (!kind || !fields || !fields->IsTable()) return;
         for (const auto& entry : fields->AsTable()) {
             const engine::FieldInfo* field = kind->FindField(entry.key);
             if (!field) continue;
-            const int line = LineOfKey(m_text, entry.key, m_cursor);
-            const std::string where = kindName + "." + entry.key;
+            where.insert(where.end(), {"fields", entry.key});
+            const int line = m_lines.LineOf(where);
+            where.resize(where.size() - 2);
+            const std::string at = kindName + "." + entry.key;
             if (field->role == "gridEvents") {
                 std::vector<int> ids;
                 if (engine::ReadValue(*entry.value, ids))
                     for (int id : ids)
-                        m_checker.Reference({Kind::GridEvent, id, 0, {}, m_file, line, where});
+                        m_checker.Reference({Kind::GridEvent, id, 0, {}, m_file, line, at});
             } else if (field->type == "template" || field->type == "material" ||
                        field->type == "sprite" || field->type == "template list") {
                 std::vector<std::string> paths;
@@ -78,27 +99,26 @@ private:
                     engine::ReadValue(*entry.value, paths);
                 for (const auto& path : paths)
                     if (!path.empty())
-                        m_checker.Reference({Kind::ResourcePath, 0, 0, path, m_file, line, where});
+                        m_checker.Reference({Kind::ResourcePath, 0, 0, path, m_file, line, at});
             }
         }
     }
 
     ContentChecker& m_checker;
     std::string m_file;
-    std::string m_text;
-    size_t m_cursor = 0;
+    const JsonLines& m_lines;
 };
 
 // Reads the file as the game would, into a scene that is thrown away before any component
-// wakes, and reports what the reader logs.
+// wakes, and reports what the reader says on the line of the place it is about.
 void TryRead(ContentChecker& checker, const std::string& file, const std::string& resource,
-             const std::string& text, const engine::json::Node& root, bool scene) {
+             const std::string& text, const JsonLines& lines, const engine::json::Node& root,
+             bool scene) {
     const std::string prefix = resource + ": ";
+    // Lines the reader does not give through the context (a material that names no file).
     const int token = engine::Log::Subscribe([&](const engine::LogMessage& m) {
+        if (m.text.rfind(prefix, 0) == 0 || m.level == engine::LogLevel::Info) return;
         std::string message = m.text;
-        if (message.rfind(prefix, 0) == 0) message.erase(0, prefix.size());
-        // The line of the name the message quotes, or else ends with (a field, kind, key
-        // or path), when the file has it.
         std::string last = message.substr(message.find_last_of(' ') + 1);
         if (const size_t q = message.find('"'); q != std::string::npos) {
             const size_t end = message.find('"', q + 1);
@@ -112,14 +132,21 @@ void TryRead(ContentChecker& checker, const std::string& file, const std::string
     engine::SceneManager::NewScene("check");
     engine::ObjectLifecycle::BeginBuild();
     engine::LoadContext ctx{resource};
+    ctx.SetSink([&](bool error, const Where& where, std::string_view message) {
+        checker.Report(file, lines.LineOf(where), error, std::string(message));
+    });
     std::vector<engine::SceneObject*> roots;
     if (scene) {
         const auto* objects = root.Find("objects");
-        if (!objects || !objects->IsArray()) {
+        engine::LoadContext::Scope at(ctx, "objects");
+        if (!objects->IsArray()) {
             ctx.Error("a scene file needs an \"objects\" list");
         } else {
-            for (const auto& o : objects->AsArray())
+            std::size_t i = 0;
+            for (const auto& o : objects->AsArray()) {
+                engine::LoadContext::Scope item(ctx, i++);
                 if (auto* made = engine::ReadObject(*o, nullptr, ctx)) roots.push_back(made);
+            }
         }
         ctx.SetTopLevel(roots, false);
     } else if (root.Count() > 0) {
@@ -151,9 +178,17 @@ void CollectObjectFileReferences(ContentChecker& checker) {
     std::sort(files.begin(), files.end());
     engine::json::Parser parser;
     for (const fs::path& path : files) {
-        const std::string file = fs::relative(path, package->Root(), ec).generic_string();
+        // Named as found, not as a link leads (fs::relative would follow it).
+        const std::string file = path.lexically_relative(package->Root()).generic_string();
         if (file == "settings.json") continue;
         std::string resource = file.substr(0, file.size() - 5);
+        // As the game resolves it: a link that leads out of the package is refused.
+        constexpr std::string_view kJson[] = {".json"};
+        if (const auto found = package->Find(resource, kJson);
+            found.fault != engine::Package::Fault::None) {
+            checker.Report(file, 0, true, found.message);
+            continue;
+        }
         const auto text = engine::ReadFileBytes(path);
         if (!text) {
             checker.Report(file, 0, true, "cannot be read");
@@ -171,13 +206,20 @@ void CollectObjectFileReferences(ContentChecker& checker) {
         const bool object = scene || root->Count() == 0 || root->Has("name") ||
                             root->Has("components") || root->Has("children");
         if (!object) continue;
-        TryRead(checker, file, resource, *text, *root, scene);
-        FileScan scan(checker, file, *text);
-        if (scene) {
-            for (const auto& o : root->Get("objects")->AsArray())
-                scan.Object(*o);
-        } else {
-            scan.Object(*root);
+        // Any shape of any file is a problem to report, never a reason to stop.
+        try {
+            const JsonLines lines(*text);
+            TryRead(checker, file, resource, *text, lines, *root, scene);
+            FileScan scan(checker, file, lines);
+            Where where;
+            if (!scene) {
+                scan.Object(*root, where);
+            } else if (const auto* objects = root->Find("objects"); objects->IsArray()) {
+                FileScan::ForEach(*objects, "objects", where,
+                                  [&](const engine::json::Node& o) { scan.Object(o, where); });
+            }
+        } catch (const std::exception& e) {
+            checker.Report(file, 0, true, std::string("cannot be checked: ") + e.what());
         }
     }
     engine::SceneManager::NewScene("check");

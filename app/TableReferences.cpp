@@ -1,6 +1,8 @@
 // The references that the 21 tables hold, for ContentChecker.
 
+#include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "app/ContentChecker.h"
@@ -113,6 +115,40 @@ void EachKept(TableRows& rows, const std::vector<bool>& kept, F&& each) {
         if (kept[static_cast<size_t>(row)]) each(row);
 }
 
+std::string Levels(long long from, long long to) {
+    return from == to ? "level " + std::to_string(from)
+                      : "levels " + std::to_string(from) + "-" + std::to_string(to);
+}
+
+// Every level up to MaxLevel is built, merged into or repaired some day, so each needs a cost
+// row. The rows are walked, not the range: MaxLevel may be any int.
+void CostLevels(TableRows& rows, int row, const CsvBuildBaseData& d) {
+    const auto* costs = Get<CsvBuildCostConfig>(eCsvType::BuildCostConfig).m_dicData.Find(d.Index);
+    std::vector<int> levels;
+    if (costs != nullptr)
+        for (const auto& [level, data] : costs->CostDatas)
+            if (level >= 1 && level <= d.MaxLevel) levels.push_back(level);
+    std::sort(levels.begin(), levels.end());
+    const std::string cost = "建筑建造信息表_BuildCostCfg";
+    const std::string building = "MaxLevel: building " + std::to_string(d.Index) + " (MaxLevel " +
+                                 std::to_string(d.MaxLevel) + ")";
+    long long next = 1;  // the lowest level not yet seen
+    for (int level : levels) {
+        if (level > next)
+            rows.Problem(row, true,
+                         building + " has no " + Levels(next, level - 1) + " in " + cost);
+        next = static_cast<long long>(level) + 1;
+    }
+    if (next > d.MaxLevel) return;
+    if (levels.empty())
+        rows.Problem(row, true, building + " has no " + Levels(1, d.MaxLevel) + " in " + cost);
+    else
+        rows.Problem(row, false,
+                     building + " lies beyond its last cost row (level " +
+                         std::to_string(next - 1) + " in " + cost +
+                         "): " + Levels(next, d.MaxLevel) + " cannot be built");
+}
+
 void BuildingTables(ContentChecker& c) {
     {
         TableRows rows(c, eCsvType::BuildBaseConfig);
@@ -121,9 +157,9 @@ void BuildingTables(ContentChecker& c) {
             EachKept(rows, rows.FirstRows(), [&](int row) {
                 const CsvBuildBaseData* d = t.m_dicData.Find(rows.Key(row));
                 rows.Events(row, "DamagedEvents", d->DamagedEvents);
-                // Every level up to MaxLevel is built, merged into or repaired some day.
-                for (int level = 1; level <= d->MaxLevel; ++level)
-                    rows.Ref(Kind::BuildingLevel, row, "MaxLevel", d->Index, level);
+                rows.Path(row, "ResIcon",
+                          std::string(rows.Csv().GetData(row, CsvBuildBaseConfig::ResIcon)));
+                CostLevels(rows, row, *d);
             });
     }
     {

@@ -187,16 +187,32 @@ bool Window::PumpEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // One pointer, as on a phone: the first finger down drives it until it lifts.
+                // SDL's finger ids are the device's; touches get the lowest free small id.
+                // Input makes the first finger of a gesture primary and drives the mouse
+                // state with it, as on a phone.
                 const long long finger = static_cast<long long>(e.tfinger.fingerId);
-                if (e.type == SDL_FINGERDOWN && m_primaryFinger < 0) m_primaryFinger = finger;
-                if (finger != m_primaryFinger) break;
-                Input::MouseMove({e.tfinger.x * static_cast<float>(pixels.x),
-                                  (1 - e.tfinger.y) * static_cast<float>(pixels.y)});
-                if (e.type == SDL_FINGERDOWN) Input::MouseButtonEvent(0, true);
-                if (e.type == SDL_FINGERUP) {
-                    Input::MouseButtonEvent(0, false);
-                    m_primaryFinger = -1;
+                const Vec2 at{e.tfinger.x * static_cast<float>(pixels.x),
+                              (1 - e.tfinger.y) * static_cast<float>(pixels.y)};
+                int id = -1;
+                for (size_t i = 0; i < m_fingers.size() && id < 0; ++i)
+                    if (m_fingers[i] == finger) id = static_cast<int>(i);
+                if (e.type == SDL_FINGERDOWN) {
+                    if (id >= 0) break;
+                    for (size_t i = 0; i < m_fingers.size() && id < 0; ++i)
+                        if (m_fingers[i] < 0) id = static_cast<int>(i);
+                    if (id < 0) {
+                        id = static_cast<int>(m_fingers.size());
+                        m_fingers.push_back(-1);
+                    }
+                    m_fingers[static_cast<size_t>(id)] = finger;
+                    Input::TouchDown(id, at);
+                } else if (id < 0) {
+                    break;
+                } else if (e.type == SDL_FINGERMOTION) {
+                    Input::TouchMove(id, at);
+                } else {
+                    Input::TouchUp(id, at);
+                    m_fingers[static_cast<size_t>(id)] = -1;
                 }
                 break;
             }

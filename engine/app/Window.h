@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -46,7 +47,7 @@ private:
     void* m_context = nullptr;  // SDL_GLContext
     bool m_desktopGl = false;
     std::string m_glVersion;
-    long long m_primaryFinger = -1;            // the one touch that acts as the pointer
+    std::vector<long long> m_fingers;          // SDL finger id by touch id; -1 for a free id
     const RenderBackend* m_backend = nullptr;  // made by CreateBackend; dies with the context
 };
 

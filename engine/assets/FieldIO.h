@@ -229,6 +229,9 @@ struct FieldIO<Ref<T>> {
                 ctx.Error("reference \"" + path + "\" names no object of this file");
                 return;
             }
+            if (ctx.IsAmbiguous(path))
+                ctx.Warning("reference \"" + path +
+                            "\" names more than one object of this file; the first is taken");
             if constexpr (std::is_same_v<T, SceneObject>) {
                 *field = target;
             } else {

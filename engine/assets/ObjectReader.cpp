@@ -1,5 +1,8 @@
 #include "engine/assets/ObjectReader.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonValues.h"
 #include "engine/scene/Layers.h"
@@ -25,27 +28,34 @@ void ReadLayer(const json::Node& n, SceneObject& o, LoadContext& ctx) {
 
 void ReadComponent(const json::Node& n, SceneObject& o, LoadContext& ctx) {
     std::string kindName;
-    if (!n.IsTable() || !ReadValue(*n.Get("kind"), kindName)) {
+    if (!n.IsTable() || !n.Has("kind") || !ReadValue(*n.Get("kind"), kindName)) {
+        std::optional<LoadContext::Scope> at;
+        if (n.IsTable() && n.Has("kind")) at.emplace(ctx, "kind");
         ctx.Error(o.name() + ": a component needs a \"kind\"");
         return;
     }
     const ComponentKind* kind = ComponentRegistry::Find(kindName);
     if (!kind) {
+        LoadContext::Scope at(ctx, "kind");
         ctx.Error(o.name() + ": unknown component kind " + kindName);
         return;
     }
     Component* c = kind->add(o);
     bool enabled = true;
-    if (n.Has("enabled") && !ReadValue(*n.Get("enabled"), enabled))
+    if (n.Has("enabled") && !ReadValue(*n.Get("enabled"), enabled)) {
+        LoadContext::Scope at(ctx, "enabled");
         ctx.Error(o.name() + "/" + kindName + ": \"enabled\" must be true or false");
+    }
     c->SetEnabled(enabled);
     const json::Node* fields = n.Find("fields");
     if (!fields) return;
+    LoadContext::Scope inFields(ctx, "fields");
     if (!fields->IsTable()) {
         ctx.Error(o.name() + "/" + kindName + ": \"fields\" must be an object");
         return;
     }
     for (const auto& entry : fields->AsTable()) {
+        LoadContext::Scope at(ctx, entry.key);
         const FieldInfo* field = kind->FindField(entry.key);
         if (!field) {
             ctx.Error(o.name() + "/" + kindName + ": unknown field " + entry.key);
@@ -60,67 +70,106 @@ void ReadComponent(const json::Node& n, SceneObject& o, LoadContext& ctx) {
     }
 }
 
-}  // namespace
+SceneObject* ReadObjectAt(const json::Node& node, SceneObject* parent, LoadContext& ctx, int depth);
 
-SceneObject* ReadObject(const json::Node& node, SceneObject* parent, LoadContext& ctx) {
+// Children, one level down; past the depth limit they are refused, not read (the scene
+// tree and what walks it must not run out of stack).
+void ReadChildren(const json::Node& children, SceneObject& o, LoadContext& ctx, int depth) {
+    LoadContext::Scope at(ctx, "children");
+    if (!children.IsArray()) {
+        ctx.Error(o.name() + ": \"children\" must be a list");
+        return;
+    }
+    if (children.AsArray().empty()) return;
+    if (depth + 1 >= kMaxObjectDepth) {
+        ctx.Error(o.name() + ": objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                  " levels; the children of this object are left out");
+        return;
+    }
+    std::size_t i = 0;
+    for (const json::NodePtr& child : children.AsArray()) {
+        LoadContext::Scope item(ctx, i++);
+        ReadObjectAt(*child, &o, ctx, depth + 1);
+    }
+}
+
+SceneObject* ReadObjectAt(const json::Node& node, SceneObject* parent, LoadContext& ctx,
+                          int depth) {
     if (!node.IsTable()) {
         ctx.Error("an object must be a JSON object");
         return nullptr;
     }
     std::string name = "Object";
-    if (node.Has("name") && !ReadValue(*node.Get("name"), name)) ctx.Error("\"name\" must be text");
+    if (node.Has("name") && !ReadValue(*node.Get("name"), name)) {
+        LoadContext::Scope at(ctx, "name");
+        ctx.Error("\"name\" must be text");
+    }
     SceneObject* o = SceneObject::Create(name, parent);
 
     for (const auto& entry : node.AsTable()) {
         bool known = false;
         for (auto k : kObjectKeys)
             known = known || k == entry.key;
-        if (!known) ctx.Warning(name + ": unknown key \"" + entry.key + "\" ignored");
+        if (!known) {
+            LoadContext::Scope at(ctx, entry.key);
+            ctx.Warning(name + ": unknown key \"" + entry.key + "\" ignored");
+        }
     }
+    // The message of a bad value, at the place of its key.
+    auto bad = [&](std::string_view key, std::string_view message) {
+        LoadContext::Scope at(ctx, key);
+        ctx.Error(message);
+    };
     bool active = true;
     if (node.Has("active") && !ReadValue(*node.Get("active"), active))
-        ctx.Error(name + ": \"active\" must be true or false");
+        bad("active", name + ": \"active\" must be true or false");
     o->SetActive(active);
     if (node.Has("tag") && !ReadValue(*node.Get("tag"), o->tag))
-        ctx.Error(name + ": \"tag\" must be text");
-    if (const json::Node* layer = node.Find("layer")) ReadLayer(*layer, *o, ctx);
+        bad("tag", name + ": \"tag\" must be text");
+    if (const json::Node* layer = node.Find("layer")) {
+        LoadContext::Scope at(ctx, "layer");
+        ReadLayer(*layer, *o, ctx);
+    }
 
     Vec3 v;
     if (const json::Node* p = node.Find("position")) {
         if (ReadValue(*p, v))
             o->SetLocalPosition(v);
         else
-            ctx.Error(name + ": \"position\" must be [x, y, z]");
+            bad("position", name + ": \"position\" must be [x, y, z]");
     }
     if (const json::Node* r = node.Find("rotation")) {
         if (ReadValue(*r, v))
             o->SetLocalEulerAngles(v);
         else
-            ctx.Error(name + ": \"rotation\" must be [x, y, z] degrees");
+            bad("rotation", name + ": \"rotation\" must be [x, y, z] degrees");
     }
     if (const json::Node* s = node.Find("scale")) {
         if (ReadValue(*s, v))
             o->SetLocalScale(v);
         else
-            ctx.Error(name + ": \"scale\" must be [x, y, z]");
+            bad("scale", name + ": \"scale\" must be [x, y, z]");
     }
     if (const json::Node* components = node.Find("components")) {
+        LoadContext::Scope at(ctx, "components");
         if (components->IsArray()) {
-            for (const json::NodePtr& c : components->AsArray())
+            std::size_t i = 0;
+            for (const json::NodePtr& c : components->AsArray()) {
+                LoadContext::Scope item(ctx, i++);
                 ReadComponent(*c, *o, ctx);
+            }
         } else {
             ctx.Error(name + ": \"components\" must be a list");
         }
     }
-    if (const json::Node* children = node.Find("children")) {
-        if (children->IsArray()) {
-            for (const json::NodePtr& child : children->AsArray())
-                ReadObject(*child, o, ctx);
-        } else {
-            ctx.Error(name + ": \"children\" must be a list");
-        }
-    }
+    if (const json::Node* children = node.Find("children")) ReadChildren(*children, *o, ctx, depth);
     return o;
+}
+
+}  // namespace
+
+SceneObject* ReadObject(const json::Node& node, SceneObject* parent, LoadContext& ctx) {
+    return ReadObjectAt(node, parent, ctx, 0);
 }
 
 }  // namespace engine

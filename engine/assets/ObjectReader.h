@@ -18,6 +18,10 @@ class SceneObject;
 /// Bad parts are reported through the context and skipped; the object is still made.
 /// Call inside ObjectLifecycle::BeginBuild/EndBuild, and run the context's fixups after
 /// the whole file is read.
+/// Objects nest at most this deep (a root is level 1); deeper children are refused with an
+/// error, so that no walk of the tree can run out of stack.
+inline constexpr int kMaxObjectDepth = 100;
+
 SceneObject* ReadObject(const json::Node& node, SceneObject* parent, LoadContext& ctx);
 
 }  // namespace engine

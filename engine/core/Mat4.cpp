@@ -99,6 +99,19 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     return r;
 }
 
+Mat4 Mat4::AffineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int c = 0; c < 4; ++c) {
+        const float* col = &b.m[c * 4];
+        for (int row = 0; row < 3; ++row)
+            r.m[c * 4 + row] = a.m[row] * col[0] + a.m[4 + row] * col[1] + a.m[8 + row] * col[2];
+    }
+    r.m[12] += a.m[12];
+    r.m[13] += a.m[13];
+    r.m[14] += a.m[14];
+    return r;
+}
+
 Vec3 Mat4::MultiplyPoint(Vec3 p) const {
     const Vec3 a = MultiplyPoint3x4(p);
     const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];

@@ -42,6 +42,8 @@ struct Mat4 {
     constexpr Vec3 Translation() const { return Column3(3); }
 
     Mat4 operator*(const Mat4& o) const;
+    /// `a * b` for two matrices whose bottom row is (0, 0, 0, 1): a quarter less work.
+    static Mat4 AffineProduct(const Mat4& a, const Mat4& b);
     constexpr bool operator==(const Mat4&) const = default;
 
     /// Full projective transform: divides by w (a point at w = 0 keeps x, y, z).

@@ -10,6 +10,14 @@ namespace {
 constexpr int kKeys = static_cast<int>(KeyCode::Count);
 constexpr int kButtons = 3;
 
+struct PointerState {
+    Pointer p;
+    Vec2 lastFrame;  // position at the end of the previous frame
+    bool down = false;
+    bool up = false;
+    bool held = true;
+};
+
 struct State {
     std::array<bool, kKeys> held{};
     std::array<bool, kKeys> down{};
@@ -21,12 +29,56 @@ struct State {
     std::vector<KeyCode> releaseNextFrame;
     Vec2 mouse;
     Int2 screen{1280, 720};
+    std::vector<PointerState> pointers;  // in the order they went down
+    int primary = Input::kNoPointer;
 };
 
 State g;
 
 int Index(KeyCode k) {
     return static_cast<int>(k);
+}
+
+void SetMouseButton(int button, bool isDown) {
+    const auto i = static_cast<size_t>(button);
+    if (isDown && !g.buttonHeld[i]) g.buttonDown[i] = true;
+    if (!isDown && g.buttonHeld[i]) g.buttonUp[i] = true;
+    g.buttonHeld[i] = isDown;
+}
+
+// The pointer with that id that is held now, if any.
+PointerState* Held(int id) {
+    for (auto& ps : g.pointers)
+        if (ps.held && ps.p.id == id) return &ps;
+    return nullptr;
+}
+
+bool AnyTouchHeld() {
+    for (const auto& ps : g.pointers)
+        if (ps.held && ps.p.id != Input::kMousePointerId) return true;
+    return false;
+}
+
+void Begin(int id, Vec2 position, bool primary) {
+    PointerState ps;
+    ps.p.id = id;
+    ps.p.position = ps.p.pressPosition = ps.lastFrame = position;
+    ps.p.phase = PointerPhase::Began;
+    ps.p.primary = primary;
+    ps.down = true;
+    g.pointers.push_back(ps);
+}
+
+void MoveTo(PointerState& ps, Vec2 position) {
+    ps.p.position = position;
+    ps.p.delta = position - ps.lastFrame;
+    if (ps.p.phase == PointerPhase::Stationary) ps.p.phase = PointerPhase::Moved;
+}
+
+void End(PointerState& ps, PointerPhase phase) {
+    ps.held = false;
+    ps.up = true;
+    ps.p.phase = phase;
 }
 
 }  // namespace
@@ -111,14 +163,90 @@ void Input::QueueKeyTap(KeyCode key) {
 
 void Input::MouseButtonEvent(int button, bool isDown) {
     if (button < 0 || button >= kButtons) return;
-    const auto i = static_cast<size_t>(button);
-    if (isDown && !g.buttonHeld[i]) g.buttonDown[i] = true;
-    if (!isDown && g.buttonHeld[i]) g.buttonUp[i] = true;
-    g.buttonHeld[i] = isDown;
+    SetMouseButton(button, isDown);
+    if (button != 0) return;
+    PointerState* mouse = Held(kMousePointerId);
+    if (isDown && !mouse) Begin(kMousePointerId, g.mouse, false);
+    if (!isDown && mouse) End(*mouse, PointerPhase::Ended);
 }
 
 void Input::MouseMove(Vec2 position) {
     g.mouse = position;
+    if (PointerState* mouse = Held(kMousePointerId)) MoveTo(*mouse, position);
+}
+
+int Input::pointerCount() {
+    return static_cast<int>(g.pointers.size());
+}
+
+const Pointer& Input::GetPointerAt(int index) {
+    static const Pointer kNone{kNoPointer, {}, {}, {}, PointerPhase::Canceled, false};
+    if (index < 0 || index >= pointerCount()) return kNone;
+    return g.pointers[static_cast<size_t>(index)].p;
+}
+
+const Pointer* Input::FindPointer(int id) {
+    // The latest first: a touch may end and go down again before a frame sees it.
+    for (auto it = g.pointers.rbegin(); it != g.pointers.rend(); ++it)
+        if (it->p.id == id) return &it->p;
+    return nullptr;
+}
+
+bool Input::GetPointerDown(int id) {
+    for (const auto& ps : g.pointers)
+        if (ps.p.id == id && ps.down) return true;
+    return false;
+}
+
+bool Input::GetPointerHeld(int id) {
+    return Held(id) != nullptr;
+}
+
+bool Input::GetPointerUp(int id) {
+    for (const auto& ps : g.pointers)
+        if (ps.p.id == id && ps.up) return true;
+    return false;
+}
+
+int Input::primaryPointerId() {
+    return g.primary;
+}
+
+void Input::TouchDown(int id, Vec2 position) {
+    if (id < 0 || Held(id)) return;
+    const bool primary = g.primary == kNoPointer && !AnyTouchHeld();
+    Begin(id, position, primary);
+    if (!primary) return;
+    g.primary = id;
+    g.mouse = position;
+    SetMouseButton(0, true);
+}
+
+void Input::TouchMove(int id, Vec2 position) {
+    PointerState* ps = id < 0 ? nullptr : Held(id);
+    if (!ps) return;
+    MoveTo(*ps, position);
+    if (id == g.primary) g.mouse = position;
+}
+
+void Input::TouchUp(int id, Vec2 position) {
+    PointerState* ps = id < 0 ? nullptr : Held(id);
+    if (!ps) return;
+    MoveTo(*ps, position);
+    End(*ps, PointerPhase::Ended);
+    if (id != g.primary) return;
+    g.primary = kNoPointer;
+    g.mouse = position;
+    SetMouseButton(0, false);
+}
+
+void Input::TouchCancel(int id) {
+    PointerState* ps = id < 0 ? nullptr : Held(id);
+    if (!ps) return;
+    End(*ps, PointerPhase::Canceled);
+    if (id != g.primary) return;
+    g.primary = kNoPointer;
+    SetMouseButton(0, false);
 }
 
 void Input::BeginFrame() {
@@ -137,6 +265,13 @@ void Input::EndFrame() {
     g.up.fill(false);
     g.buttonDown.fill(false);
     g.buttonUp.fill(false);
+    std::erase_if(g.pointers, [](const PointerState& ps) { return !ps.held; });
+    for (auto& ps : g.pointers) {
+        ps.down = false;
+        ps.lastFrame = ps.p.position;
+        ps.p.delta = {};
+        ps.p.phase = PointerPhase::Stationary;
+    }
 }
 
 void Input::Reset() {

@@ -62,10 +62,33 @@ enum class KeyCode {
 /// Key by its script name: "K", "k", "space", "escape", "up", "1", ...; None when unknown.
 KeyCode KeyFromName(std::string_view name);
 
-/// Keyboard and mouse state of the current frame. The window (or the headless runner)
-/// feeds events; the frame loop calls BeginFrame before Update and EndFrame after it.
+/// What a pointer did in the current frame.
+enum class PointerPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// A finger on the screen, or the mouse while a button is held.
+struct Pointer {
+    int id = 0;          // a touch's id (0 and up), or Input::kMousePointerId
+    Vec2 position;       // pixels, (0, 0) at the bottom left
+    Vec2 delta;          // movement since the previous frame
+    Vec2 pressPosition;  // where it went down
+    PointerPhase phase = PointerPhase::Began;
+    bool primary = false;  // the touch that drives the mouse state, as on a phone
+};
+
+/// Keyboard, mouse and touch state of the current frame. The window (or the headless
+/// runner) feeds events; the frame loop calls BeginFrame before Update and EndFrame after it.
+///
+/// Pointers: every touch (ids 0 and up) and the mouse while its left button is held (id
+/// kMousePointerId) are listed in the order they went down, for the frame they go down in,
+/// every frame they are held and the frame they go up in. The primary touch is the one that
+/// went down while no other touch was held; it stays primary until it goes up, and it also
+/// drives mouse button 0 and mousePosition, so mouse-driven code works on a phone. Touches
+/// that go down beside it are not primary.
 class Input {
 public:
+    static constexpr int kMousePointerId = -1;
+    static constexpr int kNoPointer = -2;
+
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
@@ -78,6 +101,17 @@ public:
     static Vec2 mousePosition();
     static Int2 screenSize();
 
+    /// Pointers of this frame, in the order they went down.
+    static int pointerCount();
+    static const Pointer& GetPointerAt(int index);
+    /// The pointer with that id this frame; null when it is not down.
+    static const Pointer* FindPointer(int id);
+    static bool GetPointerDown(int id);
+    static bool GetPointerHeld(int id);  // down now (false in the frame it goes up)
+    static bool GetPointerUp(int id);    // went up or was cancelled this frame
+    /// The primary touch's id, or kNoPointer.
+    static int primaryPointerId();
+
     // Feeding.
     static void SetScreenSize(Int2 size);
     static void KeyEvent(KeyCode key, bool down);
@@ -85,6 +119,13 @@ public:
     static void QueueKeyTap(KeyCode key);
     static void MouseButtonEvent(int button, bool down);
     static void MouseMove(Vec2 position);
+    /// Touches by id (0 and up; other ids are ignored). A down for a touch already down,
+    /// or a move or up for one that is not, is ignored.
+    static void TouchDown(int id, Vec2 position);
+    static void TouchMove(int id, Vec2 position);
+    static void TouchUp(int id, Vec2 position);
+    /// The system took the touch away (a call came in): it ends without a release.
+    static void TouchCancel(int id);
 
     static void BeginFrame();
     static void EndFrame();

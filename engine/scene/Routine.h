@@ -18,6 +18,7 @@ struct RoutineState {
     double resumeAt = 0;        // scaled game time, for Seconds
     long long resumeFrame = 0;  // frame count at or after which to resume
     bool failed = false;        // an exception ended it (logged)
+    uint64_t entry = 0;         // the scheduler's id for it
 };
 
 /// A timed step routine: a C++20 coroutine stepped by the frame loop.

@@ -1,6 +1,9 @@
 #include "engine/scene/RoutineScheduler.h"
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -9,88 +12,287 @@
 namespace engine {
 namespace {
 
+// Entries live in a slot table: an id is (generation << 32) | (slot + 1), so a stale id
+// never names the routine that later reuses its slot. Waiting routines sit in one queue per
+// kind of wait; a step takes only the due ones and resumes them in start order.
 struct Entry {
-    RoutineId id = 0;
+    uint32_t generation = 1;
+    bool live = false;
+    bool stopped = false;
+    bool running = false;  // being resumed: its frame may not be destroyed now
     Handle owner;
     Routine::Handle root;                 // null for a timed call
     std::unique_ptr<RoutineState> state;  // stable address: promises point at it
     std::function<void()> call;
-    bool stopped = false;
-    bool running = false;  // being resumed: its frame may not be destroyed now
+    uint64_t seq = 0;     // start order
+    uint64_t ticket = 0;  // the queued wait; queue items with another ticket are stale
+    uint64_t dueMark = 0;
+    uint32_t ownerPos = 0;  // index in its owner's list
 };
 
-std::vector<Entry>& Entries() {
-    static std::vector<Entry> entries;
-    return entries;
-}
-RoutineId g_nextId = 1;
-bool g_inEndOfFrame = false;
+struct Waiting {
+    uint32_t slot;
+    uint64_t ticket;
+    double resumeAt;
+    long long resumeFrame;
+};
 
-Entry* FindEntry(RoutineId id) {
-    for (auto& e : Entries())
-        if (e.id == id) return &e;
-    return nullptr;
+// Min-heap on the time a wait ends.
+bool LaterFirst(const Waiting& a, const Waiting& b) {
+    return a.resumeAt > b.resumeAt;
 }
 
-void Finish(Entry& e) {
+struct Scheduler {
+    std::vector<Entry> entries;
+    std::vector<uint32_t> freeSlots;
+    std::vector<std::pair<uint32_t, uint64_t>> order;  // (slot, seq) in start order
+    size_t deadInOrder = 0;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> byOwner;
+    std::vector<Waiting> nextFrame;
+    std::vector<Waiting> endOfFrame;
+    std::vector<Waiting> seconds;     // heap
+    std::vector<Waiting> dueScratch;  // kept between steps to keep its capacity
+    size_t active = 0;                // live and not stopped
+    uint64_t nextSeq = 1;
+    uint64_t nextTicket = 1;
+    uint64_t nextMark = 1;
+    bool inEndOfFrame = false;
+};
+
+Scheduler& S() {
+    static Scheduler s;
+    return s;
+}
+
+uint64_t OwnerKey(Handle h) {
+    return (static_cast<uint64_t>(h.index) << 32) | h.generation;
+}
+
+RoutineId IdOf(uint32_t slot) {
+    return (static_cast<uint64_t>(S().entries[slot].generation) << 32) | (slot + 1ull);
+}
+
+Entry* Lookup(RoutineId id) {
+    auto& entries = S().entries;
+    const uint64_t slot = (id & 0xFFFFFFFFull) - 1;
+    if (id == 0 || slot >= entries.size()) return nullptr;
+    Entry& e = entries[slot];
+    return e.live && e.generation == (id >> 32) ? &e : nullptr;
+}
+
+uint32_t Allocate(Handle owner) {
+    Scheduler& s = S();
+    uint32_t slot;
+    if (!s.freeSlots.empty()) {
+        slot = s.freeSlots.back();
+        s.freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(s.entries.size());
+        s.entries.emplace_back();
+    }
+    Entry& e = s.entries[slot];
+    e.live = true;
+    e.stopped = false;
+    e.running = false;
+    e.owner = owner;
+    e.seq = s.nextSeq++;
+    e.ticket = 0;
+    if (!e.state) e.state = std::make_unique<RoutineState>();
+    *e.state = RoutineState{};
+    e.state->entry = IdOf(slot);
+    s.order.emplace_back(slot, e.seq);
+    auto& owned = s.byOwner[OwnerKey(owner)];
+    e.ownerPos = static_cast<uint32_t>(owned.size());
+    owned.push_back(slot);
+    ++s.active;
+    return slot;
+}
+
+void MarkStopped(Entry& e) {
+    if (e.stopped) return;
     e.stopped = true;
-    if (e.running) return;  // destroyed when its resume returns
-    if (e.root) e.root.destroy();
-    e.root = {};
+    --S().active;
 }
 
-bool Due(const Entry& e, bool endOfFrame) {
-    const RoutineState& s = *e.state;
-    const long long frame = Time::frameCount();
-    switch (s.wait) {
-        case WaitKind::EndOfFrame:
-            return endOfFrame && frame >= s.resumeFrame;
+bool InOrder(const Scheduler& s, std::pair<uint32_t, uint64_t> item) {
+    const Entry& e = s.entries[item.first];
+    return e.live && e.seq == item.second;
+}
+
+// Frees the slot; the caller destroys the frame and the call it hands back, after the
+// table is consistent again (their destructors may start or stop routines).
+std::pair<Routine::Handle, std::function<void()>> Release(uint32_t slot) {
+    Scheduler& s = S();
+    Entry& e = s.entries[slot];
+    MarkStopped(e);
+    auto owned = s.byOwner.find(OwnerKey(e.owner));
+    if (owned != s.byOwner.end()) {
+        auto& list = owned->second;
+        const uint32_t moved = list.back();
+        list[e.ownerPos] = moved;
+        s.entries[moved].ownerPos = e.ownerPos;
+        list.pop_back();
+        if (list.empty()) s.byOwner.erase(owned);
+    }
+    e.live = false;
+    ++e.generation;
+    e.ticket = 0;
+    auto parts = std::make_pair(std::exchange(e.root, {}), std::move(e.call));
+    e.call = nullptr;
+    s.freeSlots.push_back(slot);
+    if (++s.deadInOrder > s.order.size() / 2 + 64) {
+        std::erase_if(s.order, [&s](const auto& item) { return !InOrder(s, item); });
+        s.deadInOrder = 0;
+    }
+    return parts;
+}
+
+void Finish(uint32_t slot) {
+    Entry& e = S().entries[slot];
+    MarkStopped(e);
+    if (e.running) return;  // freed when its resume returns
+    auto [root, call] = Release(slot);
+    if (root) root.destroy();
+}
+
+bool Current(const Scheduler& s, const Waiting& w) {
+    const Entry& e = s.entries[w.slot];
+    return e.live && !e.stopped && e.ticket == w.ticket;
+}
+
+void Enqueue(const RoutineState& state) {
+    Scheduler& s = S();
+    Entry* e = Lookup(state.entry);
+    if (!e) return;
+    e->ticket = s.nextTicket++;
+    const Waiting w{static_cast<uint32_t>(e - s.entries.data()), e->ticket, state.resumeAt,
+                    state.resumeFrame};
+    switch (state.wait) {
         case WaitKind::NextFrame:
-            return !endOfFrame && frame >= s.resumeFrame;
+            s.nextFrame.push_back(w);
+            break;
+        case WaitKind::EndOfFrame:
+            s.endOfFrame.push_back(w);
+            break;
         case WaitKind::Seconds:
-            return !endOfFrame && frame >= s.resumeFrame && Time::time() >= s.resumeAt;
+            s.seconds.push_back(w);
+            std::push_heap(s.seconds.begin(), s.seconds.end(), LaterFirst);
+            break;
         case WaitKind::None:
-            return false;
+            e->ticket = 0;
+            break;
     }
-    return false;
 }
 
-void Resume(RoutineId id) {
-    Entry* entry = FindEntry(id);
-    if (!entry || entry->stopped) return;
-    if (!Object::FromHandle(entry->owner)) {
-        Finish(*entry);
+// Clears an entry's wait and resumes it, unless it was stopped, freed or re-queued since.
+void Resume(const Waiting& w) {
+    Scheduler& s = S();
+    if (!Current(s, w)) return;
+    const uint32_t slot = w.slot;
+    Entry* e = &s.entries[slot];
+    e->ticket = 0;
+    if (!Object::FromHandle(e->owner)) {
+        Finish(slot);
         return;
     }
-    if (entry->call) {
-        auto call = std::move(entry->call);
-        entry->stopped = true;
-        call();  // may add entries: `entry` is stale afterwards
+    if (e->call) {
+        auto call = std::move(e->call);
+        e->call = nullptr;
+        MarkStopped(*e);
+        e->running = true;
+        struct Done {
+            uint32_t slot;
+            ~Done() {
+                S().entries[slot].running = false;
+                Finish(slot);
+            }
+        } done{slot};
+        call();  // may start or stop routines: `e` is stale afterwards
         return;
     }
-    RoutineState* state = entry->state.get();
-    Routine::Handle root = entry->root;
+    RoutineState* state = e->state.get();
+    const Routine::Handle root = e->root;
     state->wait = WaitKind::None;
-    entry->running = true;
-    state->leaf.resume();  // may add entries or stop this one
-    entry = FindEntry(id);
-    entry->running = false;
-    if (entry->stopped || root.done() || state->failed) Finish(*entry);
+    e->running = true;
+    state->leaf.resume();  // may start or stop routines; exceptions end in the promise
+    e = &s.entries[slot];
+    e->running = false;
+    if (e->stopped || root.done() || state->failed) Finish(slot);
 }
 
-void Compact() {
-    std::erase_if(Entries(), [](const Entry& e) { return e.stopped; });
+// Moves the due items of an unordered queue to `due`, keeping the rest queued.
+void TakeDue(std::vector<Waiting>& queue, long long frame, std::vector<Waiting>& due) {
+    const Scheduler& s = S();
+    size_t kept = 0;
+    for (const Waiting& w : queue) {
+        if (!Current(s, w)) continue;
+        if (frame >= w.resumeFrame)
+            due.push_back(w);
+        else
+            queue[kept++] = w;
+    }
+    queue.resize(kept);
+}
+
+void TakeDueSeconds(long long frame, double now, std::vector<Waiting>& due) {
+    Scheduler& s = S();
+    auto& heap = s.seconds;
+    std::vector<Waiting> notThisFrame;  // time is up, but they were queued this frame
+    while (!heap.empty() && heap.front().resumeAt <= now) {
+        std::pop_heap(heap.begin(), heap.end(), LaterFirst);
+        const Waiting w = heap.back();
+        heap.pop_back();
+        if (!Current(s, w)) continue;
+        (frame >= w.resumeFrame ? due : notThisFrame).push_back(w);
+    }
+    for (const Waiting& w : notThisFrame) {
+        heap.push_back(w);
+        std::push_heap(heap.begin(), heap.end(), LaterFirst);
+    }
+    // Stopped routines leave their items behind; drop them before they outnumber the rest.
+    if (heap.size() > 2 * s.active + 64) {
+        std::erase_if(heap, [&s](const Waiting& w) { return !Current(s, w); });
+        std::make_heap(heap.begin(), heap.end(), LaterFirst);
+    }
+}
+
+// Start order: a sort when few are due, otherwise one pass over the start order list.
+void SortByStart(std::vector<Waiting>& due) {
+    Scheduler& s = S();
+    if (due.size() < 2) return;
+    if (due.size() * 16 < s.order.size()) {
+        std::sort(due.begin(), due.end(), [&s](const Waiting& a, const Waiting& b) {
+            return s.entries[a.slot].seq < s.entries[b.slot].seq;
+        });
+        return;
+    }
+    const uint64_t mark = s.nextMark++;
+    for (const Waiting& w : due)
+        s.entries[w.slot].dueMark = mark;
+    due.clear();
+    for (const auto& item : s.order) {
+        const Entry& e = s.entries[item.first];
+        if (InOrder(s, item) && e.dueMark == mark) due.push_back({item.first, e.ticket, 0, 0});
+    }
 }
 
 void Step(bool endOfFrame) {
-    std::vector<RoutineId> due;
-    for (const Entry& e : Entries())
-        if (!e.stopped && Due(e, endOfFrame)) due.push_back(e.id);
-    g_inEndOfFrame = endOfFrame;
-    for (RoutineId id : due)
-        Resume(id);
-    g_inEndOfFrame = false;
-    Compact();
+    Scheduler& s = S();
+    const long long frame = Time::frameCount();
+    std::vector<Waiting> due = std::move(s.dueScratch);
+    due.clear();
+    if (endOfFrame) {
+        TakeDue(s.endOfFrame, frame, due);
+    } else {
+        TakeDue(s.nextFrame, frame, due);
+        TakeDueSeconds(frame, Time::time(), due);
+    }
+    SortByStart(due);
+    s.inEndOfFrame = endOfFrame;
+    for (const Waiting& w : due)
+        Resume(w);
+    s.inEndOfFrame = false;
+    s.dueScratch = std::move(due);
 }
 
 }  // namespace
@@ -120,71 +322,67 @@ void SuspendOn(RoutineState& state, std::coroutine_handle<> leaf, WaitKind kind,
             state.resumeFrame = frame + 1;
             break;
         case WaitKind::EndOfFrame:
-            state.resumeFrame = g_inEndOfFrame ? frame + 1 : frame;
+            state.resumeFrame = S().inEndOfFrame ? frame + 1 : frame;
             break;
         case WaitKind::None:
             break;
     }
+    Enqueue(state);
 }
 }  // namespace detail
 
 RoutineId RoutineScheduler::Start(Handle owner, Routine routine) {
     if (routine.Done()) return 0;
-    Entry entry;
-    entry.id = g_nextId++;
-    entry.owner = owner;
-    entry.root = routine.Release();
-    entry.state = std::make_unique<RoutineState>();
-    entry.state->leaf = entry.root;
-    entry.root.promise().state = entry.state.get();
-    const RoutineId id = entry.id;
-    RoutineState* state = entry.state.get();
-    Routine::Handle root = entry.root;
-    entry.running = true;
-    Entries().push_back(std::move(entry));
-    root.resume();  // runs to the first wait
-    Entry* started = FindEntry(id);
-    started->running = false;
-    if (started->stopped || root.done() || state->failed) {
-        Finish(*started);
+    const uint32_t slot = Allocate(owner);
+    Entry& e = S().entries[slot];
+    const RoutineId id = IdOf(slot);
+    const Routine::Handle root = routine.Release();
+    RoutineState* state = e.state.get();
+    e.root = root;
+    state->leaf = root;
+    root.promise().state = state;
+    e.running = true;
+    root.resume();  // runs to the first wait; may start or stop routines
+    Entry& started = S().entries[slot];
+    started.running = false;
+    if (started.stopped || root.done() || state->failed) {
+        Finish(slot);
         return 0;
     }
     return id;
 }
 
 RoutineId RoutineScheduler::Invoke(Handle owner, float seconds, std::function<void()> call) {
-    Entry entry;
-    entry.id = g_nextId++;
-    entry.owner = owner;
-    entry.state = std::make_unique<RoutineState>();
-    detail::SuspendOn(*entry.state, {}, WaitKind::Seconds, seconds);
-    entry.call = std::move(call);
-    const RoutineId id = entry.id;
-    Entries().push_back(std::move(entry));
-    return id;
+    const uint32_t slot = Allocate(owner);
+    Entry& e = S().entries[slot];
+    e.call = std::move(call);
+    detail::SuspendOn(*e.state, {}, WaitKind::Seconds, seconds);
+    return IdOf(slot);
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-    for (auto& e : Entries())
-        if (e.id == id && !e.stopped) Finish(e);
+    if (Entry* e = Lookup(id); e && !e->stopped)
+        Finish(static_cast<uint32_t>(e - S().entries.data()));
 }
 
 void RoutineScheduler::StopAll(Handle owner) {
-    for (auto& e : Entries())
-        if (e.owner == owner && !e.stopped) Finish(e);
+    Scheduler& s = S();
+    const auto owned = s.byOwner.find(OwnerKey(owner));
+    if (owned == s.byOwner.end()) return;
+    const std::vector<uint32_t> slots = owned->second;  // Finish edits the list
+    for (uint32_t slot : slots) {
+        const Entry& e = s.entries[slot];
+        if (e.live && !e.stopped && e.owner == owner) Finish(slot);
+    }
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) {
-    for (const auto& e : Entries())
-        if (e.id == id) return !e.stopped;
-    return false;
+    const Entry* e = Lookup(id);
+    return e && !e->stopped;
 }
 
 size_t RoutineScheduler::Count() {
-    size_t n = 0;
-    for (const auto& e : Entries())
-        n += e.stopped ? 0 : 1;
-    return n;
+    return S().active;
 }
 
 void RoutineScheduler::StepFrame() {
@@ -195,10 +393,22 @@ void RoutineScheduler::StepEndOfFrame() {
 }
 
 void RoutineScheduler::Reset() {
-    auto entries = std::move(Entries());
-    Entries().clear();
-    for (auto& e : entries)
-        if (e.root) e.root.destroy();
+    Scheduler& s = S();
+    // A routine being resumed is only stopped: its resume frees it when it returns.
+    std::vector<std::pair<Routine::Handle, std::function<void()>>> parts;
+    for (uint32_t slot = 0; slot < s.entries.size(); ++slot) {
+        Entry& e = s.entries[slot];
+        if (!e.live) continue;
+        if (e.running)
+            MarkStopped(e);
+        else
+            parts.push_back(Release(slot));
+    }
+    s.nextFrame.clear();
+    s.endOfFrame.clear();
+    s.seconds.clear();
+    for (auto& [root, call] : parts)
+        if (root) root.destroy();
 }
 
 }  // namespace engine

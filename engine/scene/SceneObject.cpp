@@ -220,7 +220,7 @@ void SceneObject::RecomputeWorld() const {
     const Mat4 local = Mat4::TRS(m_localPosition, m_localRotation, m_localScale);
     if (m_parent) {
         m_parent->UpdateWorld();
-        m_localToWorld = m_parent->m_localToWorld * local;
+        m_localToWorld = Mat4::AffineProduct(m_parent->m_localToWorld, local);
         m_worldRotation = m_parent->m_worldRotation * m_localRotation;
     } else {
         m_localToWorld = local;
@@ -234,20 +234,22 @@ void SceneObject::Translate(Vec3 delta, Space relativeTo) {
     SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
 }
 
-void SceneObject::Rotate(Vec3 eulerDegrees, Space relativeTo) {
-    const Quat turn = Quat::Euler(eulerDegrees);
+namespace {
+// Own axes turn after the current rotation, world axes before it.
+void Turn(SceneObject& o, const Quat& turn, Space relativeTo) {
     if (relativeTo == Space::Self)
-        SetLocalRotation(m_localRotation * turn);
+        o.SetLocalRotation(o.localRotation() * turn);
     else
-        SetRotation(turn * rotation());
+        o.SetRotation(turn * o.rotation());
+}
+}  // namespace
+
+void SceneObject::Rotate(Vec3 eulerDegrees, Space relativeTo) {
+    Turn(*this, Quat::Euler(eulerDegrees), relativeTo);
 }
 
 void SceneObject::Rotate(Vec3 axis, float degrees, Space relativeTo) {
-    const Quat turn = Quat::AngleAxis(degrees, axis);
-    if (relativeTo == Space::Self)
-        SetLocalRotation(m_localRotation * turn);
-    else
-        SetRotation(turn * rotation());
+    Turn(*this, Quat::AngleAxis(degrees, axis), relativeTo);
 }
 
 void SceneObject::RotateAround(Vec3 point, Vec3 axis, float degrees) {

@@ -3,6 +3,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/HexEventListener.h"
+#include "game/services/FramesPerSecond.h"
+#include "game/services/global/LogManager.h"
 
 namespace game {
 
@@ -29,6 +31,10 @@ void RegisterGameComponents() {
         .Field("MergeEvents", &HexGameStarter::MergeEvents, "gridEvents")
         .Field("BuildEvents", &HexGameStarter::BuildEvents, "gridEvents");
     ComponentRegistry::Register<HexEventListener>("HexEventListener");
+    // The frame-rate label's text target is set by the label it sits on, not by a file.
+    ComponentRegistry::Register<FramesPerSecond>("FramesPerSecond")
+        .Field("updateInterval", &FramesPerSecond::updateInterval);
+    ComponentRegistry::Register<LogManager>("LogManager");  // the device's outlog.txt
 }
 
 }  // namespace game

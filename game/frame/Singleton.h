@@ -71,7 +71,8 @@ private:
     }
 
     inline static engine::Ref<T> _instance;
-    inline static std::mutex _lock;
+    // Re-entrant: a new instance wakes inside the lock, and its Awake may ask for it.
+    inline static std::recursive_mutex _lock;
     inline static bool applicationIsQuitting = false;
 };
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonError.h"
 #include "engine/json/Utf8.h"
 
 namespace game {
@@ -24,6 +25,20 @@ constexpr const char* kNotArrayError = "tried to add an object to a non-array JS
 constexpr const char* kNotObjectWarning = "tried to add a field to a non-object JSONObject1.";
 constexpr const char* kNotArrayWarning = "tried to add a field to a non-ARRAY JSONObject1.";
 constexpr const char* kCannotMergeError = "cur JSONObject can't merge";
+constexpr const char* kHoldsItselfError =
+    "tried to add a JSONObject to itself or to a value it holds, JSONObject1.";
+
+// The node refuses a container that would end up holding itself; that is reported like
+// every other misuse of the editing calls, and nothing changes.
+template <class Edit>
+void RefuseCycle(Edit&& edit) {
+    try {
+        edit();
+    } catch (const engine::json::JsonError& e) {
+        if (e.code() != engine::json::JsonError::Code::NotSupported) throw;
+        engine::Log::Error(kHoldsItselfError);
+    }
+}
 
 // The characters a text trim removes: ASCII blanks and controls 9-13, and the Unicode spaces.
 bool IsBlankCodePoint(uint32_t cp) {
@@ -241,7 +256,7 @@ void JSONObject::Add(const JSONObject* obj) {
         engine::Log::Error(kNotArrayError);
         return;
     }
-    m_tiny_node->Add(obj->m_tiny_node);
+    RefuseCycle([&] { m_tiny_node->Add(obj->m_tiny_node); });
 }
 
 void JSONObject::AddField(bool val) {
@@ -278,7 +293,7 @@ void JSONObject::AddField(std::string_view name, const JSONObject* obj) {
         engine::Log::Warning(kNotObjectWarning);
         return;
     }
-    m_tiny_node->Set(name, obj->m_tiny_node);
+    RefuseCycle([&] { m_tiny_node->Set(name, obj->m_tiny_node); });
     SetKeys();
 }
 
@@ -316,7 +331,7 @@ void JSONObject::SetField(int index, const JSONObject* obj) {
         engine::Log::Warning(kNotArrayWarning);
         return;
     }
-    m_tiny_node->Set(index, obj->m_tiny_node);
+    RefuseCycle([&] { m_tiny_node->Set(index, obj->m_tiny_node); });
 }
 
 void JSONObject::RemoveField(std::string_view name) {

@@ -125,6 +125,21 @@ TEST_F(RunnerTest, SyncWaitsOutTheRetryPause) {
     EXPECT_EQ(collector.Bodies().size(), 1u);
 }
 
+TEST_F(RunnerTest, DeeplyNestedSceneIsRefusedNotACrash) {
+    const fs::path package = dir / "package";
+    fs::copy(GREENHEX_SOURCE_DIR "/content", package, fs::copy_options::recursive);
+    std::string deep = "{\"objects\": [";
+    for (int i = 0; i < 40000; ++i)
+        deep += "{\"name\": \"n\", \"children\": [";
+    deep += "{}";
+    for (int i = 0; i < 40000; ++i)
+        deep += "]}";
+    std::ofstream(package / "Scenes/Deep.json") << deep << "]}";
+    const Result r = Run("frames 1\n", {"--package", package.string(), "--scene", "Scenes/Deep"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Scenes/Deep: n: objects nest deeper than 100 levels"), std::string::npos);
+}
+
 TEST_F(RunnerTest, OnlyHttpsEndpoints) {
     for (const char* endpoint : {"http://127.0.0.1:9/c", "file:///etc/hostname", "ftp://x/y"}) {
         const Result r = Run("frames 1\n", {"--log-endpoint", endpoint});

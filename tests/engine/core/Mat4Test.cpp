@@ -26,6 +26,9 @@ TEST(Mat4, ProductAppliesTheRightOperandFirst) {
     EXPECT_EQ((s * t).MultiplyPoint3x4({1, 1, 1}), (Vec3{4, 9, 16}));
     EXPECT_EQ((t * s).MultiplyVector({1, 1, 1}), (Vec3{2, 3, 4}));  // no translation
     EXPECT_FLOAT_EQ(s.Determinant(), 24);
+    const Mat4 a = Mat4::TRS({1, -2, 3}, Quat::Euler({10, 20, 30}), {2, 1, 0.5f});
+    const Mat4 b = Mat4::TRS({-4, 5, 0.5f}, Quat::Euler({-60, 5, 90}), {1, 3, 1});
+    EXPECT_TRUE(Near(Mat4::AffineProduct(a, b), a * b));
 }
 
 TEST(Mat4, TrsScalesThenRotatesThenMoves) {

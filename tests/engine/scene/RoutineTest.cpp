@@ -134,4 +134,116 @@ TEST_F(RoutineTest, InvokeIsCancelledWithItsOwner) {
     EXPECT_EQ(calls, 1);
 }
 
+Routine Waits(std::string label, std::vector<float> waits) {
+    for (float w : waits)
+        co_await WaitSeconds{w};
+    Mark(label);
+}
+
+Routine WaitFrames(std::string label, int frames) {
+    for (int i = 0; i < frames; ++i)
+        co_await NextFrame{};
+    Mark(label);
+}
+
+Routine Sleeps() {
+    co_await WaitSeconds{1e6f};
+}
+
+TEST_F(RoutineTest, RoutinesDueTogetherResumeInStartOrder) {
+    // All five are due in frame 3, queued differently: D has the earliest time, B queued its
+    // last wait later than the others, C waits frame by frame. Sleepers started before them
+    // change how the due ones are put in order (few due among many, or most of them due).
+    for (const int sleepers : {0, 200}) {
+        SCOPED_TRACE(sleepers);
+        FrameLoop::Reset();
+        g_trace.clear();
+        SceneManager::NewScene("Untitled");
+        host = SceneObject::Create("Host")->AddComponent<Host>();
+        for (int i = 0; i < sleepers; ++i)
+            host->StartRoutine(Sleeps());
+        host->StartRoutine(Waits("A", {0.25f}));
+        host->StartRoutine(Waits("B", {0.05f, 0.15f}));
+        host->StartRoutine(WaitFrames("C", 3));
+        host->Invoke(0.22f, [] { Mark("invoke"); });
+        host->StartRoutine(Waits("D", {0.21f}));
+        Frames(4);
+        EXPECT_EQ(g_trace, (std::vector<std::string>{"A@3", "B@3", "C@3", "invoke@3", "D@3"}));
+        EXPECT_EQ(RoutineScheduler::Count(), static_cast<size_t>(sleepers));
+    }
+}
+
+TEST_F(RoutineTest, StoppedWaitsLeaveNothingBehind) {
+    std::vector<RoutineId> ids;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 300; ++i)
+            ids.push_back(host->StartRoutine(Sleeps()));
+        for (RoutineId id : ids)
+            host->StopRoutine(id);
+        ids.clear();
+        host->Invoke(0.05f, [] { Mark("invoke"); });
+        Frames(1);
+    }
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"invoke@1", "invoke@2", "invoke@3"}));
+    EXPECT_EQ(RoutineScheduler::Count(), 0u);
+}
+
+Routine StopsOthers(std::vector<RoutineId>* victims, bool* ranPastStop) {
+    co_await NextFrame{};
+    for (RoutineId id : *victims)
+        RoutineScheduler::Stop(id);
+    Mark("stopper");
+    co_await NextFrame{};
+    *ranPastStop = true;
+}
+
+TEST_F(RoutineTest, StoppingDuringAStepAndStaleIds) {
+    std::vector<RoutineId> victims;
+    bool ranPastStop = false;
+    victims.push_back(host->StartRoutine(WaitFrames("early", 1)));  // ran before the stopper
+    const RoutineId stopper = host->StartRoutine(StopsOthers(&victims, &ranPastStop));
+    victims.push_back(stopper);  // stops itself: it ends at its next wait
+    victims.push_back(host->StartRoutine(WaitFrames("later", 1)));  // due in the same step
+    Frames(3);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"early@1", "stopper@1"}));
+    EXPECT_FALSE(ranPastStop);
+    EXPECT_EQ(RoutineScheduler::Count(), 0u);
+
+    // A stale id names nothing, even once its slot serves a new routine.
+    const RoutineId fresh = host->StartRoutine(Forever());
+    for (RoutineId id : victims)
+        RoutineScheduler::Stop(id);
+    EXPECT_TRUE(RoutineScheduler::IsRunning(fresh));
+    EXPECT_FALSE(RoutineScheduler::IsRunning(stopper));
+    EXPECT_NE(fresh, stopper);
+
+    // Stopping all of one owner's routines leaves another owner's running.
+    auto* other = SceneObject::Create("Other")->AddComponent<Host>();
+    const RoutineId kept = other->StartRoutine(Forever());
+    other->Invoke(0.1f, [] { Mark("other invoke"); });
+    host->StopAllRoutines();
+    g_trace.clear();
+    Frames(1);
+    EXPECT_FALSE(RoutineScheduler::IsRunning(fresh));
+    EXPECT_TRUE(RoutineScheduler::IsRunning(kept));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"tick@4", "other invoke@4"}));
+    EXPECT_EQ(RoutineScheduler::Count(), 1u);
+}
+
+Routine Spawns(Host* host) {
+    co_await NextFrame{};
+    Mark("parent");
+    host->StartRoutine(WaitFrames("child", 1));  // runs to its first wait now
+    host->StartRoutine(Waits("quick", {0}));
+    co_await EndOfFrame{};
+    Mark("parent end of frame");
+}
+
+TEST_F(RoutineTest, RoutinesStartedDuringAStepWaitForTheirTurn) {
+    host->StartRoutine(Spawns(host));
+    Frames(3);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"parent@1", "parent end of frame@1", "child@2",
+                                                 "quick@2"}));
+}
+
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
 #include "engine/scene/SceneManager.h"
 #include "game/frame/BaseSingleton.h"
 #include "game/frame/TimerMgr.h"
@@ -25,6 +30,33 @@ private:
 
 static_assert(!std::is_default_constructible_v<CountingMgr>);
 static_assert(!std::is_default_constructible_v<game::TimerMgr>);
+
+// The compile-time check of managers: any constructor code outside can reach is refused.
+struct WithArgs : game::BaseSingleton<WithArgs> {
+    explicit WithArgs(int) {}
+};
+struct WithText : game::BaseSingleton<WithText> {
+    WithText(const std::string&, float) {}
+};
+struct WithOverloads : game::BaseSingleton<WithOverloads> {  // two of one arity compete
+    explicit WithOverloads(int) {}
+    explicit WithOverloads(std::string) {}
+};
+struct WithFour : game::BaseSingleton<WithFour> {
+    WithFour(int, int, const char*, double*) {}
+};
+class PrivateWithArgs : public game::BaseSingleton<PrivateWithArgs> {
+    friend class game::BaseSingleton<PrivateWithArgs>;
+    PrivateWithArgs() = default;
+    explicit PrivateWithArgs(int) {}
+};
+static_assert(game::HasPublicConstructor<WithArgs>);
+static_assert(game::HasPublicConstructor<WithText>);
+static_assert(game::HasPublicConstructor<WithOverloads>);
+static_assert(game::HasPublicConstructor<WithFour>);
+static_assert(!game::HasPublicConstructor<PrivateWithArgs>);
+static_assert(!game::HasPublicConstructor<CountingMgr>);
+static_assert(!game::HasPublicConstructor<game::TimerMgr>);
 
 TEST(BaseSingleton, CreatedOnceAndNeverInitialisedByAccess) {
     CountingMgr& first = CountingMgr::GetInstance();
@@ -80,6 +112,29 @@ TEST_F(SingletonTest, DestroyingADontSaveInstanceEndsCreation) {
     EXPECT_EQ(log.Warnings(),
               std::vector<std::string>{"[Singleton] Instance 'GameManager' already destroyed on "
                                        "application quit. Won't create again - returning null."});
+}
+
+// A scene manager whose Awake asks for the instance: it is woken while Instance() holds
+// the creation lock, so the lock must be re-entrant.
+class EagerManager : public game::Singleton<EagerManager> {
+public:
+    EagerManager* seenInAwake = nullptr;
+
+protected:
+    void Awake() override { seenInAwake = Instance(); }
+};
+
+TEST_F(SingletonTest, AnAwakeThatAsksForTheInstanceGetsIt) {
+    // On its own thread, so that a hang fails the test instead of stopping the run.
+    auto done = std::make_shared<std::promise<EagerManager*>>();
+    std::future<EagerManager*> made = done->get_future();
+    std::thread([done] { done->set_value(EagerManager::Instance()); }).detach();
+    ASSERT_EQ(made.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "Instance() from Awake hangs";
+    EagerManager* m = made.get();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->seenInAwake, m);
+    EXPECT_EQ(SceneManager::FindObjectsOfType<EagerManager>().size(), 1u);
 }
 
 }  // namespace

@@ -285,3 +285,41 @@ TEST(JSONObject, ParsesAndPrintsFromManyThreads) {
         th.join();
     EXPECT_EQ(good.load(), 8 * 500);
 }
+
+// Adding an object to itself, or to a value inside it, is a misuse like the others: an
+// error line, nothing changes, nothing is thrown.
+TEST(JSONObject, AddingItselfLogsAndChangesNothing) {
+    struct Case {
+        const char* name;
+        const char* start;
+        void (*edit)(JSONObject& self, JSONObject& child);
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Add itself", "[1,[]]", [](JSONObject& self, JSONObject&) { self.Add(&self); }, "[1,[]]"},
+        {"AddField itself", "{\"a\":{}}",
+         [](JSONObject& self, JSONObject&) { self.AddField("me", &self); }, "{\"a\":{}}"},
+        {"SetField itself", "[1,[]]",
+         [](JSONObject& self, JSONObject&) { self.SetField(0, &self); }, "[1,[]]"},
+        {"into a value it holds", "[1,[]]",
+         [](JSONObject& self, JSONObject& child) { child.Add(&self); }, "[1,[]]"},
+        {"a field into a value it holds", "{\"a\":{}}",
+         [](JSONObject& self, JSONObject& child) { child.AddField("up", &self); }, "{\"a\":{}}"},
+    };
+    for (const Case& c : cases) {
+        JSONObject self(c.start);
+        const JSONObjectPtr child =
+            self.IsArray() ? self.GetListAt(1) : self.GetField(std::string_view("a"));
+        ASSERT_TRUE(child) << c.name;
+        LogCapture log;
+        EXPECT_NO_THROW(c.edit(self, *child)) << c.name;
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{"tried to add a JSONObject to itself or "
+                                                         "to a value it holds, JSONObject1."})
+            << c.name;
+        EXPECT_EQ(Print(self), c.after) << c.name;
+    }
+    // A negative position still raises, as it always has.
+    JSONObject list("[]");
+    JSONObject one(1);
+    EXPECT_THROW(list.SetField(-1, &one), engine::json::JsonError);
+}
