@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFields.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ void RegisterEngineComponents() {
         .Field("intensity", &Light::intensity)
         .Field("ambient", &Light::ambient);
     RegisterAudioComponents();
+    RegisterVideoComponents();
 }
 
 }  // namespace engine
