@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/Parser.h"
 #include "engine/json/Table.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneManager.h"
 #include "game/frame/GameComponents.h"
@@ -165,6 +166,8 @@ void TryRead(ContentChecker& checker, const std::string& file, const std::string
 void CollectObjectFileReferences(ContentChecker& checker) {
     const engine::Package* package = engine::Package::Current();
     if (!package) return;
+    // Scenes name the engine's kinds (cameras, renderers) as well as the game's.
+    if (!engine::ComponentRegistry::Find("Camera")) engine::RegisterEngineComponents();
     if (!engine::ComponentRegistry::Find("HexGameStarter")) game::RegisterGameComponents();
 
     std::vector<fs::path> files;
