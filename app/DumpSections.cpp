@@ -1,13 +1,33 @@
 #include <string>
 
 #include "app/DumpValue.h"
+#include "app/HexDump.h"
 #include "app/Runner.h"
 #include "engine/render/Renderer.h"
 #include "game/frame/TimerMgr.h"
+#include "game/presentation/CameraMgr.h"
 #include "game/services/LogAutomation.h"
 
 namespace app {
 namespace {
+
+engine::json::NodePtr CameraSection() {
+    using engine::json::Node;
+    const game::CameraMgr& mgr = game::CameraMgr::GetInstance();
+    const auto section = Node::NewTable();
+    const engine::Camera* cam = mgr.mainCam.Get();
+    if (cam) {
+        const engine::Vec3 p = cam->sceneObject().position();
+        const auto pos = Node::NewArray();
+        for (float v : {p.x, p.y, p.z})
+            pos->Add(DumpNumber(v));
+        section->Set("pos", pos);
+    } else {
+        section->Set("pos", Node::NewNull());
+    }
+    section->Set("moving", mgr.Moving);
+    return section;
+}
 
 engine::json::NodePtr RenderSection() {
     const engine::RenderStats& r = engine::Renderer::lastFrame();
@@ -32,6 +52,12 @@ bool SectionAvailable(const std::string& name) {
 
 const std::vector<DumpSection>& DumpSections() {
     static const std::vector<DumpSection> sections = {
+        {"cells", CellsSection},
+        {"actors", ActorsSection},
+        {"switches", SwitchesSection},
+        {"camera", CameraSection},
+        {"player", PlayerSection},
+        {"items", ItemsSection},
         {"timers",
          [] { return engine::json::NodePtr(game::TimerMgr::GetInstance().PendingCount()); }},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},

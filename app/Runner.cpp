@@ -4,6 +4,7 @@
 #include <cmath>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -14,7 +15,10 @@
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/events/GridEventMgr.h"
+#include "game/hexmap/Hex_MapMgr.h"
+#include "game/presentation/CameraMgr.h"
 #include "game/services/LogAutomation.h"
 
 namespace app {
@@ -139,11 +143,13 @@ public:
         } else if (c.name == "wait") {
             const double target = engine::Time::time() + std::stod(c.args[0]);
             // A tolerance for the float frame times summed into the clock. The frame cap
-            // ends a wait that a stopped clock (time scale 0) would never end.
+            // ends a wait that a stopped clock (time scale 0) would never end; a quit ends it
+            // too.
             long long run = 0;
-            for (; engine::Time::time() < target - 1e-6 && run < kMaxFrames; ++run)
-                Frames(1);
-            if (engine::Time::time() < target - 1e-6)
+            bool running = true;
+            for (; running && engine::Time::time() < target - 1e-6 && run < kMaxFrames; ++run)
+                running = Frames(1);
+            if (running && engine::Time::time() < target - 1e-6)
                 return "wait ran " + std::to_string(kMaxFrames) +
                        " frames and game time did not get there (time scale " +
                        std::to_string(engine::Time::timeScale()) + ")";
@@ -163,7 +169,23 @@ public:
                     TovoGame::LogAutomation::UploadsPending()) &&
                    engine::Time::realtimeSinceStartup() < giveUp) {
                 engine::WebRequests::Wait(5);
-                Frames(1);
+                if (!Frames(1)) break;
+            }
+        } else if (c.name == "press" || c.name == "drag" || c.name == "release") {
+            Pointer(c.name, {std::stof(c.args[0]), std::stof(c.args[1])});
+        } else if (c.name == "tap") {
+            const engine::Vec2 p{std::stof(c.args[0]), std::stof(c.args[1])};
+            Pointer("press", p);
+            Pointer("release", p);
+        } else if (c.name == "press-cell" || c.name == "drag-cell" || c.name == "release-cell" ||
+                   c.name == "tap-cell") {
+            std::optional<engine::Vec2> p = CellScreenPoint(c.args);
+            if (!p) return c.name + " needs the hex game's camera, and the scene has none";
+            if (c.name == "tap-cell") {
+                Pointer("press", *p);
+                Pointer("release", *p);
+            } else {
+                Pointer(c.name.substr(0, c.name.size() - 5), *p);
             }
         } else if (c.name == "screenshot") {
             if (!RendersPixels()) return "screenshot needs a renderer: run with --render";
@@ -180,10 +202,33 @@ public:
     }
 
 private:
-    void Frames(long long n) {
-        for (long long i = 0; i < n; ++i)
-            engine::FrameLoop::RunFrame(m_dt);
+    // The screen point of the centre of cell (C, R), or of its corner K.
+    static std::optional<engine::Vec2> CellScreenPoint(const std::vector<std::string>& args) {
+        const engine::Camera* camera = game::CameraMgr::GetInstance().mainCam.Get();
+        if (!camera) return std::nullopt;
+        const engine::Int2 cell{std::stoi(args[0]), std::stoi(args[1])};
+        const int corner = args.size() > 2 ? std::stoi(args[2]) : -1;
+        const engine::Vec3 s =
+            camera->WorldToScreenPoint(game::Hex_MapMgr::GetGridVertexPos(cell, corner));
+        return engine::Vec2{s.x, s.y};
+    }
+
+    // One pointer action ("press", "drag", "release") at a screen point, delivered in its
+    // own frame, which runs.
+    void Pointer(const std::string& action, engine::Vec2 p) {
+        if (action == "press") engine::PointerEvents::Press(p);
+        if (action == "drag") engine::PointerEvents::Move(p);
+        if (action == "release") engine::PointerEvents::Release(p);
+        Frames(1);
+    }
+
+    // False once the game quit: frames no longer run, the rest of the script still does.
+    bool Frames(long long n) {
+        bool running = true;
+        for (long long i = 0; i < n && running; ++i)
+            running = engine::FrameLoop::RunFrame(m_dt);
         m_out.flush();
+        return running;
     }
 
     void Dump(const std::vector<std::string>& only) {

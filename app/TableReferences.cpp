@@ -198,6 +198,37 @@ void BuildingTables(ContentChecker& c) {
     }
 }
 
+// A cell shows the model of its state's column: states past the columns show nothing and
+// never take part in the tap rules.
+void CellStates(TableRows& rows, int row, int ground, int cloud) {
+    if (ground < 0 || ground > 2)
+        rows.Problem(row, true,
+                     "GridStatus: ground state " + std::to_string(ground) +
+                         " is none of 0 (clean), 1 (half dirty), 2 (fully dirty)");
+    if (cloud < 0 || cloud > 4)
+        rows.Problem(row, true,
+                     "CloudStatus: cloud state " + std::to_string(cloud) +
+                         " is none of 0 (full), 1 (none), 2 (event), 3, 4 (half)");
+}
+
+// Cell actions that set a state take it from the parameter; the game skips unknown types.
+void StateAction(TableRows& rows, int row, int type, int param) {
+    if (type == 1 && (param < 0 || param > 4))
+        rows.Problem(row, true,
+                     "EventData: 1:" + std::to_string(param) +
+                         " sets a cloud state that is none "
+                         "of 0-4");
+    else if (type == 2 && (param < 0 || param > 2))
+        rows.Problem(row, true,
+                     "EventData: 2:" + std::to_string(param) +
+                         " sets a ground state that is none "
+                         "of 0-2");
+    else if (type < 1 || type > 7)
+        rows.Problem(row, false,
+                     "EventData: action type " + std::to_string(type) +
+                         " is none of 1-7; the game skips it");
+}
+
 void MapTables(ContentChecker& c) {
     {
         TableRows rows(c, eCsvType::GridResConfig);
@@ -229,6 +260,8 @@ void MapTables(ContentChecker& c) {
                 const CsvMapData* d =
                     t.GetData(rows.Csv().GetIntData(row, 0), rows.Csv().GetIntData(row, 1));
                 rows.Ref(Kind::GridType, row, "GridType", d->GridType);
+                CellStates(rows, row, static_cast<int>(d->GroundStatus),
+                           static_cast<int>(d->CloudStatus));
                 for (int type : d->SpecificBuildType)
                     rows.Ref(Kind::BuildingType, row, "SpecificBuildType", type);
                 rows.Path(row, "ItemPath", d->ItemPath);
@@ -253,6 +286,7 @@ void MapTables(ContentChecker& c) {
             for (int area : d->Grids)
                 rows.Ref(Kind::MapArea, row, "Grids", area);
             for (const auto& p : d->EventData) {
+                StateAction(rows, row, p.eventType, p.eventParam);
                 if (p.eventType == kLoadItem)
                     rows.Ref(Kind::GridItem, row, "EventData", p.eventParam);
                 if (p.eventType == kTriggerEvent)

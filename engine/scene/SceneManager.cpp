@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectLifecycle.h"
-#include "engine/scene/RoutineScheduler.h"
 
 namespace engine {
 namespace {
@@ -13,22 +13,96 @@ struct State {
     std::map<std::string, SceneManager::Builder> builders;
     SceneManager::Loader loader;
     std::unique_ptr<Scene> active;
+    std::vector<std::unique_ptr<Scene>> additive;  // in load order
     std::unique_ptr<Scene> keepAlive;
+    Scene* building = nullptr;  // the scene a load is filling
+    bool unloading = false;     // scenes are being torn down
     std::string pendingLoad;
     bool hasPendingLoad = false;
+    // Additive loads and unloads in the order asked: true loads, false unloads.
+    std::vector<std::pair<bool, std::string>> pendingAdditive;
 };
 
 State& S() {
-    static State state;
-    return state;
+    return EngineContext::Part<State>(ResetStage::Scenes);
 }
+
+const bool kRegistered = EngineContext::OnReset(ResetStage::Scenes, [] { SceneManager::Reset(); });
 
 void DestroyScene(std::unique_ptr<Scene>& scene) {
     if (!scene) return;
-    // Roots from last to first, each with its whole subtree's OnDisable / OnDestroy.
-    while (!scene->roots().empty())
-        DestroyImmediate(scene->roots().back().get());
+    ObjectLifecycle::DestroyRoots(*scene);
     scene.reset();
+    ObjectLifecycle::TreeChanged();
+}
+
+bool Known(const State& s, const std::string& path) {
+    return s.builders.count(path) > 0 || s.loader;
+}
+
+// Rules shared by the loads that run now.
+bool MayLoadNow(const char* what, const std::string& path, bool additive) {
+    State& s = S();
+    if (s.building || s.unloading) {
+        Log::Error(std::string(what) + " refused while " +
+                   (s.building ? s.building->path() + " is loading" : "scenes unload") + ": " +
+                   path);
+        return false;
+    }
+    if (EngineContext::InFrame()) {
+        Log::Error(std::string(what) + " inside a frame; " + path +
+                   " loads at the start of the next frame");
+        if (additive) {
+            s.pendingAdditive.emplace_back(true, path);
+        } else {
+            SceneManager::LoadScene(path);
+        }
+        return false;
+    }
+    if (!Known(s, path)) {
+        Log::Error("scene not found: " + path);
+        return false;
+    }
+    return true;
+}
+
+// The active scene and the additive ones, last loaded first. Loads and unloads asked from
+// their OnDestroy are refused meanwhile.
+void DestroyLoaded(State& s) {
+    const bool outer = !s.unloading;
+    s.unloading = true;
+    auto additive = std::move(s.additive);
+    s.additive.clear();
+    for (auto it = additive.rbegin(); it != additive.rend(); ++it)
+        DestroyScene(*it);
+    DestroyScene(s.active);  // left in place: what its OnDestroy makes goes down with it
+    if (outer) s.unloading = false;
+}
+
+// Fills `scene` with its builder or the loader; false (logged) when the path names nothing.
+bool Build(State& s, Scene& scene) {
+    const std::string path = scene.path();
+    const auto builder = s.builders.find(path);
+    bool ok = true;
+    s.building = &scene;
+    {
+        ObjectLifecycle::BuildScope build;
+        try {
+            if (builder != s.builders.end()) {
+                builder->second(scene);
+            } else {
+                ok = s.loader(path, scene);
+            }
+        } catch (const std::exception& e) {
+            Log::Write(LogLevel::Exception, "building scene " + path + " threw: " + e.what());
+        } catch (...) {
+            Log::Write(LogLevel::Exception, "building scene " + path + " threw");
+        }
+        // Awake and OnEnable of what was built run as the scope ends, still as this load.
+    }
+    s.building = nullptr;
+    if (!ok) Log::Error("scene not found: " + path);
+    return ok;
 }
 
 }  // namespace
@@ -46,49 +120,111 @@ void SceneManager::LoadScene(const std::string& path) {
     S().hasPendingLoad = true;
 }
 
+void SceneManager::LoadSceneAdditive(const std::string& path) {
+    S().pendingAdditive.emplace_back(true, path);
+}
+
+void SceneManager::UnloadScene(const std::string& path) {
+    S().pendingAdditive.emplace_back(false, path);
+}
+
 void SceneManager::ApplyPendingLoad() {
-    if (!S().hasPendingLoad) return;
-    S().hasPendingLoad = false;
-    LoadSceneNow(S().pendingLoad);
+    State& s = S();
+    if (s.hasPendingLoad) {
+        s.hasPendingLoad = false;
+        LoadSceneNow(s.pendingLoad);
+    }
+    auto additive = std::move(s.pendingAdditive);
+    s.pendingAdditive.clear();
+    for (const auto& [load, path] : additive) {
+        if (load) {
+            LoadSceneAdditiveNow(path);
+        } else {
+            UnloadSceneNow(path);
+        }
+    }
 }
 
 bool SceneManager::LoadSceneNow(const std::string& path) {
     State& s = S();
-    const auto builder = s.builders.find(path);
-    if (builder == s.builders.end() && !s.loader) {
-        Log::Error("scene not found: " + path);
+    if (!MayLoadNow("LoadSceneNow", path, false)) return false;
+    // The scene under construction is the active one from the start, so nested loads are
+    // refused even while the old scenes' OnDestroy runs.
+    auto next = std::make_unique<Scene>(path);
+    s.building = next.get();
+    DestroyLoaded(s);
+    s.active = std::move(next);
+    s.building = nullptr;
+    ObjectLifecycle::TreeChanged();
+    return Build(s, *s.active);
+}
+
+bool SceneManager::LoadSceneAdditiveNow(const std::string& path) {
+    State& s = S();
+    if (!MayLoadNow("LoadSceneAdditiveNow", path, true)) return false;
+    s.additive.push_back(std::make_unique<Scene>(path));
+    Scene& scene = *s.additive.back();
+    ObjectLifecycle::TreeChanged();
+    return Build(s, scene);
+}
+
+bool SceneManager::UnloadSceneNow(const std::string& path) {
+    State& s = S();
+    if (EngineContext::InFrame()) {
+        Log::Error("UnloadSceneNow inside a frame; " + path +
+                   " unloads at the start of the next frame");
+        UnloadScene(path);
         return false;
     }
-    DestroyScene(s.active);
-    s.active = std::make_unique<Scene>(path);
-    ObjectLifecycle::BeginBuild();
-    bool ok = true;
-    if (builder != s.builders.end()) {
-        builder->second(*s.active);
-    } else {
-        ok = s.loader(path, *s.active);
+    if (s.building || s.unloading) {
+        Log::Error("UnloadSceneNow refused while scenes load or unload: " + path);
+        return false;
     }
-    ObjectLifecycle::EndBuild();
-    if (!ok) Log::Error("scene not found: " + path);
-    return ok;
+    for (auto it = s.additive.begin(); it != s.additive.end(); ++it) {
+        if ((*it)->path() != path) continue;
+        std::unique_ptr<Scene> scene = std::move(*it);
+        s.additive.erase(it);  // out of the loaded list before its OnDestroy calls
+        s.unloading = true;    // no loads while it goes
+        DestroyScene(scene);
+        s.unloading = false;
+        return true;
+    }
+    Log::Error("no additive scene to unload: " + path);
+    return false;
 }
 
 Scene& SceneManager::NewScene(const std::string& path) {
-    DestroyScene(S().active);
-    S().active = std::make_unique<Scene>(path);
-    return *S().active;
+    State& s = S();
+    DestroyLoaded(s);
+    s.active = std::make_unique<Scene>(path);
+    ObjectLifecycle::TreeChanged();
+    return *s.active;
 }
 
 Scene& SceneManager::ActiveScene() {
-    if (!S().active) S().active = std::make_unique<Scene>("Untitled");
-    return *S().active;
+    State& s = S();
+    if (s.building) return *s.building;
+    if (!s.active) {
+        s.active = std::make_unique<Scene>("Untitled");
+        ObjectLifecycle::TreeChanged();
+    }
+    return *s.active;
 }
 
 std::vector<Scene*> SceneManager::LoadedScenes() {
+    const State& s = S();
     std::vector<Scene*> out;
-    if (S().active) out.push_back(S().active.get());
-    if (S().keepAlive && !S().keepAlive->roots().empty()) out.push_back(S().keepAlive.get());
+    if (s.active) out.push_back(s.active.get());
+    for (const auto& scene : s.additive)
+        out.push_back(scene.get());
+    if (s.keepAlive && !s.keepAlive->roots().empty()) out.push_back(s.keepAlive.get());
     return out;
+}
+
+Scene* SceneManager::GetScene(const std::string& path) {
+    for (Scene* scene : LoadedScenes())
+        if (scene->path() == path) return scene;
+    return nullptr;
 }
 
 void SceneManager::DontDestroyOnLoad(SceneObject* object) {
@@ -97,13 +233,14 @@ void SceneManager::DontDestroyOnLoad(SceneObject* object) {
         Log::Warning("DontDestroyOnLoad only works for root objects: " + object->name());
         return;
     }
+    if (ObjectLifecycle::IsBeingFreed(*object)) return;
     State& s = S();
     if (!s.keepAlive) s.keepAlive = std::make_unique<Scene>("DontDestroyOnLoad");
     if (object->scene() == s.keepAlive.get()) return;
     auto self = object->Detach();
     object->AdoptInto(nullptr, s.keepAlive.get(), std::move(self), -1);
+    ObjectLifecycle::TreeChanged();
 }
-
 SceneObject* SceneManager::Find(const std::string& nameOrPath) {
     const auto slash = nameOrPath.find('/');
     for (Scene* scene : LoadedScenes()) {
@@ -142,15 +279,22 @@ SceneObject* SceneManager::FindWithTag(const std::string& tag) {
     return nullptr;
 }
 
-void SceneManager::Reset() {
+void SceneManager::UnloadAll() {
     State& s = S();
-    DestroyScene(s.active);
+    s.hasPendingLoad = false;
+    s.pendingAdditive.clear();
+    s.unloading = true;
+    DestroyLoaded(s);
     DestroyScene(s.keepAlive);
+    s.unloading = false;
+}
+
+void SceneManager::Reset() {
+    UnloadAll();
+    State& s = S();
     s.builders.clear();
     s.loader = nullptr;
-    s.hasPendingLoad = false;
-    ObjectLifecycle::Reset();
-    RoutineScheduler::Reset();
+    s.building = nullptr;
 }
 
 }  // namespace engine

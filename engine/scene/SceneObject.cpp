@@ -28,6 +28,7 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
         Scene& scene = SceneManager::ActiveScene();
         raw->AdoptInto(nullptr, &scene, std::move(object), -1);
     }
+    ObjectLifecycle::Inserted(*raw);
     return raw;
 }
 
@@ -112,6 +113,7 @@ void SceneObject::SetSiblingIndex(int index) {
     auto self = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+    ObjectLifecycle::TreeChanged();
 }
 
 void SceneObject::SetAsLastSibling() {
@@ -146,6 +148,11 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == m_parent) return;
+    if (ObjectLifecycle::IsBeingFreed(*this) ||
+        (parent && ObjectLifecycle::IsBeingFreed(*parent))) {
+        Log::Error("cannot move " + name() + " while it is being destroyed");
+        return;
+    }
     for (const SceneObject* p = parent; p; p = p->m_parent) {
         if (p == this) {
             Log::Error("cannot parent " + name() + " under its own descendant");
@@ -157,6 +164,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Scene* scene = parent ? parent->m_scene : m_scene;
     auto self = Detach();
     AdoptInto(parent, scene, std::move(self), -1);
+    ObjectLifecycle::TreeChanged();
     if (worldPositionStays) {
         // The local matrix that gives the same world matrix, split back into its parts.
         const Mat4 local = parent ? parent->worldToLocalMatrix() * world : world;

@@ -8,6 +8,9 @@ namespace game {
 class BuildMgr : public game::BaseSingleton<BuildMgr> {
 public:
     void Init() override;
+    /// Whether taps on damaged buildings run their events (player events switch it).
+    void SetDamagedEventEnable(bool enable) { DamagedEventEnable = enable; }
+    bool DamagedEventEnable = true;
 
 private:
     friend class game::BaseSingleton<BuildMgr>;

@@ -6,15 +6,47 @@
 namespace game {
 
 /// Executes numbered grid events at cells; the id's range picks the kind of action.
+/// Everything runs synchronously and depth first: an event that runs others finishes them
+/// before its own next step.
 class GridEventMgr : public BaseSingleton<GridEventMgr> {
 public:
+    /// Action types of a grid event row's pairs.
+    enum class EventType : int {
+        ChangeCloudStatus = 1,
+        ChangeGroundStatus = 2,
+        ShakeCloud = 3,
+        LoadItem = 4,
+        TriggerEvent = 5,
+        BuildingDamagedStatus = 6,
+        CameraMove = 7,
+    };
+
+    /// Events running inside one another deeper than this are content running in a cycle.
+    static constexpr int kMaxDepth = 64;
+
     /// Fires the starter's StartEvents at cell (0, 0), in list order.
     void Init() override;
-    void DoEvent(engine::Int2 pos, int eventId);
+    void DoEvent(engine::Int2 gridPos, int eventId);
+    /// A UI event placed inside a timeline rather than at a cell.
+    void ExcuteOpenUIEvent(engine::Vec3 localPos, int eventId);
+
+    void ExcuteSoundEvent(engine::Int2 gridPos, int eventId);
+    void ExcuteTalkEvent(engine::Int2 gridPos, int eventId);
+    void ExcuteAnimatorEvent(engine::Int2 gridPos, int eventId);
+    void ExcutePanelEvent(int eventId);
+    void ExcuteBuildingEvent(engine::Int2 gridPos, int eventId);
+    void ExcutePlayerEvent(engine::Int2 gridPos, int eventId);
+    void ExcuteTimelineEvent(engine::Int2 gridPos, int eventId);
+    void ExcuteOpenUIEvent(engine::Int2 gridPos, int eventId);
+    void ExcuteAnimeEvent(engine::Int2 gridPos, int eventId);
+    void ExcuteGridEvent(engine::Int2 gridPos, int eventId);
 
 private:
     friend class BaseSingleton<GridEventMgr>;
     GridEventMgr() = default;
+
+    int m_depth = 0;           // DoEvent calls running now, one inside another
+    bool m_unwinding = false;  // a cycle was cut: the calls still running end at once
 };
 
 }  // namespace game

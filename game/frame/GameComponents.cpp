@@ -1,8 +1,12 @@
 #include "game/frame/GameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/city/SLG_Ground.h"
+#include "game/city/SceneEventListener2.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/HexEventListener.h"
+#include "game/presentation/GlobalTouchEvent.h"
+#include "game/presentation/InputMgr.h"
 #include "game/services/FramesPerSecond.h"
 #include "game/services/global/LogManager.h"
 
@@ -10,6 +14,9 @@ namespace game {
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
+    engine::TypeRegistry::Register<HexEventData>("HexEventData")
+        .Field("eventId", &HexEventData::eventId)
+        .Field("animationName", &HexEventData::animationName);
     ComponentRegistry::Register<HexGameStarter>("HexGameStarter")
         .Field("GridRoot", &HexGameStarter::GridRoot)
         .Field("Player", &HexGameStarter::Player)
@@ -30,7 +37,15 @@ void RegisterGameComponents() {
         .Field("LandingDuration", &HexGameStarter::LandingDuration)
         .Field("MergeEvents", &HexGameStarter::MergeEvents, "gridEvents")
         .Field("BuildEvents", &HexGameStarter::BuildEvents, "gridEvents");
-    ComponentRegistry::Register<HexEventListener>("HexEventListener");
+    ComponentRegistry::Register<HexEventListener>("HexEventListener")
+        .Field("DataList", &HexEventListener::DataList);
+    ComponentRegistry::Register<InputMgr>("InputMgr");
+    ComponentRegistry::Register<GlobalTouchEvent>("GlobalTouchEvent");
+    ComponentRegistry::Register<SceneEventListener2>("SceneEventListener2");
+    ComponentRegistry::Register<SLG_Ground>("SLG_Ground")
+        .Field("canDragCamera", &SLG_Ground::canDragCamera)
+        .Field("ViewLeftBotton", &SLG_Ground::ViewLeftBotton)
+        .Field("ViewRightUp", &SLG_Ground::ViewRightUp);
     // The frame-rate label's text target is set by the label it sits on, not by a file.
     ComponentRegistry::Register<FramesPerSecond>("FramesPerSecond")
         .Field("updateInterval", &FramesPerSecond::updateInterval);

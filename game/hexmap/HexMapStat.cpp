@@ -6,12 +6,24 @@ namespace game {
 namespace {
 std::function<void()> g_initUid;
 std::function<void(const std::string&, const std::string&)> g_track;
+
+void RegisterReset() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    ProcessState::OnReset([] {
+        g_initUid = nullptr;
+        g_track = nullptr;
+        HexMapStat::SummitBuilding109 = false;
+        HexMapStat::MERGE_109 = false;
+        registered = false;
+    });
+}
 }  // namespace
 
 void HexMapStat::Bind(std::function<void()> initUid,
                       std::function<void(const std::string&, const std::string&)> track) {
-    if (!g_initUid && !g_track)
-        ProcessState::OnReset([] { g_initUid = nullptr, g_track = nullptr; });
+    RegisterReset();
     g_initUid = std::move(initUid);
     g_track = std::move(track);
 }
@@ -22,6 +34,56 @@ void HexMapStat::Init() {
 
 void HexMapStat::TrackFacebookEvent(const std::string& eventName, const std::string& param) {
     if (g_track) g_track(eventName, param);
+}
+
+void HexMapStat::TrackFacebookEvent(StatEvent statEvent, const std::string& stringParam) {
+    TrackFacebookEvent(std::string(TovoGame::StatEventName(statEvent)), stringParam);
+}
+
+void HexMapStat::TrackFacebookEvent(StatEvent statEvent, engine::Int2 pos) {
+    TrackFacebookEvent(statEvent, PositionText(pos));
+}
+
+std::string HexMapStat::PositionText(engine::Int2 pos) {
+    return "{\"pos\":[" + std::to_string(pos.x) + ", " + std::to_string(pos.y) + "]}";
+}
+
+std::string HexMapStat::BuildingText(int buildingType, engine::Int2 pos) {
+    return "{\"type\":" + std::to_string(buildingType) + ", \"pos\":[" + std::to_string(pos.x) +
+           ", " + std::to_string(pos.y) + "]}";
+}
+
+void HexMapStat::OnGridEvent(engine::Int2, int eventId) {
+    if (eventId == 10024) {
+        TrackFacebookEvent(StatEvent::GUIDE_GREENING_1);
+    } else if (eventId == 30104) {
+        TrackFacebookEvent(StatEvent::GUIDE_HALFPOLLUTION_1);
+    }
+}
+
+void HexMapStat::OnBuildBuilding(int buildingType, engine::Int2 gridPos) {
+    if (buildingType == 109 && !SummitBuilding109) {
+        RegisterReset();
+        SummitBuilding109 = true;
+        TrackFacebookEvent(StatEvent::BUILD_OCTOPUSCAR_FINISH_1);
+    }
+    TrackFacebookEvent(StatEvent::BUILD_CAMP_FINISH_1, BuildingText(buildingType, gridPos));
+}
+
+void HexMapStat::OnMergeBuilding(int buildingType) {
+    if (buildingType == 109 && !MERGE_109) {
+        RegisterReset();
+        MERGE_109 = true;
+        TrackFacebookEvent(StatEvent::COMPOSE_OCTOPUSCAR_FINISH_1);
+    }
+}
+
+void HexMapStat::OnFixBuilding(int buildingType) {
+    if (buildingType == 109) {
+        TrackFacebookEvent(StatEvent::REPAIR_OCTOPUSCAR_FINISH_1);
+    } else if (buildingType == 101) {
+        TrackFacebookEvent(StatEvent::REPAIR_MAINCITY_FINISH_1);
+    }
 }
 
 }  // namespace game

@@ -1,8 +1,110 @@
 #include "game/presentation/CameraMgr.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "game/frame/HexGameStarter.h"
+#include "game/hexmap/Hex_MapMgr.h"
+#include "game/presentation/ResolutionMgr.h"
+
 namespace game {
 
-// Filled in with the subsystem; the start-up order already calls it.
-void CameraMgr::Init() {}
+void CameraMgr::Init() {
+    mainCam = engine::Camera::main();
+    if (!mainCam) {
+        engine::Log::Error(
+            "CameraMgr: the scene has no main camera (an enabled Camera tagged "
+            "MainCamera); the map cannot be panned or moved");
+    }
+    ResetCamVectors();
+    DragEnable = true;
+    if (const engine::Camera* cam = mainCam.Get()) {
+        CamHeight = 2 * cam->orthographicSize;
+        const engine::Int2 screen = engine::Input::screenSize();
+        CamWidth = screen.y > 0
+                       ? CamHeight * static_cast<float>(screen.x) / static_cast<float>(screen.y)
+                       : CamHeight;
+    }
+    if (const HexGameStarter* starter = HexGameStarter::GetInstance()) {
+        MIN_X = starter->CameraLB.x;
+        MIN_Z = starter->CameraLB.y;
+        MAX_X = starter->CameraRT.x;
+        MAX_Z = starter->CameraRT.y;
+    } else {
+        MIN_X = MIN_Z = INT_MIN;
+        MAX_X = MAX_Z = INT_MAX;
+    }
+    if (MIN_X > MAX_X || MIN_Z > MAX_Z) {
+        engine::Log::Error("CameraMgr: CameraLB " + engine::Int2{MIN_X, MIN_Z}.ToString() +
+                           " is not below CameraRT " + engine::Int2{MAX_X, MAX_Z}.ToString() +
+                           "; the two are swapped");
+        if (MIN_X > MAX_X) std::swap(MIN_X, MAX_X);
+        if (MIN_Z > MAX_Z) std::swap(MIN_Z, MAX_Z);
+    }
+    float yaw = 0;
+    if (const engine::Camera* cam = mainCam.Get()) yaw = cam->sceneObject().localEulerAngles().y;
+    const float a = yaw * 3.1415927f / 180;
+    cosY = std::cos(a);
+    sinY = std::sin(a);
+}
+
+void CameraMgr::ResetCamVectors() {
+    if (const engine::Camera* cam = mainCam.Get()) {
+        CamRight = cam->right();
+        CamUp = cam->up();
+        CamForward = cam->forward();
+    }
+    const engine::Vec3 o = Hex_MapMgr::Grid2WorldPos({0, 0});
+    const engine::Vec3 f = CamForward;
+    if (std::fabs(f.y) < 1e-6f) {
+        // A camera looking along the ground never sees it: stand straight above cell (0, 0).
+        engine::Log::Error("CameraMgr: the camera does not look down at the ground");
+        Offset2Zero = {o.x, CamPosY, o.z};
+        return;
+    }
+    Offset2Zero = {o.x + CamPosY * f.x / f.y, CamPosY, o.z + CamPosY * f.z / f.y};
+}
+
+void CameraMgr::OnDragCamera(engine::Vec2 offset) {
+    // A move whose camera went away never completes; it no longer holds panning back.
+    if (Moving && !m_move.IsActive()) Moving = false;
+    if (!DragEnable || Moving) return;
+    engine::Camera* cam = mainCam.Get();
+    if (!cam) return;
+    const engine::Vec2 ui = ResolutionMgr::GetInstance().UISize;
+    if (ui.x == 0 || ui.y == 0) return;
+    const engine::Vec2 n{offset.x / ui.x, offset.y / ui.y};
+    const engine::Vec3 p = cam->sceneObject().position();
+    const engine::Vec3 p1 = p - CamRight * (CamWidth * n.x) - CamUp * (CamHeight * n.y);
+    engine::Vec3 p2 = p1;
+    if (std::fabs(CamForward.y) >= 1e-6f) p2 = p1 + CamForward * (-(p1.y - CamPosY) / CamForward.y);
+    cam->sceneObject().SetPosition(LimitPosition(p2));
+}
+
+void CameraMgr::MoveTo(engine::Int2 pos, int durationMS) {
+    // Milliseconds as a fraction: 1500 ms is 1.5 s, not a whole second.
+    MoveTo(Hex_MapMgr::Grid2WorldPos(pos) + Offset2Zero, static_cast<float>(durationMS) / 1000);
+}
+
+void CameraMgr::MoveTo(engine::Vec3 vector, float duration) {
+    engine::Camera* cam = mainCam.Get();
+    if (!cam) return;
+    m_move.Kill();  // a second move takes over from where the first has got to
+    Moving = true;
+    m_move = engine::Tweens::Move(&cam->sceneObject(), LimitPosition(vector), duration)
+                 .OnComplete([this] { Moving = false; });
+}
+
+engine::Vec3 CameraMgr::LimitPosition(engine::Vec3 v) const {
+    float u = cosY * v.x + sinY * v.z;
+    float w = cosY * v.z - sinY * v.x;
+    u = std::clamp(u, static_cast<float>(MIN_X), static_cast<float>(MAX_X));
+    w = std::clamp(w, static_cast<float>(MIN_Z), static_cast<float>(MAX_Z));
+    return {u * cosY - w * sinY, v.y, u * sinY + w * cosY};
+}
 
 }  // namespace game

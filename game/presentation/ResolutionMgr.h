@@ -1,13 +1,34 @@
 #pragma once
 
+#include "engine/core/Geometry.h"
+#include "engine/core/Math.h"
 #include "game/frame/BaseSingleton.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace game {
 
-/// Screen size and the screen-to-ground mapping.
+/// Maps between the screen, the UI canvas and the ground plane, and sets scene layers.
 class ResolutionMgr : public game::BaseSingleton<ResolutionMgr> {
 public:
+    /// Screen size in pixels and the size of the UI canvas root "UIRoot".
     void Init() override;
+
+    /// The main camera's ray through a screen point (pixels, (0, 0) bottom left).
+    engine::Ray GetTouchScreenRay(engine::Vec2 screenPos) const;
+    /// Where that ray meets the ground plane y = 0.
+    engine::Vec3 ScreenPos2PlanePos(engine::Vec2 screenPos) const;
+    /// Canvas units relative to the canvas centre of a world point.
+    engine::Vec3 GetUIPosByWorldPos(engine::Vec3 worldPos) const;
+    /// The layer mask of one layer: 1 << (layer mod 32).
+    static int GetLayerNum(int layer);
+    /// Puts `go` on `layer`, and with `recursion` every descendant too; nothing for null.
+    static void SetLayer(engine::SceneObject* go, int layer, bool recursion);
+
+    engine::Vec2 ScreenSize;
+    engine::Vec2 UISize;
 
 private:
     friend class game::BaseSingleton<ResolutionMgr>;

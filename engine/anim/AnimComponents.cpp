@@ -1,0 +1,53 @@
+#include "engine/anim/AnimComponents.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/timeline/Director.h"
+
+namespace engine {
+
+/// "None", "Hold" or "Loop".
+template <>
+struct FieldIO<Director::WrapMode> {
+    static std::string Type() { return "\"None\", \"Hold\" or \"Loop\""; }
+    static bool Read(const json::Node& n, Director::WrapMode& out, LoadContext&) {
+        std::string s;
+        if (!ReadValue(n, s)) return false;
+        if (s == "None")
+            out = Director::WrapMode::None;
+        else if (s == "Hold")
+            out = Director::WrapMode::Hold;
+        else if (s == "Loop")
+            out = Director::WrapMode::Loop;
+        else
+            return false;
+        return true;
+    }
+};
+
+void RegisterAnimComponents() {
+    // A state in a file: {"name": "shoot", "length": 0.5, "loop": false,
+    //   "events": [{"at": 0.5, "function": "Damage", "int": 1}]}
+    TypeRegistry::Register<AnimationEvent>("AnimationEvent")
+        .Field("at", &AnimationEvent::at)
+        .Field("function", &AnimationEvent::functionName)
+        .Field("int", &AnimationEvent::intParameter)
+        .Field("float", &AnimationEvent::floatParameter)
+        .Field("string", &AnimationEvent::stringParameter);
+    TypeRegistry::Register<AnimatorState>("AnimatorState")
+        .Field("name", &AnimatorState::name)
+        .Field("length", &AnimatorState::length)
+        .Field("loop", &AnimatorState::loop)
+        .Field("events", &AnimatorState::events);
+    ComponentRegistry::Register<Animator>("Animator")
+        .Field("states", &Animator::states)
+        .Field("defaultState", &Animator::defaultState)
+        .Field("speed", &Animator::speed);
+    ComponentRegistry::Register<Director>("Director")
+        .Field("duration", &Director::duration)
+        .Field("playOnAwake", &Director::playOnAwake)
+        .Field("wrapMode", &Director::wrapMode)
+        .Field("speed", &Director::speed);
+}
+
+}  // namespace engine

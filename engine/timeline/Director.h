@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// Plays a timeline of `duration` seconds on its object. With `playOnAwake` it starts by
+/// itself when its object wakes (a template copy plays as soon as it is made). Time runs
+/// with the scaled frame time × `speed` in Update. At the end, by `wrapMode`: None stops
+/// (time goes back to 0 and the stopped listeners run), Hold stays on the last moment,
+/// Loop starts over (time goes back).
+class Director : public Component {
+public:
+    enum class WrapMode { None, Hold, Loop };
+    enum class State { Stopped, Playing, Paused };
+
+    float duration = 1;  // seconds
+    bool playOnAwake = true;
+    WrapMode wrapMode = WrapMode::None;
+    float speed = 1;
+
+    double time() const { return m_time; }
+    void SetTime(double seconds) { m_time = seconds; }
+    State state() const { return m_state; }
+    bool isPlaying() const { return m_state == State::Playing; }
+
+    void Play();
+    void Pause();
+    void Resume();
+    /// Stops a playing or paused director, time back to 0, and runs the stopped listeners.
+    void Stop();
+
+    /// `call` runs whenever the director stops; returns a token for RemoveStopped.
+    int AddStopped(std::function<void(Director&)> call);
+    void RemoveStopped(int token);
+
+    /// Advances by `seconds` of game time (Update does this each frame).
+    void Step(float seconds);
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    struct Listener {
+        int token;
+        std::function<void(Director&)> call;
+    };
+    double m_time = 0;
+    State m_state = State::Stopped;
+    std::vector<Listener> m_stopped;
+    int m_nextToken = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace game {
+
+/// The city scene's ground: what the city's camera pan reads.
+class SLG_Ground : public engine::Component {
+public:
+    inline static engine::Ref<SLG_Ground> instance;
+    bool canDragCamera = false;
+    engine::Vec2 ViewLeftBotton;  // camera drag bounds: x, and z as y
+    engine::Vec2 ViewRightUp;
+
+protected:
+    void Awake() override { instance = this; }
+};
+
+/// The city layer's manager: its own lazy singleton.
+class SLG_GameMgr {
+public:
+    static SLG_GameMgr& GetInstance();
+    /// Layout editing: every building can be dragged, registration marks no cells.
+    bool isEditorMode = false;
+};
+
+}  // namespace game

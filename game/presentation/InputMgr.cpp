@@ -1,0 +1,94 @@
+#include "game/presentation/InputMgr.h"
+
+#include "engine/ui/TouchSurface.h"
+#include "game/frame/GameMsgMgr.h"
+#include "game/frame/ProcessState.h"
+#include "game/hexmap/Hex_MapMgr.h"
+#include "game/presentation/CameraMgr.h"
+#include "game/presentation/ResolutionMgr.h"
+#include "game/presentation/SLG_Layers.h"
+#include "game/presentation/TouchConsumer.h"
+
+namespace game {
+namespace {
+
+constexpr float kRayLength = 100;
+constexpr size_t kRayHits = 10;
+
+TouchConsumer* g_preview = nullptr;
+TouchConsumer* g_building = nullptr;
+
+void ForgetConsumersOnReset() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    ProcessState::OnReset([] {
+        g_preview = nullptr;
+        g_building = nullptr;
+        registered = false;
+    });
+}
+
+engine::Int2 CellUnder(engine::Vec2 screen) {
+    return Hex_MapMgr::GetGridPosByPlanePos(
+        ResolutionMgr::GetInstance().ScreenPos2PlanePos(screen));
+}
+
+}  // namespace
+
+void InputMgr::SetPreviewConsumer(TouchConsumer* consumer) {
+    ForgetConsumersOnReset();
+    g_preview = consumer;
+}
+
+void InputMgr::SetBuildingConsumer(TouchConsumer* consumer) {
+    ForgetConsumersOnReset();
+    g_building = consumer;
+}
+
+void InputMgr::Awake() {
+    // The whole screen behind the UI is this component's to handle.
+    if (!GetComponent<engine::TouchSurface>()) sceneObject().AddComponent<engine::TouchSurface>();
+}
+
+void InputMgr::OnEnable() {
+    instance = this;
+    SelectGridIndex = SignPos;
+    allRayHits.assign(kRayHits, engine::RaycastHit{});
+}
+
+int InputMgr::CastInto(const engine::Ray& ray, int layer) {
+    if (allRayHits.size() < kRayHits) allRayHits.resize(kRayHits);
+    return engine::Physics::RaycastNonAlloc(
+        ray, allRayHits, kRayLength, static_cast<uint32_t>(ResolutionMgr::GetLayerNum(layer)));
+}
+
+void InputMgr::OnPointerDown(engine::PointerEventData& e) {
+    isPressing = true;
+    const engine::Ray ray = ResolutionMgr::GetInstance().GetTouchScreenRay(e.position);
+    hitBuildCount = CastInto(ray, SLG_PreBuilding);
+    if (g_preview && g_preview->HandleClickDownEvent(e)) return;
+    hitBuildCount = CastInto(ray, SLG_Building);
+    if (g_building && g_building->HandleClickDownEvent(e)) return;
+    SelectGridIndex = CellUnder(e.position);
+}
+
+void InputMgr::OnDrag(engine::PointerEventData& e) {
+    isPressing = false;  // a drag ends any tap
+    if (g_preview && g_preview->HandleDragEvent(e)) return;
+    if (g_building && g_building->HandleDragEvent(e)) return;
+    CameraMgr::GetInstance().OnDragCamera(e.delta);
+}
+
+void InputMgr::OnPointerUp(engine::PointerEventData& e) {
+    if (g_preview && g_preview->ReleaseSelected()) return;
+    if (g_building && g_building->HandleClickUpEvent(e)) return;
+    const engine::Int2 cell = CellUnder(e.position);
+    if (isPressing && cell == SelectGridIndex && SelectGridIndex != SignPos)
+        GameMsgMgr::GetInstance().DispatchEvent(GameEvent::ClickEvent, cell);
+    isPressing = false;
+    hitBuildCount = 0;
+    SelectGridIndex = SignPos;
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/ui/PointerEvents.h"
+
+namespace game {
+
+/// What the placement preview and the building registry offer the map's touch input: each
+/// returns true when it consumed the event. They hand themselves to InputMgr
+/// (SetPreviewConsumer, SetBuildingConsumer) when they are initialised.
+class TouchConsumer {
+public:
+    virtual ~TouchConsumer() = default;
+    virtual bool HandleClickDownEvent(engine::PointerEventData& e) = 0;
+    virtual bool HandleDragEvent(engine::PointerEventData& e) = 0;
+    virtual bool HandleClickUpEvent(engine::PointerEventData&) { return false; }
+    /// The preview: true when it is active and its building is selected; the release
+    /// then clears the selected flag (and does nothing else).
+    virtual bool ReleaseSelected() { return false; }
+};
+
+}  // namespace game

@@ -1,0 +1,130 @@
+#include "engine/ui/PointerEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/TouchSurface.h"
+
+namespace {
+
+using namespace engine;
+
+std::vector<std::string> g_calls;
+
+class Handler : public Component,
+                public IPointerDownHandler,
+                public IPointerUpHandler,
+                public IPointerClickHandler,
+                public IBeginDragHandler,
+                public IDragHandler,
+                public IEndDragHandler {
+public:
+    void OnPointerDown(PointerEventData& e) override { Log("down", e); }
+    void OnPointerUp(PointerEventData& e) override { Log("up", e); }
+    void OnPointerClick(PointerEventData& e) override { Log("click", e); }
+    void OnBeginDrag(PointerEventData& e) override { Log("begin", e); }
+    void OnDrag(PointerEventData& e) override {
+        Log("drag" + std::to_string(static_cast<int>(e.delta.x)), e);
+    }
+    void OnEndDrag(PointerEventData& e) override { Log("end", e); }
+
+private:
+    void Log(const std::string& what, const PointerEventData&) {
+        g_calls.push_back(sceneObject().name() + "." + what);
+    }
+};
+
+// A square "button" in front of the touch surface.
+class Square : public PointerRaycaster {
+public:
+    SceneObject* object = nullptr;
+    int order() const override { return 10; }
+    void RaycastAll(Vec2 p, std::vector<SceneObject*>& out) const override {
+        if (object && p.x < 100 && p.y < 100) out.push_back(object);
+    }
+};
+
+class PointerEventsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        g_calls.clear();
+        SceneManager::NewScene("Untitled");
+        auto* surface = SceneObject::Create("surface");
+        surface->AddComponent<TouchSurface>();
+        surface->AddComponent<Handler>();
+        square.object = SceneObject::Create("button");
+        square.object->AddComponent<Handler>();
+        PointerEvents::AddRaycaster(&square);
+    }
+    void TearDown() override {
+        PointerEvents::RemoveRaycaster(&square);
+        FrameLoop::Reset();
+    }
+    void Frame() { FrameLoop::RunFrame(1.0f / 60); }
+    Square square;
+};
+
+TEST_F(PointerEventsTest, Gestures) {
+    struct Step {
+        char action;  // p press, m move, r release
+        Vec2 at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"tap on the surface",
+         {{'p', {500, 500}}, {'r', {500, 500}}},
+         {"surface.down", "surface.up", "surface.click"}},
+        {"tap on the button",
+         {{'p', {50, 50}}, {'r', {60, 60}}},
+         {"button.down", "button.up", "button.click"}},
+        {"press button, release elsewhere",
+         {{'p', {50, 50}}, {'r', {500, 500}}},
+         {"button.down", "button.up"}},
+        {"drag on the surface",
+         {{'p', {500, 500}}, {'m', {510, 500}}, {'m', {530, 500}}, {'r', {530, 500}}},
+         {"surface.down", "surface.begin", "surface.drag10", "surface.drag20", "surface.up",
+          "surface.end"}},
+        {"a move to the same point is a drag",
+         {{'p', {500, 500}}, {'m', {500, 500}}, {'r', {500, 500}}},
+         {"surface.down", "surface.begin", "surface.drag0", "surface.up", "surface.end"}},
+        {"moves without a press do nothing", {{'m', {10, 10}}, {'r', {10, 10}}}, {}},
+    };
+    for (const auto& c : cases) {
+        g_calls.clear();
+        for (const Step& s : c.steps) {
+            if (s.action == 'p') PointerEvents::Press(s.at);
+            if (s.action == 'm') PointerEvents::Move(s.at);
+            if (s.action == 'r') PointerEvents::Release(s.at);
+            Frame();
+        }
+        EXPECT_EQ(g_calls, c.want) << c.name;
+    }
+}
+
+TEST_F(PointerEventsTest, ThresholdAndDirectDelivery) {
+    PointerEvents::dragThreshold = 5;
+    PointerEvents::Press({500, 500});
+    PointerEvents::Move({502, 500});
+    PointerEvents::Release({502, 500});
+    Frame();  // all three in one frame, in order
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"surface.down", "surface.up", "surface.click"}));
+    PointerEvents::dragThreshold = 0;
+    g_calls.clear();
+    PointerEventData e;
+    EXPECT_EQ(PointerEvents::ExecuteClick(square.object, e), square.object);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"button.click"}));
+    const auto under = PointerEvents::RaycastAll({50, 50});
+    ASSERT_EQ(under.size(), 2u);
+    EXPECT_EQ(under[0]->name(), "button");
+    EXPECT_EQ(under[1]->name(), "surface");
+}
+
+}  // namespace
