@@ -127,6 +127,11 @@ Window::~Window() {
     g_open = false;
 }
 
+std::string Window::videoDriver() {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
 std::unique_ptr<RenderBackend> Window::CreateBackend(std::string& error) {
     SDL_GL_MakeCurrent(Sdl(m_window), static_cast<SDL_GLContext>(m_context));
     auto backend = gles3::CreateGles3Backend(SDL_GL_GetProcAddress, m_desktopGl, error);
