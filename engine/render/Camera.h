@@ -6,6 +6,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Math.h"
+#include "engine/render/EnabledList.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -67,6 +68,16 @@ public:
     /// from the camera's position otherwise.
     Ray ViewportPointToRay(Vec2 viewport) const;
     Ray ScreenPointToRay(Vec2 screen) const;
+
+    ~Camera() override { EnabledList<Camera>::Remove(this); }
+
+protected:
+    void OnEnable() override { EnabledList<Camera>::Add(this); }
+    void OnDisable() override { EnabledList<Camera>::Remove(this); }
+
+private:
+    friend class EnabledList<Camera>;
+    int m_enabledIndex = -1;
 };
 
 /// Registers the engine's own component kinds for scene and template files.
