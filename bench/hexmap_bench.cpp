@@ -166,6 +166,12 @@ void BM_HexFrame(benchmark::State& state) {
     StartGame(*pkg);
     for (auto _ : state)
         engine::FrameLoop::RunFrame(1.0f / 60);
+    const Hex_MapMgr& map = Hex_MapMgr::GetInstance();
+    int cells = 0;
+    for (int y = map.minY; y <= map.maxY; ++y)
+        for (int x = map.minX; x <= map.maxX; ++x)
+            cells += map.GetGridByGridId({x, y}) != nullptr;
+    state.counters["cells"] = cells;
     game::ProcessState::Reset();
 }
 BENCHMARK(BM_HexFrame)->Unit(benchmark::kMicrosecond);

@@ -52,6 +52,16 @@ TEST_F(CameraTest, OrthographicMappingsRoundTripAtASlant) {
     EXPECT_TRUE(testutil::Near(cam->ScreenToViewportPoint({320, 540, 2}), {0.25f, 0.75f, 2}));
 }
 
+TEST_F(CameraTest, ViewportRectNarrowsTheMappings) {
+    cam->viewport = {0.5f, 0, 0.5f, 1};  // the right half of the screen
+    EXPECT_TRUE(testutil::Near(cam->ScreenToViewportPoint({960, 360, 3}), {0.5f, 0.5f, 3}));
+    EXPECT_TRUE(testutil::Near(cam->ViewportToScreenPoint({0, 1, 0}), {640, 720, 0}));
+    EXPECT_FLOAT_EQ(cam->aspect(), 640.0f / 720.0f);
+    // Its centre shows what the camera looks at.
+    EXPECT_TRUE(
+        testutil::Near(cam->ScreenToWorldPoint({960, 360, 0}), cam->sceneObject().position()));
+}
+
 TEST_F(CameraTest, MatricesAgreeWithTheMappings) {
     cam->sceneObject().SetPosition({3, 20, -10});
     cam->sceneObject().SetLocalEulerAngles({50, 30, 0});

@@ -169,6 +169,27 @@ TEST_F(LifecycleTest, ALoadFromOnDestroyDuringALoadIsRefused) {
         (std::vector<std::string>{"LoadSceneNow refused while Scenes/B is loading: Scenes/A"}));
 }
 
+TEST_F(LifecycleTest, ALoadFromOnDestroyDuringAnUnloadIsRefused) {
+    SceneManager::RegisterScene("Scenes/City", [](Scene&) {
+        Place("Back", "back", {{"OnDestroy", [](Actor&) {
+                                    EXPECT_FALSE(SceneManager::LoadSceneAdditiveNow("Scenes/City"));
+                                }}});
+    });
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all ? "every scene" : "the additive scene");
+        ASSERT_TRUE(SceneManager::LoadSceneAdditiveNow("Scenes/City"));
+        LogCapture log;
+        if (all) {
+            SceneManager::NewScene("Untitled");
+        } else {
+            EXPECT_TRUE(SceneManager::UnloadSceneNow("Scenes/City"));
+        }
+        EXPECT_EQ(SceneManager::GetScene("Scenes/City"), nullptr);
+        EXPECT_EQ(log.Errors(), (std::vector<std::string>{"LoadSceneAdditiveNow refused while "
+                                                          "scenes unload: Scenes/City"}));
+    }
+}
+
 TEST_F(LifecycleTest, OnDestroyRunsOnceWhateverItDestroys) {
     struct Case {
         const char* name;
