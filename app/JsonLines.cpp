@@ -1,5 +1,6 @@
 #include "app/JsonLines.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -117,6 +118,11 @@ private:
 };
 
 }  // namespace
+
+int LineAtOffset(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
+}
 
 JsonLines::JsonLines(std::string_view text, std::size_t maxDepth) {
     struct Frame {

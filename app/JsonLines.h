@@ -8,6 +8,9 @@
 
 namespace app {
 
+/// 1-based line of a byte offset of `text`.
+int LineAtOffset(std::string_view text, std::size_t offset);
+
 /// The lines of the keys and list items of a JSON text, by place (the keys and list indexes
 /// from the top, as LoadContext::Where names them), for messages about a parsed file. Reads
 /// the text without recursion, in time linear in its length; places deeper than `maxDepth`

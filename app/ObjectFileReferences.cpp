@@ -24,21 +24,6 @@ using Kind = ContentChecker::RefKind;
 
 namespace {
 
-// 1-based line of a byte offset.
-int LineAt(const std::string& text, size_t offset) {
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(
-                   std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
-}
-
-// The line of the first `"key"` at or after `from`, for pointing at a field.
-int LineOfKey(const std::string& text, const std::string& key, size_t& from) {
-    const size_t at = text.find("\"" + key + "\"", from);
-    if (at == std::string::npos) return 0;
-    from = at + 1;
-    return LineAt(text, at);
-}
-
 using Where = engine::LoadContext::Where;
 
 // The references that fields hold, each on the line of its field.
@@ -113,29 +98,21 @@ private:
 // Reads the file as the game would, into a scene that is thrown away before any component
 // wakes, and reports what the reader says on the line of the place it is about.
 void TryRead(ContentChecker& checker, const std::string& file, const std::string& resource,
-             const std::string& text, const JsonLines& lines, const engine::json::Node& root,
-             bool scene) {
-    const std::string prefix = resource + ": ";
-    // Lines the reader does not give through the context (a material that names no file).
-    const int token = engine::Log::Subscribe([&](const engine::LogMessage& m) {
-        if (m.text.rfind(prefix, 0) == 0 || m.level == engine::LogLevel::Info) return;
-        std::string message = m.text;
-        std::string last = message.substr(message.find_last_of(' ') + 1);
-        if (const size_t q = message.find('"'); q != std::string::npos) {
-            const size_t end = message.find('"', q + 1);
-            if (end != std::string::npos) last = message.substr(q + 1, end - q - 1);
-        }
-        std::erase(last, '"');
-        size_t from = 0;
-        const int line = last.empty() ? 0 : LineOfKey(text, last, from);
-        checker.Report(file, line, m.level != engine::LogLevel::Warning, message);
-    });
-    engine::SceneManager::NewScene("check");
-    engine::ObjectLifecycle::BeginBuild();
+             const JsonLines& lines, const engine::json::Node& root, bool scene) {
     engine::LoadContext ctx{resource};
     ctx.SetSink([&](bool error, const Where& where, std::string_view message) {
         checker.Report(file, lines.LineOf(where), error, std::string(message));
     });
+    // Lines the reader does not give through the context (a material that names no file)
+    // are about the place it is reading.
+    const std::string prefix = resource + ": ";
+    const int token = engine::Log::Subscribe([&](const engine::LogMessage& m) {
+        if (m.text.rfind(prefix, 0) == 0 || m.level == engine::LogLevel::Info) return;
+        checker.Report(file, lines.LineOf(ctx.where()), m.level != engine::LogLevel::Warning,
+                       m.text);
+    });
+    engine::SceneManager::NewScene("check");
+    engine::ObjectLifecycle::BuildScope build;
     std::vector<engine::SceneObject*> roots;
     if (scene) {
         const auto* objects = root.Find("objects");
@@ -158,7 +135,6 @@ void TryRead(ContentChecker& checker, const std::string& file, const std::string
     engine::Log::Unsubscribe(token);
     for (auto* r : roots)
         engine::DestroyImmediate(r);
-    engine::ObjectLifecycle::EndBuild();
 }
 
 }  // namespace
@@ -166,6 +142,7 @@ void TryRead(ContentChecker& checker, const std::string& file, const std::string
 void CollectObjectFileReferences(ContentChecker& checker) {
     const engine::Package* package = engine::Package::Current();
     if (!package) return;
+    // The kinds a run registers, engine ones included, so that content may place them.
     if (!engine::ComponentRegistry::Find("Camera")) engine::RegisterEngineComponents();
     if (!engine::ComponentRegistry::Find("HexGameStarter")) game::RegisterGameComponents();
 
@@ -198,7 +175,7 @@ void CollectObjectFileReferences(ContentChecker& checker) {
         }
         const engine::json::NodePtr root = parser.Load(*text);
         if (!root) {
-            checker.Report(file, LineAt(*text, parser.ErrorOffset()), true,
+            checker.Report(file, LineAtOffset(*text, parser.ErrorOffset()), true,
                            std::string("not JSON: ") + parser.ErrorReason());
             continue;
         }
@@ -211,7 +188,7 @@ void CollectObjectFileReferences(ContentChecker& checker) {
         // Any shape of any file is a problem to report, never a reason to stop.
         try {
             const JsonLines lines(*text);
-            TryRead(checker, file, resource, *text, lines, *root, scene);
+            TryRead(checker, file, resource, lines, *root, scene);
             FileScan scan(checker, file, lines);
             Where where;
             if (!scene) {

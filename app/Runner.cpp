@@ -143,11 +143,13 @@ public:
         } else if (c.name == "wait") {
             const double target = engine::Time::time() + std::stod(c.args[0]);
             // A tolerance for the float frame times summed into the clock. The frame cap
-            // ends a wait that a stopped clock (time scale 0) would never end.
+            // ends a wait that a stopped clock (time scale 0) would never end; a quit ends it
+            // too.
             long long run = 0;
-            for (; engine::Time::time() < target - 1e-6 && run < kMaxFrames; ++run)
-                Frames(1);
-            if (engine::Time::time() < target - 1e-6)
+            bool running = true;
+            for (; running && engine::Time::time() < target - 1e-6 && run < kMaxFrames; ++run)
+                running = Frames(1);
+            if (running && engine::Time::time() < target - 1e-6)
                 return "wait ran " + std::to_string(kMaxFrames) +
                        " frames and game time did not get there (time scale " +
                        std::to_string(engine::Time::timeScale()) + ")";
@@ -167,7 +169,7 @@ public:
                     TovoGame::LogAutomation::UploadsPending()) &&
                    engine::Time::realtimeSinceStartup() < giveUp) {
                 engine::WebRequests::Wait(5);
-                Frames(1);
+                if (!Frames(1)) break;
             }
         } else if (c.name == "press" || c.name == "drag" || c.name == "release") {
             Pointer(c.name, {std::stof(c.args[0]), std::stof(c.args[1])});
@@ -220,10 +222,13 @@ private:
         Frames(1);
     }
 
-    void Frames(long long n) {
-        for (long long i = 0; i < n; ++i)
-            engine::FrameLoop::RunFrame(m_dt);
+    // False once the game quit: frames no longer run, the rest of the script still does.
+    bool Frames(long long n) {
+        bool running = true;
+        for (long long i = 0; i < n && running; ++i)
+            running = engine::FrameLoop::RunFrame(m_dt);
         m_out.flush();
+        return running;
     }
 
     void Dump(const std::vector<std::string>& only) {

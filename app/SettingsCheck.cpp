@@ -25,12 +25,6 @@ constexpr std::string_view kKeys[] = {
     "assetBundleMask", "cryptCompressKey",    "logEndpoint", "logCaFile"};
 constexpr std::string_view kSceneExtensions[] = {".json"};
 
-int LineAt(const std::string& text, size_t offset) {
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(
-                   std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
-}
-
 // The first quoted name of a message ("settings.json: \"logEndpoint\" must be ...").
 std::string QuotedName(std::string_view message) {
     const size_t open = message.find('"');
@@ -51,7 +45,7 @@ void CheckSettings(ContentChecker& checker) {
     engine::json::Parser parser;
     const engine::json::NodePtr root = parser.Load(*text);
     if (!root) {
-        checker.Report(file, LineAt(*text, parser.ErrorOffset()), true,
+        checker.Report(file, LineAtOffset(*text, parser.ErrorOffset()), true,
                        std::string("not JSON: ") + parser.ErrorReason());
         return;
     }

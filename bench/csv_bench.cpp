@@ -1,7 +1,8 @@
 // Loading all 21 tables of a generated package with a 100,000-row map table and 100,000
-// grid events, beside the cost of only reading the same bytes and splitting their lines.
+// grid events, beside the cost of only reading the same bytes and splitting their cells.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -68,31 +69,40 @@ GeneratedPackage& Package() {
     return package;
 }
 
-// The floor: read every table's bytes and split them into lines (as std::string, the
-// way any line reader hands them out).
-void BM_ReadAndSplitLines(benchmark::State& state) {
+// Floor and load run with the same heap state: glibc would otherwise hand freed memory back
+// to the kernel after every iteration (a trimmed heap top, large blocks as their own
+// mappings), and whichever side allocates less would then pay page faults the other does not.
+[[maybe_unused]] const bool kWarmHeap = [] {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    return true;
+}();
+
+// The floor: read every table's bytes (as the load reads them: a new string per file) and
+// split them into lines and cells, keeping each cell's end in one reused array. No records.
+void BM_ReadAndSplitCells(benchmark::State& state) {
     auto& p = Package();
+    std::vector<uint32_t> cellEnds;
     for (auto _ : state) {
-        size_t lines = 0;
+        size_t cells = 0;
         for (const auto& file : p.files) {
             const std::string bytes = engine::ReadFileBytes(file).value();
-            std::vector<std::string> split;
-            size_t start = 0;
-            while (start < bytes.size()) {
-                size_t end = bytes.find('\n', start);
-                if (end == std::string::npos) end = bytes.size();
-                split.emplace_back(bytes, start, end - start);
-                start = end + 1;
-            }
-            lines += split.size();
-            benchmark::DoNotOptimize(split.data());
+            cellEnds.clear();
+            const char* const begin = bytes.data();
+            const char* const end = begin + bytes.size();
+            for (const char* c = begin; c < end; ++c)
+                if (*c == ',' || *c == '\n' || *c == '\r')
+                    cellEnds.push_back(static_cast<uint32_t>(c - begin));
+            cells += cellEnds.size();
+            benchmark::DoNotOptimize(cellEnds.data());
         }
-        benchmark::DoNotOptimize(lines);
+        benchmark::DoNotOptimize(cells);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(p.bytes));
 }
-BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitCells)->Unit(benchmark::kMillisecond);
 
 // CsvManager.Init: resolve, read, split cells and build the records of all 21 tables.
 void BM_CsvManagerInit(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // Parse and print speed of the engine's JSON codec against RapidJSON (DOM), nlohmann/json
-// and simdjson (DOM), on three generated documents shaped like the usual benchmark files:
+// and simdjson (DOM, and On-Demand with every value visited), on three generated documents
+// shaped like the usual benchmark files:
 //   feed    - a social-media feed: nested tables of short strings, Unicode, ids (~630 KB)
 //   coords  - polygon coordinates: long arrays of 17-digit doubles (~2 MB)
 //   catalog - an event catalogue: many small tables of integers (~1.7 MB)
@@ -152,7 +153,7 @@ std::string Feed() {
     e.Open('{');
     e.Key("statuses");
     e.Open('[');
-    for (int i = 0; i < 210; ++i) {
+    for (int i = 0; i < 315; ++i) {
         const int64_t id = 505874924095815681LL + i * 977;
         e.Open('{');
         e.Key("metadata");
@@ -331,7 +332,7 @@ std::string Catalog() {
     e.Close('}');
     e.Key("performances");
     e.Open('[');
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 650; ++i) {
         e.Open('{');
         e.MemberInt("eventId", 138586341 + rng.Below(900) * 13);
         e.MemberInt("id", 339887544 + i);
@@ -426,6 +427,49 @@ void ParseSimdjson(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// On-Demand parses lazily: visiting every value (keys unescaped, strings, numbers as
+// doubles) makes it do the work a tree parse does.
+size_t Visit(simdjson::ondemand::value v) {
+    using simdjson::ondemand::json_type;
+    size_t n = 1;
+    switch (v.type().value()) {
+        case json_type::object:
+            for (auto field : v.get_object()) {
+                n += field.unescaped_key().value().size();
+                n += Visit(field.value());
+            }
+            break;
+        case json_type::array:
+            for (auto element : v.get_array())
+                n += Visit(element.value());
+            break;
+        case json_type::string:
+            n += v.get_string().value().size();
+            break;
+        case json_type::number:
+            n += v.get_double().value() > 0;
+            break;
+        case json_type::boolean:
+            n += v.get_bool().value();
+            break;
+        case json_type::null:
+            n += v.is_null();
+            break;
+    }
+    return n;
+}
+
+void ParseSimdjsonOnDemand(benchmark::State& state) {
+    const std::string& text = Document(static_cast<int>(state.range(0)));
+    const simdjson::padded_string padded(text);
+    simdjson::ondemand::parser parser;
+    for (auto _ : state) {
+        simdjson::ondemand::document doc = parser.iterate(padded);
+        benchmark::DoNotOptimize(Visit(doc.get_value().value()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
 // ---- print (compact) ----
 
 void PrintGreenhex(benchmark::State& state) {
@@ -496,6 +540,7 @@ BENCHMARK(ParseGreenhex)->Apply(Documents);
 BENCHMARK(ParseRapidJson)->Apply(Documents);
 BENCHMARK(ParseNlohmann)->Apply(Documents);
 BENCHMARK(ParseSimdjson)->Apply(Documents);
+BENCHMARK(ParseSimdjsonOnDemand)->Apply(Documents);
 BENCHMARK(PrintGreenhex)->Apply(Documents);
 BENCHMARK(PrintRapidJson)->Apply(Documents);
 BENCHMARK(PrintNlohmann)->Apply(Documents);

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "LargeTables.h"
 #include "app/JsonOut.h"
 #include "app/TableDump.h"
 #include "engine/assets/Package.h"
@@ -22,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRows = 100000;
-
 struct LoadedTables {
     fs::path root;
 
@@ -31,23 +29,7 @@ struct LoadedTables {
         std::string pattern = (fs::temp_directory_path() / "greenhex-dump-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         root = pattern;
-        fs::copy(GREENHEX_SOURCE_DIR "/content", root, fs::copy_options::recursive);
-        std::string map =
-            "地图\nPosX,PosY,GridType,GridStatus,CloudStatus,SpecificBuildType,ItemPath\n"
-            "列,行,地块类型,地面状态,云状态,指定建筑,物品路径\nint,int,int,int,int,string,string\n";
-        for (int i = 0; i < kRows; ++i)
-            map += std::to_string(i % 400 - 200) + "," + std::to_string(i / 400 - 125) + "," +
-                   std::to_string(1 + i % 2) + "," + std::to_string(i % 3) + "," +
-                   std::to_string(i % 5) + "," + (i % 7 == 0 ? "101|109" : "") + ",\n";
-        std::ofstream(root / "CsvConfig/MapConfig/地图表_MapInfoCfg.csv", std::ios::binary) << map;
-        std::string events =
-            "格子事件\nIndex,UseLocalPos,Grids,EventData\n事件id,相对位置,区域,事件\n"
-            "int,bool,string,string\n";
-        for (int i = 0; i < kRows; ++i)
-            events += std::to_string(10000 + i) + "," + std::to_string(i % 2) + "," +
-                      std::to_string(1 + i % 4) + (i % 3 == 0 ? ",1:1|2:0\n" : ",2:0\n");
-        std::ofstream(root / "CsvConfig/MapConfig/格子事件表_GridEventCfg.csv", std::ios::binary)
-            << events;
+        bench_support::WriteLargeTables(root);
         engine::Package::SetCurrent(engine::Package::Open(root));
         CsvHelper::CsvManager::GetInstance().Init();
         CsvHelper::RegisterRecordTypes();

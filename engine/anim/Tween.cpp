@@ -6,6 +6,7 @@
 #include <exception>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Object.h"
@@ -66,6 +67,7 @@ struct Pool {
     bool stepping = false;
 };
 Pool g;
+const bool kRegistered = EngineContext::OnReset(ResetStage::Frame, [] { Tweens::Reset(); });
 
 uint64_t MakeId(uint32_t slot, uint32_t generation) {
     return (static_cast<uint64_t>(generation) << 32) | slot;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
@@ -40,5 +41,10 @@ void Application::Reset() {
     g_listeners.clear();
     g_quitting = false;
 }
+
+namespace {
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Frame, [] { Application::Reset(); });
+}  // namespace
 
 }  // namespace engine

@@ -10,7 +10,8 @@ public:
     /// Called once when the application starts to quit, before scenes are torn down.
     static int OnQuitting(std::function<void()> listener);
     static void RemoveQuitting(int token);
-    /// Asks the frame loop to stop after the current frame and tears down the scenes.
+    /// Tells the quitting listeners, then the frame loop ends: the current frame runs to its
+    /// end, the scenes are torn down (OnDisable, OnDestroy), and later frames do not run.
     static void Quit();
     static bool isQuitting();
     static bool quitRequested();

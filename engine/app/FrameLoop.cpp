@@ -1,23 +1,16 @@
 #include "engine/app/FrameLoop.h"
 
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "engine/anim/Tween.h"
 #include "engine/app/Application.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Package.h"
-#include "engine/assets/PackageSettings.h"
-#include "engine/assets/Templates.h"
-#include "engine/audio/Audio.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Font.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
@@ -31,65 +24,82 @@ struct Hook {
     FrameLoop::Stage stage;
     std::function<void()> run;
 };
-std::vector<Hook> g_hooks;
-int g_nextToken = 1;
+
+struct Hooks {
+    std::vector<Hook> list;
+    int nextToken = 1;
+};
+
+Hooks& H() {
+    return EngineContext::Part<Hooks>(ResetStage::Frame);
+}
+
+const bool kRegistered = EngineContext::OnReset(ResetStage::Frame, [] { H().list.clear(); });
 
 void RunHooks(FrameLoop::Stage stage) {
-    const auto hooks = g_hooks;  // a hook may add or remove hooks
-    for (const Hook& h : hooks)
-        if (h.stage == stage) h.run();
+    const auto hooks = H().list;  // a hook may add or remove hooks
+    for (const Hook& h : hooks) {
+        if (h.stage != stage) continue;
+        try {
+            h.run();
+        } catch (const std::exception& e) {
+            Log::Write(LogLevel::Exception, std::string("frame hook threw: ") + e.what());
+        } catch (...) {
+            Log::Write(LogLevel::Exception, "frame hook threw");
+        }
+    }
 }
+
+// Marks the frame as running, so loads that would free their caller wait for the next one.
+class InFrame {
+public:
+    InFrame() { EngineContext::SetInFrame(true); }
+    ~InFrame() { EngineContext::SetInFrame(false); }
+    InFrame(const InFrame&) = delete;
+    InFrame& operator=(const InFrame&) = delete;
+};
 
 }  // namespace
 
-void FrameLoop::RunFrame(float seconds) {
+bool FrameLoop::RunFrame(float seconds) {
+    if (Application::quitRequested()) {
+        SceneManager::UnloadAll();
+        return false;
+    }
     SceneManager::ApplyPendingLoad();
-    Time::BeginFrame(seconds);
-    Input::BeginFrame();
-    WebRequests::StepAll();
-    PointerEvents::ProcessQueued();
-    RunHooks(Stage::PreUpdate);
-    ObjectLifecycle::RunStart();
-    ObjectLifecycle::RunUpdate();
-    Tweens::StepAll(Time::deltaTime());
-    RoutineScheduler::StepFrame();
-    ObjectLifecycle::RunLateUpdate();
-    RoutineScheduler::StepEndOfFrame();
-    ObjectLifecycle::ProcessDestroys();
-    RunHooks(Stage::Render);
-    Input::EndFrame();
+    {
+        InFrame frame;
+        Time::BeginFrame(seconds);
+        Input::BeginFrame();
+        WebRequests::StepAll();
+        PointerEvents::ProcessQueued();
+        RunHooks(Stage::PreUpdate);
+        ObjectLifecycle::RunStart();
+        ObjectLifecycle::RunUpdate();
+        Tweens::StepAll(Time::deltaTime());
+        RoutineScheduler::StepFrame();
+        ObjectLifecycle::RunLateUpdate();
+        RoutineScheduler::StepEndOfFrame();
+        ObjectLifecycle::ProcessDestroys();
+        RunHooks(Stage::Render);
+        Input::EndFrame();
+    }
+    if (Application::quitRequested()) SceneManager::UnloadAll();
+    return true;
 }
 
 int FrameLoop::AddHook(Stage stage, std::function<void()> hook) {
-    g_hooks.push_back({g_nextToken, stage, std::move(hook)});
-    return g_nextToken++;
+    Hooks& h = H();
+    h.list.push_back({h.nextToken, stage, std::move(hook)});
+    return h.nextToken++;
 }
 
 void FrameLoop::RemoveHook(int token) {
-    std::erase_if(g_hooks, [token](const Hook& h) { return h.token == token; });
+    std::erase_if(H().list, [token](const Hook& h) { return h.token == token; });
 }
 
 void FrameLoop::Reset() {
-    SceneManager::Reset();
-    Tweens::Reset();
-    PointerEvents::Reset();
-    Physics::Reset();
-    WebRequests::AbortAll();
-    g_hooks.clear();
-    Input::Reset();
-    Time::Reset();
-    Application::Reset();
-    Templates::Clear();
-    Materials::Clear();
-    Sprites::Clear();
-    Meshes::Clear();
-    Font::Clear();
-    Audio::Close();
-    Textures::Clear();
-    RenderTextures::Clear();
-    PackageSettings::Reset();
-    ComponentRegistry::Clear();
-    Package::SetCurrent(nullptr);
+    EngineContext::Reset();
 }
 
 }  // namespace engine

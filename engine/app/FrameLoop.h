@@ -5,19 +5,23 @@
 namespace engine {
 
 /// Runs frames in the fixed order every subsystem relies on:
-///   pending scene load; clock; input; web requests; pointer events; pre-update hooks;
+///   pending scene loads; clock; input; web requests; pointer events; pre-update hooks;
 ///   Start, Update; tweens; routines; LateUpdate; end-of-frame routines; deferred destroys;
 ///   render hooks; input reset.
 class FrameLoop {
 public:
     enum class Stage { PreUpdate, Render };
 
-    static void RunFrame(float seconds);
-    /// A callback run every frame at `stage`; returns a token for RemoveHook.
+    /// Runs one frame; false, running nothing, once Application::Quit was asked. The
+    /// frame in which Quit is asked runs to its end and then tears the scenes down.
+    static bool RunFrame(float seconds);
+    /// A callback run every frame at `stage`; returns a token for RemoveHook. An exception
+    /// from a hook is logged and the frame goes on.
     static int AddHook(Stage stage, std::function<void()> hook);
     static void RemoveHook(int token);
 
-    /// Tears down every scene, routine, hook, input and clock state (tests, shutdown).
+    /// Tears down every scene, routine, hook, input and clock state (tests, shutdown):
+    /// every reset registered with the engine context, in its fixed order.
     static void Reset();
 };
 

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 struct Kinds {
@@ -57,5 +59,10 @@ void ComponentRegistry::Clear() {
 const TypeInfo* RegisteredTypeOf(const Component& c) {
     return ComponentRegistry::KindOf(c);
 }
+
+namespace {
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { ComponentRegistry::Clear(); });
+}  // namespace
 
 }  // namespace engine

@@ -29,6 +29,8 @@ public:
 
     /// Places are tracked only while a sink is set, so loads in the game pay nothing.
     void SetSink(Sink sink) { m_sink = std::move(sink); }
+    /// The place being read now (empty without a sink).
+    const Where& where() const { return m_where; }
     /// While alive, the reader is inside `key` (or list item `index`) of the current place.
     class Scope {
     public:

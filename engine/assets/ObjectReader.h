@@ -16,7 +16,7 @@ class SceneObject;
 ///      "children": [ ... ]}
 ///
 /// Bad parts are reported through the context and skipped; the object is still made.
-/// Call inside ObjectLifecycle::BeginBuild/EndBuild, and run the context's fixups after
+/// Call inside an ObjectLifecycle::BuildScope, and run the context's fixups after
 /// the whole file is read.
 /// Objects nest at most this deep (a root is level 1); deeper children are refused with an
 /// error, so that no walk of the tree can run out of stack.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -173,5 +174,10 @@ std::optional<std::string> ReadFileBytes(const fs::path& file) {
     if (failed) return std::nullopt;
     return bytes;
 }
+
+namespace {
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { Package::SetCurrent(nullptr); });
+}  // namespace
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/assets/JsonValues.h"
 #include "engine/assets/Package.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parser.h"
 #include "engine/scene/Layers.h"
@@ -87,5 +88,10 @@ void PackageSettings::Reset() {
     S() = State{};
     Layers::Reset();
 }
+
+namespace {
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { PackageSettings::Reset(); });
+}  // namespace
 
 }  // namespace engine

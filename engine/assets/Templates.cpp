@@ -6,6 +6,7 @@
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ObjectReader.h"
 #include "engine/assets/Package.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parser.h"
 #include "engine/scene/ObjectLifecycle.h"
@@ -48,14 +49,16 @@ SceneObject* Templates::Instantiate(std::string_view path, SceneObject* parent) 
     const json::NodePtr root = LoadJson(path, "template");
     if (!root) return nullptr;
     LoadContext ctx{std::string(path)};
-    ObjectLifecycle::BeginBuild();
-    SceneObject* copy = ReadObject(*root, parent, ctx);
-    if (copy) {
-        copy->SetName(copy->name() + "(Clone)");
-        ctx.SetTopLevel({copy}, true);
-        ctx.RunFixups();
+    SceneObject* copy = nullptr;
+    {
+        ObjectLifecycle::BuildScope build;
+        copy = ReadObject(*root, parent, ctx);
+        if (copy) {
+            copy->SetName(copy->name() + "(Clone)");
+            ctx.SetTopLevel({copy}, true);
+            ctx.RunFixups();
+        }
     }
-    ObjectLifecycle::EndBuild();
     return copy;
 }
 
@@ -87,5 +90,10 @@ void InstallSceneFiles() {
         return true;
     });
 }
+
+namespace {
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { Templates::Clear(); });
+}  // namespace
 
 }  // namespace engine

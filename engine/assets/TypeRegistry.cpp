@@ -1,5 +1,7 @@
 #include "engine/assets/TypeRegistry.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -101,6 +103,25 @@ void TypeRegistry::Clear() {
     for (auto& t : Types())
         *t->slot = nullptr;
     Types().clear();
+}
+
+bool ReadMethodArg(const json::Node* node, MethodArg& out) {
+    if (!node || !node->IsAny() || node->IsNull()) {
+        out = std::monostate{};
+    } else if (node->IsBool()) {
+        out = node->AsBool();
+    } else if (node->IsString()) {
+        out = node->AsString();
+    } else if (node->IsNumber()) {
+        const double d = node->AsNumber();
+        if (d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0)
+            out = static_cast<int>(d);
+        else
+            out = static_cast<float>(d);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool CallMethod(const TypeInfo* info, void* owner, std::string_view method, const MethodArg& arg) {

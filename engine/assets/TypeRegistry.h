@@ -199,6 +199,11 @@ bool SetField(Owner& owner, std::string_view field, F value) {
     return true;
 }
 
+/// The argument a content file gives (a timeline clip, a story node): null or missing is
+/// nothing, true/false a bool, a whole number an int, any other number a float, text text.
+/// False when the node is a list or an object.
+bool ReadMethodArg(const json::Node* node, MethodArg& out);
+
 /// Calls a named method for content: logs an error line naming owner and method, and
 /// returns false, when there is no such method or the argument does not fit it.
 bool CallMethod(const TypeInfo* info, void* owner, std::string_view method, const MethodArg& arg);

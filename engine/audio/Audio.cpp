@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/assets/Package.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -212,5 +213,9 @@ bool Audio::musicLoops() {
 std::vector<std::string> Audio::TakePlayedEffects() {
     return std::exchange(S().played, {});
 }
+
+namespace {
+const bool kResetRegistered = EngineContext::OnReset(ResetStage::Services, [] { Audio::Close(); });
+}  // namespace
 
 }  // namespace engine

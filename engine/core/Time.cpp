@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 const auto kStartup = std::chrono::steady_clock::now();
@@ -25,5 +27,9 @@ void Time::Reset() {
     s_timeScale = 1;
     s_frameCount = 0;
 }
+
+namespace {
+const bool kResetRegistered = EngineContext::OnReset(ResetStage::Frame, [] { Time::Reset(); });
+}  // namespace
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
@@ -277,5 +279,9 @@ void Input::EndFrame() {
 void Input::Reset() {
     g = State{};
 }
+
+namespace {
+const bool kResetRegistered = EngineContext::OnReset(ResetStage::Frame, [] { Input::Reset(); });
+}  // namespace
 
 }  // namespace engine

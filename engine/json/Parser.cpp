@@ -12,15 +12,12 @@
 #include "engine/json/NullNode.h"
 #include "engine/json/NumberNode.h"
 #include "engine/json/PowersOfTen.h"
+#include "engine/json/Scan16.h"
 #include "engine/json/StringNode.h"
 #include "engine/json/TableNode.h"
 #include "engine/json/UIntNode.h"
 #include "engine/json/ULongNode.h"
 #include "engine/json/Utf8.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace engine::json {
 namespace {
@@ -49,26 +46,19 @@ int HexValue(uint8_t c) {
 // First byte at or after p that ends the plain run of a string: a quote, a backslash or a
 // control character. Sets `high` when the run holds bytes from 0x80 up.
 const uint8_t* ScanString(const uint8_t* p, const uint8_t* end, bool& high) {
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i slash = _mm_set1_epi8('\\');
-    const __m128i control = _mm_set1_epi8(0x1F);
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i stop =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)),
-                         _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
-        const unsigned stopMask = static_cast<unsigned>(_mm_movemask_epi8(stop));
-        const unsigned highMask = static_cast<unsigned>(_mm_movemask_epi8(v));
-        if (stopMask) {
-            const unsigned before = (stopMask & (0u - stopMask)) - 1;  // bits below the stop
-            if (highMask & before) high = true;
-            return p + __builtin_ctz(stopMask);
+    if constexpr (scan::kVector) {
+        while (end - p >= 16) {
+            const uint32_t stopMask = scan::StringStops(p);
+            const uint32_t highMask = scan::HighBytes(p);
+            if (stopMask) {
+                const uint32_t before = (stopMask & (0u - stopMask)) - 1;  // bits below the stop
+                if (highMask & before) high = true;
+                return p + __builtin_ctz(stopMask);
+            }
+            if (highMask) high = true;
+            p += 16;
         }
-        if (highMask) high = true;
-        p += 16;
     }
-#endif
     for (; p < end; ++p) {
         const uint8_t c = *p;
         if (c == '"' || c == '\\' || c < 0x20) return p;
@@ -107,16 +97,38 @@ inline bool FourDigits(const uint8_t* p, uint64_t& value) {
 constexpr uint64_t kAccumulateBelow = (std::numeric_limits<uint64_t>::max() - 9) / 10;
 constexpr uint64_t kLongMax = std::numeric_limits<int64_t>::max();
 
-// m x 10^k, correctly rounded. When m and 10^k are both exact doubles (m below 2^53, k within
-// +-22) one multiplication or division rounds once, which is the whole work for most numbers.
-// Otherwise the decimal text itself (digits at [text, end), no sign) is converted, which
-// rounds correctly however many digits it has. k <= -309 gives 0 and k >= 309 infinity.
-double ScaleByPowerOfTen(uint64_t m, int64_t k, const char* text, const char* end) {
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__ANDROID__)
+// x87 extended precision: 64-bit significands, so every m and 10^0 to 10^27 are exact.
+constexpr bool kExtendedFast = std::numeric_limits<long double>::digits == 64;
+constexpr long double kExtendedPowers[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                             1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                             1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                             1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+#else
+constexpr bool kExtendedFast = false;
+constexpr long double kExtendedPowers[28] = {};
+#endif
+
+// m x 10^k, correctly rounded (`truncated`: m lacks digits of the text). When m and 10^k
+// are both exact doubles (m up to 2^53, k within +-22) one multiplication or division
+// rounds once. Coordinates have 17 digits: there one operation in extended precision is
+// correct unless its result lies within an extended unit of a point halfway between two
+// doubles (about one number in 700); those, and whatever else is left, convert the decimal
+// text itself (digits at [text, end), no sign). k <= -309 gives 0 and k >= 309 infinity.
+double ScaleByPowerOfTen(uint64_t m, int64_t k, bool truncated, const char* text, const char* end) {
     if (m == 0 || k <= -309) return 0.0;
     if (k >= 309) return std::numeric_limits<double>::infinity();
-    if (m <= (uint64_t{1} << 53) && k >= -22 && k <= 22) {
+    if (!truncated && m <= (uint64_t{1} << 53) && k >= -22 && k <= 22) {
         const double d = static_cast<double>(m);
         return k >= 0 ? d * kPowersOfTen[k] : d / kPowersOfTen[-k];
+    }
+    if (kExtendedFast && !truncated && k >= -27 && k <= 27) {
+        const auto x = static_cast<long double>(m);
+        const long double q = k >= 0 ? x * kExtendedPowers[k] : x / kExtendedPowers[-k];
+        uint64_t significand;
+        std::memcpy(&significand, &q, sizeof significand);
+        // The 11 bits below a double's last: 0x400 is the halfway point.
+        if ((significand & 0x7FF) - 0x3FF > 2) return static_cast<double>(q);
     }
     double d = 0;
     const auto result = std::from_chars(text, end, d, std::chars_format::general);
@@ -162,20 +174,13 @@ const uint8_t* SkipBlanks(const uint8_t* p, const uint8_t* end) {
     while (p < end && kSpace.is[*p]) {
         ++p;
         if (p == end || !kSpace.is[*p]) return p;  // a single blank, as after ':'
-#if defined(__SSE2__)
-        while (end - p >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i blank =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
-                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                                          _mm_cmpeq_epi8(v, _mm_setzero_si128())));
-            const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
-            if (other) return p + __builtin_ctz(other);
-            p += 16;
+        if constexpr (scan::kVector) {
+            while (end - p >= 16) {
+                const uint32_t other = ~scan::Blanks(p) & 0xFFFFu;
+                if (other) return p + __builtin_ctz(other);
+                p += 16;
+            }
         }
-#endif
     }
     return p;
 }
@@ -339,6 +344,7 @@ bool Parser::ParseNumber(const uint8_t*& cursor, NodePtr& out) {
     // digits are ignored. Value = m x 10^(exp - fraction + dropped).
     uint64_t m = 0;
     int64_t dropped = 0;
+    bool truncated = false;  // digits beyond m: only the text itself then gives the value
     int64_t fraction = 0;
     bool integer = true;
     bool loneZero = false;
@@ -381,6 +387,8 @@ bool Parser::ParseNumber(const uint8_t*& cursor, NodePtr& out) {
             if (m < kAccumulateBelow) {
                 m = m * 10 + static_cast<uint64_t>(*p - '0');
                 ++fraction;
+            } else {
+                truncated = true;
             }
             ++p;
         }
@@ -426,8 +434,8 @@ bool Parser::ParseNumber(const uint8_t*& cursor, NodePtr& out) {
         return true;
     }
     const auto* digits = reinterpret_cast<const char*>(negative ? start + 1 : start);
-    const double d = ScaleByPowerOfTen(m, exponent - fraction + dropped, digits,
-                                       reinterpret_cast<const char*>(p));
+    const double d = ScaleByPowerOfTen(m, exponent - fraction + dropped, truncated || dropped > 0,
+                                       digits, reinterpret_cast<const char*>(p));
     out = NodePtr::Adopt(new NumberNode(negative && m != 0 ? -d : d));
     return true;
 }

@@ -16,9 +16,7 @@
 #include "engine/json/ULongNode.h"
 #include "engine/json/Utf8.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/json/Scan16.h"
 
 namespace engine::json {
 namespace {
@@ -277,22 +275,16 @@ void Printer::WriteString(const std::string& s) {
     size_t run = 0;  // start of the bytes not yet copied
     size_t i = 0;
     while (i < n) {
-#if defined(__SSE2__)
-        if (n - i >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i control = _mm_set1_epi8(0x1F);
-            __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-                                        _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
-            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
-            if (m_escape) mask |= static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (scan::kVector && n - i >= 16) {
+            const auto* block = reinterpret_cast<const uint8_t*>(p + i);
+            uint32_t mask = scan::StringStops(block);
+            if (m_escape) mask |= scan::HighBytes(block);
             if (!mask) {
                 i += 16;
                 continue;
             }
             i += static_cast<size_t>(__builtin_ctz(mask));
         }
-#endif
         const unsigned char c = p[i];
         if (kEscapes.need[c] == 0 && (c < 0x80 || !m_escape)) {
             ++i;

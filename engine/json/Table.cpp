@@ -1,5 +1,6 @@
 #include "engine/json/Table.h"
 
+#include <bit>
 #include <functional>
 
 namespace engine::json {
@@ -89,6 +90,12 @@ void Table::Build(Entry* begin, Entry* end) {
     const auto n = static_cast<size_t>(end - begin);
     m_entries.reserve(m_entries.size() + n);
     if (m_extra || !m_entries.empty() || n > kLinearSlots) {
+        // A large parsed table gets its index at its final size at once, not by doublings
+        // that hash every key again.
+        if (!m_extra && m_entries.empty()) {
+            BuildIndex(std::bit_ceil(n));
+            m_extra->links.reserve(n);
+        }
         for (Entry* e = begin; e != end; ++e)
             Set(std::move(e->key), std::move(e->value));
         return;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/json/Scan16.h"
+
 namespace engine::json::utf8 {
 
 inline constexpr uint32_t kReplacement = 0xFFFD;
@@ -58,6 +60,10 @@ inline bool IsValid(const char* text, size_t n) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (i < n) {
+        if (scan::kVector && n - i >= 16 && scan::HighBytes(p + i) == 0) {
+            i += 16;
+            continue;
+        }
         if (n - i >= 8) {
             uint64_t word;
             std::memcpy(&word, p + i, 8);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/net/WebRequest.h"
 
 namespace engine {
@@ -91,5 +92,10 @@ void WebRequests::AbortAll() {
     for (auto& request : all)
         request->Abort();
 }
+
+namespace {
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { WebRequests::AbortAll(); });
+}  // namespace
 
 }  // namespace engine

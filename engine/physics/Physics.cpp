@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 
@@ -13,6 +14,9 @@ std::vector<Collider*>& All() {
     static std::vector<Collider*> all;
     return all;
 }
+
+// After the scenes: their colliders leave the list as they are disabled.
+const bool kRegistered = EngineContext::OnReset(ResetStage::Frame, [] { Physics::Reset(); });
 
 struct Candidate {
     Collider* collider;

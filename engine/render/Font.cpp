@@ -10,6 +10,7 @@
 
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageSettings.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Texture.h"
@@ -343,5 +344,9 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
         lineTop + (lineHeight > 0 ? lineHeight : static_cast<float>(last ? last->lineHeight() : 0));
     return {widest, height};
 }
+
+namespace {
+const bool kResetRegistered = EngineContext::OnReset(ResetStage::Services, [] { Font::Clear(); });
+}  // namespace
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/assets/JsonValues.h"
 #include "engine/assets/Package.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parser.h"
 
@@ -72,5 +73,10 @@ std::shared_ptr<const Material> Materials::Load(std::string_view path) {
 void Materials::Clear() {
     Cache().clear();
 }
+
+namespace {
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { Materials::Clear(); });
+}  // namespace
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/assets/Package.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parser.h"
 
@@ -283,5 +284,9 @@ std::shared_ptr<Mesh> Meshes::Quad() {
     m->RecalculateBounds();
     return m;
 }
+
+namespace {
+const bool kResetRegistered = EngineContext::OnReset(ResetStage::Services, [] { Meshes::Clear(); });
+}  // namespace
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/assets/Package.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -59,5 +60,10 @@ std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
 void Sprites::Clear() {
     Cache().clear();
 }
+
+namespace {
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { Sprites::Clear(); });
+}  // namespace
 
 }  // namespace engine

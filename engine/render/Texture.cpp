@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/assets/Package.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -126,5 +127,12 @@ void RenderTextures::ReleaseTemporary(const std::shared_ptr<Texture>& texture) {
 void RenderTextures::Clear() {
     TemporaryPool().free.clear();
 }
+
+namespace {
+const bool kResetRegistered = EngineContext::OnReset(ResetStage::Services, [] {
+    Textures::Clear();
+    RenderTextures::Clear();
+});
+}  // namespace
 
 }  // namespace engine

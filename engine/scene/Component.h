@@ -15,9 +15,19 @@ class SceneObject;
 /// Awake once when its object is first active in a loaded scene; OnEnable / OnDisable
 /// whenever it becomes (in)active and enabled; Start once before its first Update;
 /// Update and LateUpdate every frame while active and enabled; OnDestroy when freed.
+/// An exception from any of them is logged and ends only that call.
+///
+/// Start, Update and LateUpdate run for the components whose type overrides them, by
+/// ascending execution order, then in tree order. A type that must run after others (the
+/// camera after what it follows) declares `public: static constexpr int kExecutionOrder = 100;`
+/// (0 when absent). Never call the base Update or LateUpdate: the base body tells the frame
+/// that the type does not use the phase.
 class Component : public Object {
 public:
+    ~Component() override;
+
     SceneObject& sceneObject() const { return *m_object; }
+    int executionOrder() const { return m_executionOrder; }
 
     bool enabled() const { return m_enabled; }
     /// Enabling a disabled component calls OnEnable (and later Start) when its object is active.
@@ -34,10 +44,9 @@ public:
     }
     void StopRoutine(RoutineId id) { RoutineScheduler::Stop(id); }
     void StopAllRoutines() { RoutineScheduler::StopAll(handle()); }
-    /// Calls `call` after `seconds` of game time, unless this component is gone by then.
-    RoutineId Invoke(float seconds, std::function<void()> call) {
-        return RoutineScheduler::Invoke(handle(), seconds, std::move(call));
-    }
+    /// Calls `call` after `seconds` of game time, unless this component is gone by then or
+    /// its object was deactivated meanwhile (that cancels it, as it stops routines).
+    RoutineId Invoke(float seconds, std::function<void()> call);
 
 protected:
     Component() = default;
@@ -46,8 +55,8 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDestroy() {}
 
 private:
@@ -59,6 +68,9 @@ private:
     bool m_awoken = false;
     bool m_onEnableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool m_started = false;
+    bool m_destroyed = false;  // OnDestroy ran or is running: it never runs again
+    int m_executionOrder = 0;
+    int m_phaseSlot[3] = {-1, -1, -1};  // position in each phase list, -1 when absent
 };
 
 }  // namespace engine

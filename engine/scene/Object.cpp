@@ -1,5 +1,7 @@
 #include "engine/scene/Object.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
@@ -8,24 +10,26 @@ struct Slot {
     uint32_t generation = 1;
 };
 
-// Slot 0 is never used, so a zero handle is always null.
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);
-    return slots;
+// Owned by the engine context and freed after every scene, so an object freed at
+// process exit still finds its slot.
+struct SlotTable {
+    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is never used: a zero handle is null
+    std::vector<uint32_t> free;
+    size_t live = 0;
+};
+
+SlotTable& Table() {
+    return EngineContext::Part<SlotTable>(ResetStage::Objects);
 }
-std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
-}
-size_t g_live = 0;
 
 }  // namespace
 
 Object::Object() : Object(std::string()) {}
 
 Object::Object(std::string name) : m_name(std::move(name)) {
-    auto& slots = Slots();
-    auto& free = FreeSlots();
+    SlotTable& table = Table();
+    auto& slots = table.slots;
+    auto& free = table.free;
     uint32_t index;
     if (!free.empty()) {
         index = free.back();
@@ -36,27 +40,29 @@ Object::Object(std::string name) : m_name(std::move(name)) {
     }
     slots[index].object = this;
     m_handle = {index, slots[index].generation};
-    ++g_live;
+    ++table.live;
 }
 
 Object::~Object() {
-    auto& slot = Slots()[m_handle.index];
+    SlotTable& table = Table();
+    if (m_handle.index >= table.slots.size()) return;  // a table made after the exit teardown
+    auto& slot = table.slots[m_handle.index];
     slot.object = nullptr;
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;
-    FreeSlots().push_back(m_handle.index);
-    --g_live;
+    table.free.push_back(m_handle.index);
+    --table.live;
 }
 
 Object* Object::FromHandle(Handle handle) {
-    const auto& slots = Slots();
+    const auto& slots = Table().slots;
     if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
     const Slot& slot = slots[handle.index];
     return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 size_t Object::LiveCount() {
-    return g_live;
+    return Table().live;
 }
 
 }  // namespace engine

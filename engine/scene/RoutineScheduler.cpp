@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -59,10 +60,13 @@ struct Scheduler {
     bool inEndOfFrame = false;
 };
 
+// Owned by the engine context, which resets and frees it after the scenes.
 Scheduler& S() {
-    static Scheduler s;
-    return s;
+    return EngineContext::Part<Scheduler>(ResetStage::Routines);
 }
+
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Routines, [] { RoutineScheduler::Reset(); });
 
 uint64_t OwnerKey(Handle h) {
     return (static_cast<uint64_t>(h.index) << 32) | h.generation;

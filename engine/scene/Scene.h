@@ -26,6 +26,7 @@ public:
 private:
     friend class SceneObject;
     friend class SceneManager;
+    friend class ObjectLifecycle;
     std::string m_path;
     std::vector<std::unique_ptr<SceneObject>> m_roots;
 };

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectLifecycle.h"
-#include "engine/scene/RoutineScheduler.h"
 
 namespace engine {
 namespace {
@@ -13,22 +13,77 @@ struct State {
     std::map<std::string, SceneManager::Builder> builders;
     SceneManager::Loader loader;
     std::unique_ptr<Scene> active;
+    std::vector<std::unique_ptr<Scene>> additive;  // in load order
     std::unique_ptr<Scene> keepAlive;
+    Scene* building = nullptr;  // the scene a load is filling
     std::string pendingLoad;
     bool hasPendingLoad = false;
+    // Additive loads and unloads in the order asked: true loads, false unloads.
+    std::vector<std::pair<bool, std::string>> pendingAdditive;
 };
 
 State& S() {
-    static State state;
-    return state;
+    return EngineContext::Part<State>(ResetStage::Scenes);
 }
+
+const bool kRegistered = EngineContext::OnReset(ResetStage::Scenes, [] { SceneManager::Reset(); });
 
 void DestroyScene(std::unique_ptr<Scene>& scene) {
     if (!scene) return;
-    // Roots from last to first, each with its whole subtree's OnDisable / OnDestroy.
-    while (!scene->roots().empty())
-        DestroyImmediate(scene->roots().back().get());
+    ObjectLifecycle::DestroyRoots(*scene);
     scene.reset();
+    ObjectLifecycle::TreeChanged();
+}
+
+bool Known(const State& s, const std::string& path) {
+    return s.builders.count(path) > 0 || s.loader;
+}
+
+// Rules shared by the loads that run now.
+bool MayLoadNow(const char* what, const std::string& path, bool additive) {
+    State& s = S();
+    if (s.building) {
+        Log::Error(std::string(what) + " refused while " + s.building->path() +
+                   " is loading: " + path);
+        return false;
+    }
+    if (EngineContext::InFrame()) {
+        Log::Error(std::string(what) + " inside a frame; " + path +
+                   " loads at the start of the next frame");
+        if (additive) {
+            s.pendingAdditive.emplace_back(true, path);
+        } else {
+            SceneManager::LoadScene(path);
+        }
+        return false;
+    }
+    return true;
+}
+
+// Fills `scene` with its builder or the loader; false (logged) when the path names nothing.
+bool Build(State& s, Scene& scene) {
+    const std::string path = scene.path();
+    const auto builder = s.builders.find(path);
+    bool ok = true;
+    s.building = &scene;
+    {
+        ObjectLifecycle::BuildScope build;
+        try {
+            if (builder != s.builders.end()) {
+                builder->second(scene);
+            } else {
+                ok = s.loader(path, scene);
+            }
+        } catch (const std::exception& e) {
+            Log::Write(LogLevel::Exception, "building scene " + path + " threw: " + e.what());
+        } catch (...) {
+            Log::Write(LogLevel::Exception, "building scene " + path + " threw");
+        }
+        // Awake and OnEnable of what was built run as the scope ends, still as this load.
+    }
+    s.building = nullptr;
+    if (!ok) Log::Error("scene not found: " + path);
+    return ok;
 }
 
 }  // namespace
@@ -46,49 +101,121 @@ void SceneManager::LoadScene(const std::string& path) {
     S().hasPendingLoad = true;
 }
 
+void SceneManager::LoadSceneAdditive(const std::string& path) {
+    S().pendingAdditive.emplace_back(true, path);
+}
+
+void SceneManager::UnloadScene(const std::string& path) {
+    S().pendingAdditive.emplace_back(false, path);
+}
+
 void SceneManager::ApplyPendingLoad() {
-    if (!S().hasPendingLoad) return;
-    S().hasPendingLoad = false;
-    LoadSceneNow(S().pendingLoad);
+    State& s = S();
+    if (s.hasPendingLoad) {
+        s.hasPendingLoad = false;
+        LoadSceneNow(s.pendingLoad);
+    }
+    auto additive = std::move(s.pendingAdditive);
+    s.pendingAdditive.clear();
+    for (const auto& [load, path] : additive) {
+        if (load) {
+            LoadSceneAdditiveNow(path);
+        } else {
+            UnloadSceneNow(path);
+        }
+    }
 }
 
 bool SceneManager::LoadSceneNow(const std::string& path) {
     State& s = S();
-    const auto builder = s.builders.find(path);
-    if (builder == s.builders.end() && !s.loader) {
+    if (!MayLoadNow("LoadSceneNow", path, false)) return false;
+    if (!Known(s, path)) {
         Log::Error("scene not found: " + path);
         return false;
     }
+    // The scene under construction is the active one from the start, so nested loads are
+    // refused even while the old scenes' OnDestroy runs.
+    auto next = std::make_unique<Scene>(path);
+    s.building = next.get();
+    for (auto& scene : s.additive)
+        DestroyScene(scene);
+    s.additive.clear();
     DestroyScene(s.active);
-    s.active = std::make_unique<Scene>(path);
-    ObjectLifecycle::BeginBuild();
-    bool ok = true;
-    if (builder != s.builders.end()) {
-        builder->second(*s.active);
-    } else {
-        ok = s.loader(path, *s.active);
+    s.active = std::move(next);
+    s.building = nullptr;
+    ObjectLifecycle::TreeChanged();
+    return Build(s, *s.active);
+}
+
+bool SceneManager::LoadSceneAdditiveNow(const std::string& path) {
+    State& s = S();
+    if (!MayLoadNow("LoadSceneAdditiveNow", path, true)) return false;
+    if (!Known(s, path)) {
+        Log::Error("scene not found: " + path);
+        return false;
     }
-    ObjectLifecycle::EndBuild();
-    if (!ok) Log::Error("scene not found: " + path);
-    return ok;
+    s.additive.push_back(std::make_unique<Scene>(path));
+    Scene& scene = *s.additive.back();
+    ObjectLifecycle::TreeChanged();
+    return Build(s, scene);
+}
+
+bool SceneManager::UnloadSceneNow(const std::string& path) {
+    State& s = S();
+    if (EngineContext::InFrame()) {
+        Log::Error("UnloadSceneNow inside a frame; " + path +
+                   " unloads at the start of the next frame");
+        UnloadScene(path);
+        return false;
+    }
+    for (auto it = s.additive.begin(); it != s.additive.end(); ++it) {
+        if ((*it)->path() != path) continue;
+        std::unique_ptr<Scene> scene = std::move(*it);
+        s.additive.erase(it);      // out of the loaded list before its OnDestroy calls
+        s.building = scene.get();  // no loads while it goes
+        DestroyScene(scene);
+        s.building = nullptr;
+        return true;
+    }
+    Log::Error("no additive scene to unload: " + path);
+    return false;
 }
 
 Scene& SceneManager::NewScene(const std::string& path) {
-    DestroyScene(S().active);
-    S().active = std::make_unique<Scene>(path);
-    return *S().active;
+    State& s = S();
+    for (auto& scene : s.additive)
+        DestroyScene(scene);
+    s.additive.clear();
+    DestroyScene(s.active);
+    s.active = std::make_unique<Scene>(path);
+    ObjectLifecycle::TreeChanged();
+    return *s.active;
 }
 
 Scene& SceneManager::ActiveScene() {
-    if (!S().active) S().active = std::make_unique<Scene>("Untitled");
-    return *S().active;
+    State& s = S();
+    if (s.building) return *s.building;
+    if (!s.active) {
+        s.active = std::make_unique<Scene>("Untitled");
+        ObjectLifecycle::TreeChanged();
+    }
+    return *s.active;
 }
 
 std::vector<Scene*> SceneManager::LoadedScenes() {
+    const State& s = S();
     std::vector<Scene*> out;
-    if (S().active) out.push_back(S().active.get());
-    if (S().keepAlive && !S().keepAlive->roots().empty()) out.push_back(S().keepAlive.get());
+    if (s.active) out.push_back(s.active.get());
+    for (const auto& scene : s.additive)
+        out.push_back(scene.get());
+    if (s.keepAlive && !s.keepAlive->roots().empty()) out.push_back(s.keepAlive.get());
     return out;
+}
+
+Scene* SceneManager::GetScene(const std::string& path) {
+    for (Scene* scene : LoadedScenes())
+        if (scene->path() == path) return scene;
+    return nullptr;
 }
 
 void SceneManager::DontDestroyOnLoad(SceneObject* object) {
@@ -97,13 +224,13 @@ void SceneManager::DontDestroyOnLoad(SceneObject* object) {
         Log::Warning("DontDestroyOnLoad only works for root objects: " + object->name());
         return;
     }
+    if (ObjectLifecycle::IsBeingFreed(*object)) return;
     State& s = S();
     if (!s.keepAlive) s.keepAlive = std::make_unique<Scene>("DontDestroyOnLoad");
     if (object->scene() == s.keepAlive.get()) return;
     auto self = object->Detach();
     object->AdoptInto(nullptr, s.keepAlive.get(), std::move(self), -1);
 }
-
 SceneObject* SceneManager::Find(const std::string& nameOrPath) {
     const auto slash = nameOrPath.find('/');
     for (Scene* scene : LoadedScenes()) {
@@ -142,15 +269,23 @@ SceneObject* SceneManager::FindWithTag(const std::string& tag) {
     return nullptr;
 }
 
-void SceneManager::Reset() {
+void SceneManager::UnloadAll() {
     State& s = S();
+    s.hasPendingLoad = false;
+    s.pendingAdditive.clear();
+    for (auto& scene : s.additive)
+        DestroyScene(scene);
+    s.additive.clear();
     DestroyScene(s.active);
     DestroyScene(s.keepAlive);
+}
+
+void SceneManager::Reset() {
+    UnloadAll();
+    State& s = S();
     s.builders.clear();
     s.loader = nullptr;
-    s.hasPendingLoad = false;
-    ObjectLifecycle::Reset();
-    RoutineScheduler::Reset();
+    s.building = nullptr;
 }
 
 }  // namespace engine

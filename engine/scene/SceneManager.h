@@ -10,8 +10,8 @@
 
 namespace engine {
 
-/// The loaded scenes. One scene is loaded at a time, plus the scene of objects kept
-/// alive across loads. Main thread only.
+/// The loaded scenes: the scene loaded last on its own (the active one), the scenes loaded
+/// beside it (additive), and the scene of objects kept alive across loads. Main thread only.
 class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
@@ -23,19 +23,34 @@ public:
     /// Scenes not registered in code are asked of the loader (scene files).
     static void SetLoader(Loader loader);
 
-    /// Loads at the start of the next frame, replacing the loaded scene.
+    /// Loads at the start of the next frame, replacing the active scene and every additive
+    /// one (the last request of a frame wins).
     static void LoadScene(const std::string& path);
-    /// Loads now; false (with an error line) when the path names no scene.
+    /// Loads now; false (with an error line) when the path names no scene. Only outside a
+    /// frame: inside one it logs an error and loads at the start of the next frame, and
+    /// during another load it is refused.
     static bool LoadSceneNow(const std::string& path);
-    /// Replaces the loaded scene by an empty one.
+    /// Loads `path` beside the loaded scenes at the start of the next frame.
+    static void LoadSceneAdditive(const std::string& path);
+    /// LoadSceneAdditive now; the same rules as LoadSceneNow.
+    static bool LoadSceneAdditiveNow(const std::string& path);
+    /// Unloads the additive scene loaded from `path` at the start of the next frame.
+    static void UnloadScene(const std::string& path);
+    /// UnloadScene now (outside a frame); false when no additive scene has that path.
+    static bool UnloadSceneNow(const std::string& path);
+    /// Replaces the loaded scenes by an empty one.
     static Scene& NewScene(const std::string& path);
-    /// Applies a pending LoadScene; the frame loop calls this first.
+    /// Applies the loads and unloads asked for; the frame loop calls this first.
     static void ApplyPendingLoad();
 
-    /// The scene new root objects go to.
+    /// The scene new root objects go to: the one being built during a load, otherwise the
+    /// active one.
     static Scene& ActiveScene();
-    /// The loaded scenes: the active one, then the kept-alive one when it has objects.
+    /// The loaded scenes: the active one, the additive ones in load order, then the
+    /// kept-alive one when it has objects.
     static std::vector<Scene*> LoadedScenes();
+    /// A loaded scene by path, or null.
+    static Scene* GetScene(const std::string& path);
     /// Moves a root object to the scene that survives loads.
     static void DontDestroyOnLoad(SceneObject* object);
 
@@ -58,7 +73,10 @@ public:
         return all.empty() ? nullptr : all.front();
     }
 
-    /// Destroys every scene and object, and forgets registrations (tests, shutdown).
+    /// Destroys every loaded scene, the kept-alive one included (their OnDisable and
+    /// OnDestroy run), and drops pending loads. The frame loop calls it on quit.
+    static void UnloadAll();
+    /// UnloadAll, and forgets registrations (tests, shutdown).
     static void Reset();
 };
 

@@ -112,6 +112,7 @@ void SceneObject::SetSiblingIndex(int index) {
     auto self = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+    ObjectLifecycle::TreeChanged();
 }
 
 void SceneObject::SetAsLastSibling() {
@@ -124,6 +125,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
     std::unique_ptr<SceneObject> self = std::move(list[static_cast<size_t>(at)]);
     list.erase(list.begin() + at);
     m_parent = nullptr;
+    ObjectLifecycle::TreeChanged();
     return self;
 }
 
@@ -136,6 +138,7 @@ void SceneObject::AdoptInto(SceneObject* parent, Scene* scene, std::unique_ptr<S
     list.insert(at, std::move(self));
     MarkWorldDirty();
     SetSceneRecursive(scene);
+    ObjectLifecycle::TreeChanged();
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
@@ -146,6 +149,11 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == m_parent) return;
+    if (ObjectLifecycle::IsBeingFreed(*this) ||
+        (parent && ObjectLifecycle::IsBeingFreed(*parent))) {
+        Log::Error("cannot move " + name() + " while it is being destroyed");
+        return;
+    }
     for (const SceneObject* p = parent; p; p = p->m_parent) {
         if (p == this) {
             Log::Error("cannot parent " + name() + " under its own descendant");

@@ -8,7 +8,10 @@ namespace engine {
 template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    if constexpr (requires { T::kExecutionOrder; })
+        static_cast<Component*>(component.get())->m_executionOrder = T::kExecutionOrder;
+    return static_cast<T*>(Attach(std::move(component)));
 }
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
@@ -23,6 +24,7 @@ struct State {
     Ref<SceneObject> clickTarget;  // the click handler found at the press
 };
 State g;
+const bool kRegistered = EngineContext::OnReset(ResetStage::Frame, [] { PointerEvents::Reset(); });
 
 // The first of `o` and its parents with a component of handler kind H.
 template <class H>

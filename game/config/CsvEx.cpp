@@ -401,6 +401,14 @@ std::vector<int> CsvEx::GetIntArrData(int uRow, int uCol, char splitChar) const 
     if (!TryCell(uRow, uCol, cell) || cell.empty()) return out;
     // Room for every part at once: one allocation instead of one per doubling.
     out.reserve(static_cast<size_t>(std::count(cell.begin(), cell.end(), splitChar)) + 1);
+    AppendIntArrData(uRow, uCol, splitChar, out);
+    return out;
+}
+
+size_t CsvEx::AppendIntArrData(int uRow, int uCol, char splitChar, std::vector<int>& out) const {
+    std::string_view cell;
+    if (!TryCell(uRow, uCol, cell) || cell.empty()) return 0;
+    const size_t before = out.size();
     for (size_t start = 0;;) {
         const size_t sep = FindSeparator(cell, splitChar, start);
         const std::string_view part = cell.substr(start, sep - start);
@@ -412,7 +420,7 @@ std::vector<int> CsvEx::GetIntArrData(int uRow, int uCol, char splitChar) const 
         if (sep == cell.size()) break;
         start = sep + 1;
     }
-    return out;
+    return out.size() - before;
 }
 
 // ---- editing and writing

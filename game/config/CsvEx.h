@@ -181,6 +181,8 @@ public:
     engine::Color GetColorData(int uRow, int uCol) const;
     /// The parts of the cell that read as integers, in order.
     std::vector<int> GetIntArrData(int uRow, int uCol, char splitChar) const;
+    /// The same parts appended to `out`; gives how many.
+    size_t AppendIntArrData(int uRow, int uCol, char splitChar, std::vector<int>& out) const;
 
     int AddRow();
     void SetData(int uRow, int uCol, std::string_view data);

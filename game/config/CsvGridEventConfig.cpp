@@ -7,16 +7,20 @@ namespace CsvHelper {
 
 void CsvGridEventConfig::_Load() {
     m_dicData.Reserve(static_cast<size_t>(m_csv.GetRows()));
+    std::vector<int> grids;
+    std::vector<MapEventPair> pairs;
     std::vector<std::string_view> items;
     ForEachRow([&](int row) {
         const int index = m_csv.GetIntData(row, Index);
         CsvGridEventData& d = m_dicData.Append(index);
         d.Index = index;
         d.UseLocalPos = m_csv.GetBoolData(row, UseLocalPos);
-        d.Grids = m_csv.GetIntArrData(row, Grids, '|');
+        grids.clear();
+        m_csv.AppendIntArrData(row, Grids, '|', grids);
+        d.Grids = m_grids.Add(grids);
         // An empty cell is one malformed item: the pair (-1, -1), which nothing runs.
         CsvEx::Split(m_csv.GetData(row, EventData), '|', items);
-        d.EventData.reserve(items.size());
+        pairs.clear();
         for (std::string_view item : items) {
             MapEventPair pair;
             std::string_view type, param;
@@ -26,8 +30,9 @@ void CsvGridEventConfig::_Load() {
             } else if (!item.empty()) {
                 CsvCompound::NoteItem(m_csv, EventData, item, "type:param");
             }
-            d.EventData.push_back(pair);
+            pairs.push_back(pair);
         }
+        d.EventData = m_pairs.Add(pairs);
     });
     // Grid events come by the ten thousand: indexing them in one pass after reading is much
     // faster than row by row. Each row makes one record, so a record's position is its row.

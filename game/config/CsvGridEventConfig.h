@@ -1,9 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "game/config/CsvExWrapper.h"
+#include "game/config/CsvList.h"
 #include "game/config/CsvRecordMap.h"
 
 namespace CsvHelper {
@@ -17,8 +17,8 @@ struct MapEventPair {
 struct CsvGridEventData {
     int Index = 0;
     bool UseLocalPos = false;  // area cells are offsets from the event's cell
-    std::vector<int> Grids;    // map area ids
-    std::vector<MapEventPair> EventData;
+    CsvList<int> Grids;        // map area ids
+    CsvList<MapEventPair> EventData;
 };
 
 /// Cell actions of grid events 10000-19999.
@@ -34,6 +34,11 @@ public:
     const CsvGridEventData* GetData(int index) const { return m_dicData.Find(index); }
 
     CsvRecordMap<int, CsvGridEventData> m_dicData;
+
+private:
+    // Behind the records' lists.
+    CsvListStore<int> m_grids;
+    CsvListStore<MapEventPair> m_pairs;
 };
 
 }  // namespace CsvHelper

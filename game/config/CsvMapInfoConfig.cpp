@@ -7,7 +7,8 @@ namespace CsvHelper {
 
 void CsvMapInfoConfig::_Load() {
     m_dicData.Reserve(static_cast<size_t>(m_csv.GetRows()));
-    ForEachRow([this](int row) {
+    std::vector<int> types;
+    ForEachRow([&](int row) {
         const int x = m_csv.GetIntData(row, PosX);
         const int y = m_csv.GetIntData(row, PosY);
         CsvMapData& d = m_dicData.Append(Key(x, y));
@@ -16,7 +17,9 @@ void CsvMapInfoConfig::_Load() {
         d.GridType = m_csv.GetIntData(row, GridType);
         d.GroundStatus = static_cast<eGroundStatus>(m_csv.GetIntData(row, GridStatus));
         d.CloudStatus = static_cast<CsvHelper::eCloudStatus>(m_csv.GetIntData(row, CloudStatus));
-        d.SpecificBuildType = m_csv.GetIntArrData(row, SpecificBuildType, '|');
+        types.clear();
+        m_csv.AppendIntArrData(row, SpecificBuildType, '|', types);
+        d.SpecificBuildType = m_ints.Add(types);
         d.ItemPath = m_csv.GetData(row, ItemPath);
     });
     // A map has one row per cell: indexing them in one pass after reading is much faster

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "game/config/CellStatus.h"
 #include "game/config/CsvExWrapper.h"
+#include "game/config/CsvList.h"
 #include "game/config/CsvRecordMap.h"
 
 namespace CsvHelper {
@@ -18,7 +18,7 @@ struct CsvMapData {
     int GridType = 0;  // key in the grid resource table
     eGroundStatus GroundStatus = eGroundStatus::Normal;
     eCloudStatus CloudStatus = eCloudStatus::FullMask;
-    std::vector<int> SpecificBuildType;  // building types allowed; empty allows all
+    CsvList<int> SpecificBuildType;  // building types allowed; empty allows all
     std::string ItemPath;
 };
 
@@ -50,6 +50,9 @@ public:
     const CsvRecordMap<int64_t, CsvMapData>& GetAllData() const { return m_dicData; }
 
     CsvRecordMap<int64_t, CsvMapData> m_dicData;
+
+private:
+    CsvListStore<int> m_ints;  // behind the records' SpecificBuildType
 };
 
 }  // namespace CsvHelper

@@ -12,6 +12,7 @@
 #include "game/config/CsvGridEventConfig.h"
 #include "game/config/CsvGridItemConfig.h"
 #include "game/config/CsvGridResConfig.h"
+#include "game/config/CsvList.h"
 #include "game/config/CsvMapAreaConfig.h"
 #include "game/config/CsvMapInfoConfig.h"
 #include "game/config/CsvPanelEventCfg.h"
@@ -22,6 +23,22 @@
 #include "game/config/CsvTimelineEventCfg.h"
 #include "game/config/CsvTimelineResConfig.h"
 #include "game/config/CsvUIEventConfig.h"
+
+namespace engine {
+
+/// The large tables' item lists: written like a vector; tables build them, files never do.
+template <class T>
+struct FieldIO<CsvHelper::CsvList<T>> {
+    static std::string Type() { return FieldIO<T>::Type() + " list"; }
+    static void Write(FieldWriter& w, const CsvHelper::CsvList<T>& v) requires WritableField<T> {
+        w.BeginArray();
+        for (const T& item : v)
+            FieldIO<T>::Write(w, item);
+        w.EndArray();
+    }
+};
+
+}  // namespace engine
 
 namespace CsvHelper {
 namespace {

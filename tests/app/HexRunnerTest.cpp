@@ -32,7 +32,7 @@ protected:
             "10006,1,1,5:70001|2:0\n"
             "10007,0,4,7:500\n");
         world.Items("1,Item/Seed,0:10002|500:10001\n");
-        world.PlayerEvents("70001,2:0|3:0\n70002,2:1|3:1\n70003,1:0|4:90\n");
+        world.PlayerEvents("70001,2:0|3:0\n70002,2:1|3:1\n70003,1:0|4:90\n70004,6:0\n");
         for (const char* path : {"G/N", "G/H", "G/F", "C/F", "C/E", "C/HF", "C/HN", "Item/Seed"})
             world.Template(path, std::string("{\"name\": \"") + path + "\"}");
         world.Template("Fx/Clear", R"({"name": "Clear",
@@ -176,6 +176,36 @@ TEST_F(HexRunnerTest, CameraMovesAreClampedAndDragsFollowTheSwitch) {
     EXPECT_NE(dumps.find("\"camera\":{\"pos\":[6,20,"), std::string::npos) << dumps;
     EXPECT_NE(dumps.find("\"moving\":true"), std::string::npos) << dumps;
     EXPECT_NE(dumps.find("\"moving\":false"), std::string::npos) << dumps;
+}
+
+TEST_F(HexRunnerTest, DragsBetweenCellsPanTheCameraUnlessSwitchedOff) {
+    const std::string pan = "press-cell 0 0\ndrag-cell 1 0 5\nrelease-cell 1 0 5\ndump camera\n";
+    const std::string moved = Run("frames 1\n" + pan, "dump");
+    EXPECT_EQ(moved.find("\"camera\":{\"pos\":[0,20,-16.782]"), std::string::npos) << moved;
+    const std::string still = Run("frames 1\nevent 0 0 70004\n" + pan + "dump switches\n", "dump");
+    EXPECT_NE(still.find("\"camera\":{\"pos\":[0,20,-16.782]"), std::string::npos) << still;
+    EXPECT_NE(still.find("\"cameraDrag\":false"), std::string::npos) << still;
+}
+
+TEST_F(HexRunnerTest, CellCommandsCheckTheirNumbers) {
+    struct Case {
+        std::string script, error;
+    };
+    const Case cases[] = {
+        {"press-cell 0 0 6\n", ":1: press-cell needs a corner from 0 to 5"},
+        {"drag-cell 0 0 -1\n", ":1: drag-cell needs a corner from 0 to 5"},
+        {"tap-cell 0.5 0\n", ":1: tap-cell needs a cell of whole numbers"},
+        {"tap-cell 0 0 1\n", ":1: wrong number of arguments for 'tap-cell'"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = (world.pkg.Root() / "bad.txt").string();
+        std::ofstream(file) << c.script;
+        std::ostringstream out, err;
+        EXPECT_EQ(
+            app::Main({"run", "--script", file, "--package", world.pkg.Root().string()}, out, err),
+            2);
+        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+    }
 }
 
 // The first level of the default package plays without a content error: what is logged as

@@ -98,15 +98,17 @@ public:
         engine::RegisterEngineComponents();
         game::RegisterGameComponents();
         engine::SceneManager::NewScene("Scenes/HexGame");
-        engine::ObjectLifecycle::BeginBuild();
-        auto* gridRoot = engine::SceneObject::Create("GridRoot");
-        auto* player = engine::SceneObject::Create("Player");
-        auto* starter =
-            engine::SceneObject::Create("GameStarter")->AddComponent<game::HexGameStarter>();
-        starter->GridRoot = gridRoot;
-        starter->Player = player;
-        if (configure) configure(*starter);
-        engine::ObjectLifecycle::EndBuild();
+        game::HexGameStarter* starter = nullptr;
+        {
+            engine::ObjectLifecycle::BuildScope build;
+            auto* gridRoot = engine::SceneObject::Create("GridRoot");
+            auto* player = engine::SceneObject::Create("Player");
+            starter =
+                engine::SceneObject::Create("GameStarter")->AddComponent<game::HexGameStarter>();
+            starter->GridRoot = gridRoot;
+            starter->Player = player;
+            if (configure) configure(*starter);
+        }
         engine::FrameLoop::RunFrame(1.0f / 60);
         return starter;
     }

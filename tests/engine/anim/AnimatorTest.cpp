@@ -93,11 +93,13 @@ TEST_F(AnimatorTest, UnknownStateAndMissingReceiverAreLogged) {
 
 TEST_F(AnimatorTest, DefaultStatePlaysOnWakeAndFrameDrivesIt) {
     auto* o = SceneObject::Create("B");
-    ObjectLifecycle::BeginBuild();
-    auto* a = o->AddComponent<Animator>();
-    a->states = {{"walk", 1.0f, true, {}}};
-    a->defaultState = "walk";
-    ObjectLifecycle::EndBuild();
+    Animator* a = nullptr;
+    {
+        ObjectLifecycle::BuildScope build;
+        a = o->AddComponent<Animator>();
+        a->states = {{"walk", 1.0f, true, {}}};
+        a->defaultState = "walk";
+    }
     EXPECT_EQ(a->currentState(), "walk");
     FrameLoop::RunFrame(0.25f);
     EXPECT_NEAR(a->normalizedTime(), 0.25f, 1e-5f);
@@ -116,11 +118,13 @@ TEST(Director, PlaysOnWakeAndReportsStopByWrapMode) {
                           {Director::WrapMode::Loop, 0, 0.2, true}};
     for (const auto& c : cases) {
         auto* o = SceneObject::Create("T");
-        ObjectLifecycle::BeginBuild();
-        auto* d = o->AddComponent<Director>();
-        d->duration = 1;
-        d->wrapMode = c.mode;
-        ObjectLifecycle::EndBuild();
+        Director* d = nullptr;
+        {
+            ObjectLifecycle::BuildScope build;
+            d = o->AddComponent<Director>();
+            d->duration = 1;
+            d->wrapMode = c.mode;
+        }
         int stops = 0;
         d->AddStopped([&](Director& who) {
             EXPECT_EQ(&who, d);

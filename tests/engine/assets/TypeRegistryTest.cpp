@@ -170,6 +170,20 @@ TEST_F(TypeRegistryTest, CallsNamedMethodsWithConvertedArguments) {
     EXPECT_EQ(log.Errors()[0], "Lamp.FlashTimes: expected int, got \"x\"");
 }
 
+TEST_F(TypeRegistryTest, MethodArgumentsComeFromFileValues) {
+    json::Parser parser;
+    const json::NodePtr values = parser.Load(R"([null, true, 3, 2.0, 0.5, 1e12, "go", [1]])");
+    const MethodArg expected[] = {std::monostate{}, true, 3, 2, 0.5f, 1e12f, std::string("go")};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        MethodArg arg;
+        ASSERT_TRUE(ReadMethodArg(values->Get(static_cast<int>(i)).get(), arg)) << i;
+        EXPECT_EQ(arg, expected[i]) << i;
+    }
+    MethodArg arg;
+    EXPECT_TRUE(ReadMethodArg(nullptr, arg));  // an absent argument is none
+    EXPECT_FALSE(ReadMethodArg(values->Get(7).get(), arg));
+}
+
 TEST_F(TypeRegistryTest, WritesPlainRecordsFieldByFieldInRegistrationOrder) {
     Row row;
     row.Index = 4;

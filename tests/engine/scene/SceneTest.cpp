@@ -34,10 +34,9 @@ protected:
 };
 
 Probe* AddProbe(SceneObject* o, const std::string& label) {
-    ObjectLifecycle::BeginBuild();
+    ObjectLifecycle::BuildScope build;
     auto* p = o->AddComponent<Probe>();
     p->label = label;
-    ObjectLifecycle::EndBuild();
     return p;
 }
 
@@ -63,10 +62,12 @@ TEST_F(SceneTest, LifecycleOrderAcrossFrames) {
 
 TEST_F(SceneTest, DisabledComponentAwakesButStartsOnlyWhenEnabled) {
     auto* o = SceneObject::Create("Starter");
-    ObjectLifecycle::BeginBuild();
-    auto* p = o->AddComponent<Probe>();
-    p->SetEnabled(false);
-    ObjectLifecycle::EndBuild();
+    Probe* p = nullptr;
+    {
+        ObjectLifecycle::BuildScope build;
+        p = o->AddComponent<Probe>();
+        p->SetEnabled(false);
+    }
     FrameLoop::RunFrame(0.1f);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake"}));
     p->SetEnabled(true);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/FrameLoop.h"
 #include "engine/core/Math.h"
+#include "engine/scene/SceneManager.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -130,6 +132,31 @@ TEST_F(GameMsgMgrTest, ListenerFailureEndsDispatchAndReachesPoster) {
     Bus().AddListener(GameEvent::FightGame_End, b.Handler());
     EXPECT_THROW(Bus().DispatchEvent(GameEvent::FightGame_End, 1), std::runtime_error);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a"}));
+}
+
+// Posts the per-frame tick, as the hex game starter does.
+class Poster : public engine::Component {
+protected:
+    void Update() override {
+        Bus().DispatchEvent(GameEvent::VeskUpdate, 0.1f);
+        g_calls.push_back("posted");
+    }
+    void LateUpdate() override { g_calls.push_back("late"); }
+};
+
+TEST_F(GameMsgMgrTest, ListenerFailureInAFrameStopsAtThePostersCallback) {
+    LogCapture log;
+    Listener a{"a"}, b{"b"};
+    a.then = [](Listener&) { throw std::runtime_error("listener failed"); };
+    Bus().AddListener(GameEvent::VeskUpdate, a.Handler());
+    Bus().AddListener(GameEvent::VeskUpdate, b.Handler());
+    engine::SceneManager::NewScene("Untitled");
+    engine::SceneObject::Create("GameStarter")->AddComponent<Poster>();
+    engine::FrameLoop::RunFrame(0.1f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "late"}));
+    EXPECT_EQ(
+        log.Texts(engine::LogLevel::Exception),
+        (std::vector<std::string>{"Update of Poster on 'GameStarter' threw: listener failed"}));
 }
 
 TEST(GameEventName, AllFourteenMembers) {

@@ -32,11 +32,13 @@ protected:
 
     // The starter as a scene author places it: disabled until the story enables it.
     HexGameStarter* Place(std::vector<int> startEvents) {
-        engine::ObjectLifecycle::BeginBuild();
-        auto* starter = SceneObject::Create("GameStarter")->AddComponent<HexGameStarter>();
-        starter->StartEvents = std::move(startEvents);
-        starter->SetEnabled(false);
-        engine::ObjectLifecycle::EndBuild();
+        HexGameStarter* starter = nullptr;
+        {
+            engine::ObjectLifecycle::BuildScope build;
+            starter = SceneObject::Create("GameStarter")->AddComponent<HexGameStarter>();
+            starter->StartEvents = std::move(startEvents);
+            starter->SetEnabled(false);
+        }
         return starter;
     }
 

@@ -173,14 +173,16 @@ TEST_F(HexGridTest, ShakeRestartsFromTheBase) {
 
 TEST_F(HexGridTest, AnimatorListenerPlaysEveryMatchingEntry) {
     world.Start();
-    engine::ObjectLifecycle::BeginBuild();
-    auto* model = engine::SceneObject::Create("Model");
-    auto* listener = model->AddComponent<game::HexEventListener>();
-    listener->DataList = {{100001, "Jump"}, {100002, "Wave"}, {100001, "Land"}};
-    auto* animator = engine::SceneObject::Create("Body", model)->AddComponent<engine::Animator>();
-    for (const char* state : {"Jump", "Wave", "Land"})
-        animator->states.push_back(engine::AnimatorState{state, 1, false, {}});
-    engine::ObjectLifecycle::EndBuild();
+    engine::Animator* animator = nullptr;
+    {
+        engine::ObjectLifecycle::BuildScope build;
+        auto* model = engine::SceneObject::Create("Model");
+        auto* listener = model->AddComponent<game::HexEventListener>();
+        listener->DataList = {{100001, "Jump"}, {100002, "Wave"}, {100001, "Land"}};
+        animator = engine::SceneObject::Create("Body", model)->AddComponent<engine::Animator>();
+        for (const char* state : {"Jump", "Wave", "Land"})
+            animator->states.push_back(engine::AnimatorState{state, 1, false, {}});
+    }
     Frames(1);  // Start registers the listener
     game::GridEventMgr::GetInstance().DoEvent({0, 0}, 100001);
     EXPECT_EQ(animator->currentState(), "Land");
@@ -192,11 +194,13 @@ TEST_F(HexGridTest, MarkerGoesBesideACleanedCloud) {
     Start(false);
     engine::SceneObject* marker = game::PlayerMgr::GetInstance().Player();
     ASSERT_NE(marker, nullptr);
-    engine::ObjectLifecycle::BeginBuild();
-    auto* animator = engine::SceneObject::Create("Body", marker)->AddComponent<engine::Animator>();
-    for (const char* state : {"idle", "shoot"})
-        animator->states.push_back(engine::AnimatorState{state, 1, false, {}});
-    engine::ObjectLifecycle::EndBuild();
+    engine::Animator* animator = nullptr;
+    {
+        engine::ObjectLifecycle::BuildScope build;
+        animator = engine::SceneObject::Create("Body", marker)->AddComponent<engine::Animator>();
+        for (const char* state : {"idle", "shoot"})
+            animator->states.push_back(engine::AnimatorState{state, 1, false, {}});
+    }
     // Neighbours of (0, 0): (0, 1) cleared and half dirty, (-1, 0) cleared and clean; (0, 1)
     // has the lower index.
     Cell({0, 0})->ChangeCloudStatus(static_cast<int>(eCloudStatus::NoMask));

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace CsvHelper {
+
+/// A record's list of items (integers, event pairs) as a read-only view into storage its
+/// table owns: the large tables hold hundreds of thousands of such lists, and one vector
+/// each would be one allocation each. Valid as long as the table.
+template <class T>
+class CsvList {
+public:
+    using value_type = T;
+    using const_iterator = const T*;
+    using iterator = const T*;
+    using size_type = size_t;
+
+    CsvList() = default;
+    CsvList(const T* data, size_t size) : m_data(data), m_size(static_cast<uint32_t>(size)) {}
+
+    const T* begin() const { return m_data; }
+    const T* end() const { return m_data + m_size; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+    const T* data() const { return m_data; }
+
+private:
+    const T* m_data = nullptr;
+    uint32_t m_size = 0;
+};
+
+/// The storage behind a table's CsvLists: blocks that never move once items are in them
+/// (a full block is left as it is and a larger one started), so no list ever dangles.
+template <class T>
+class CsvListStore {
+public:
+    /// Copies the items in and gives their list.
+    CsvList<T> Add(const T* items, size_t n) {
+        if (n == 0) return {};
+        if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < n) {
+            const size_t last = m_blocks.empty() ? 0 : m_blocks.back().capacity();
+            m_blocks.emplace_back().reserve(std::max({n, last * 2, kFirstBlock}));
+        }
+        std::vector<T>& block = m_blocks.back();
+        const size_t first = block.size();
+        block.insert(block.end(), items, items + n);
+        return {block.data() + first, n};
+    }
+    CsvList<T> Add(const std::vector<T>& items) { return Add(items.data(), items.size()); }
+
+private:
+    static constexpr size_t kFirstBlock = 256;
+    std::vector<std::vector<T>> m_blocks;
+};
+
+}  // namespace CsvHelper
