@@ -3,6 +3,7 @@
 #include "app/DumpValue.h"
 #include "app/HexDump.h"
 #include "app/Runner.h"
+#include "app/UIDump.h"
 #include "engine/render/Renderer.h"
 #include "game/frame/TimerMgr.h"
 #include "game/presentation/CameraMgr.h"
@@ -60,6 +61,9 @@ const std::vector<DumpSection>& DumpSections() {
         {"items", ItemsSection},
         {"timers",
          [] { return engine::json::NodePtr(game::TimerMgr::GetInstance().PendingCount()); }},
+        {"resources", ResourcesSection},
+        {"panels", PanelsSection},
+        {"ui", UiSection},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
         {"render", RenderSection},
     };

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/DumpValue.h"
+#include "app/UIDump.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -171,6 +172,15 @@ public:
                 engine::WebRequests::Wait(5);
                 if (!Frames(1)) break;
             }
+        } else if (c.name == "click") {
+            // Delivered in the next frame's input stage, where a finger's click would be.
+            std::string error;
+            const std::string path = c.args[0];
+            const int hook = engine::FrameLoop::AddHook(
+                engine::FrameLoop::Stage::PreUpdate, [&error, path] { error = ClickPath(path); });
+            Frames(1);
+            engine::FrameLoop::RemoveHook(hook);
+            if (!error.empty()) return error;
         } else if (c.name == "press" || c.name == "drag" || c.name == "release") {
             Pointer(c.name, {std::stof(c.args[0]), std::stof(c.args[1])});
         } else if (c.name == "tap") {
