@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/BuildDump.h"
 #include "app/DumpValue.h"
 #include "app/HexDump.h"
 #include "app/Runner.h"
@@ -55,13 +56,17 @@ const std::vector<DumpSection>& DumpSections() {
     static const std::vector<DumpSection> sections = {
         {"cells", CellsSection},
         {"actors", ActorsSection},
+        {"buildings", BuildingsSection},
+        {"drag", DragSection},
+        {"masks", MasksSection},
+        {"preview", PreviewSection},
+        {"resources", ResourcesSection},
         {"switches", SwitchesSection},
         {"camera", CameraSection},
         {"player", PlayerSection},
         {"items", ItemsSection},
         {"timers",
          [] { return engine::json::NodePtr(game::TimerMgr::GetInstance().PendingCount()); }},
-        {"resources", ResourcesSection},
         {"panels", PanelsSection},
         {"ui", UiSection},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
