@@ -65,11 +65,13 @@ protected:
             {"kind": "GuideTalkActor", "fields": {"ImageActor": {"ref": "Image"}}}],
             "children": [{"name": "Image", "components": [{"kind": "Image"}]}]})");
         Table("MapConfig/Timeline资源表_TimelineResCfg", "Index,ResPath,GridPos,NeedDestroy",
-              "int,string,string,bool", "60001,Timeline/TL,0:0,1\n");
+              "int,string,string,bool",
+              "60001,Timeline/TL,0:0,1\n60002,Timeline/TL,0:0,0\n60003,Timeline/TL,0:0,1\n"
+              "60004,Timeline/Missing,0:0,1\n");
         Table("MapConfig/Timeline事件表_TimelineEventCfg",
               "Index,EventId,StartFrame,EventParams,PosIndex", "int,int,int,string,int",
               "60001,1,6,2:120002,-1\n60001,2,12,1:0,-1\n60001,3,12,2:120002|bad,0\n"
-              "60001,4,600,2:120002,5\n");
+              "60001,4,600,2:120002,5\n60002,1,0,2:120002,-1\n60003,1,999,2:60002,-1\n");
         world.Template("Timeline/TL", R"({"name": "TL",
             "components": [{"kind": "Director", "fields": {"duration": 0.5}}],
             "children": [{"name": "EventPosRoot", "children": [{"name": "pos0"}]}]})");
@@ -184,6 +186,19 @@ TEST_F(RunnerStoryTest, AnimationEventCarriesTheItemAndBringsItBack) {
 {"dump":{"frame":37,"time":0.617,"items":[{"id":1,"pos":[0,0],"picking":false}],"effects":[]}}
 {"log":{"frame":37,"level":"error","text":"特效没有Root节点,无法携带格子上的物体:Effect/NoRoot"}}
 {"dump":{"frame":37,"time":0.617,"effects":[{"uid":2,"path":"Effect/NoRoot","pos":[0,0],"carrying":null}]}}
+)");
+}
+
+TEST_F(RunnerStoryTest, TimelineStartedAtAnEndStartsAfterTheEnd) {
+    const std::string out =
+        Run("event 0 0 60004\n"  // a template that does not exist: nothing plays
+            "event 0 0 60003\n"
+            "wait 0.6\n"  // ends at 0.5 s; its pending event starts 60002
+            "dump timeline\n");
+    EXPECT_EQ(out, R"({"log":{"frame":32,"level":"info","text":"timeline的事件类型:2 参数:60002"}}
+{"log":{"frame":32,"level":"info","text":"播放timeline:60002"}}
+{"log":{"frame":33,"level":"info","text":"timeline的事件类型:2 参数:120002"}}
+{"dump":{"frame":37,"time":0.617,"timeline":{"id":60002,"time":0.083,"paused":false,"nextEvent":-1}}}
 )");
 }
 
