@@ -19,15 +19,15 @@ namespace {
 using engine::json::Node;
 using engine::json::NodePtr;
 
-NodePtr Cell(engine::Int2 pos) {
-    return Node::NewArray({Node::NewInt(pos.x), Node::NewInt(pos.y)});
-}
-
 NodePtr Point(engine::Vec3 v) {
     return Node::NewArray({DumpNumber(v.x), DumpNumber(v.y), DumpNumber(v.z)});
 }
 
 }  // namespace
+
+NodePtr Cell(engine::Int2 pos) {
+    return Node::NewArray({Node::NewInt(pos.x), Node::NewInt(pos.y)});
+}
 
 NodePtr CellsSection() {
     const NodePtr cells = Node::NewArray();

@@ -1,6 +1,7 @@
 #include "app/StoryDump.h"
 
 #include "app/DumpValue.h"
+#include "app/HexDump.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneManager.h"
@@ -13,16 +14,8 @@
 #include "game/ui/GuideTalk.h"
 
 namespace app {
-namespace {
-
 using engine::json::Node;
 using engine::json::NodePtr;
-
-NodePtr Cell(engine::Int2 pos) {
-    return Node::NewArray({Node::NewInt(pos.x), Node::NewInt(pos.y)});
-}
-
-}  // namespace
 
 NodePtr EffectsSection() {
     const NodePtr effects = Node::NewArray();
