@@ -3,6 +3,7 @@
 #include "app/DumpValue.h"
 #include "app/HexDump.h"
 #include "app/Runner.h"
+#include "app/StoryDump.h"
 #include "engine/render/Renderer.h"
 #include "game/frame/TimerMgr.h"
 #include "game/presentation/CameraMgr.h"
@@ -58,8 +59,12 @@ const std::vector<DumpSection>& DumpSections() {
         {"camera", CameraSection},
         {"player", PlayerSection},
         {"items", ItemsSection},
+        {"effects", EffectsSection},
         {"timers",
          [] { return engine::json::NodePtr(game::TimerMgr::GetInstance().PendingCount()); }},
+        {"talk", TalkSection},
+        {"sound", SoundSection},
+        {"timeline", TimelineSection},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
         {"render", RenderSection},
     };

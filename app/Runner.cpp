@@ -15,6 +15,8 @@
 #include "engine/input/Input.h"
 #include "engine/net/WebRequests.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/events/GridEventMgr.h"
 #include "game/hexmap/Hex_MapMgr.h"
@@ -187,6 +189,8 @@ public:
             } else {
                 Pointer(c.name.substr(0, c.name.size() - 5), *p);
             }
+        } else if (c.name == "click") {
+            return Click(c.args[0]);
         } else if (c.name == "screenshot") {
             if (!RendersPixels()) return "screenshot needs a renderer: run with --render";
             std::string error;
@@ -211,6 +215,28 @@ private:
         const engine::Vec3 s =
             camera->WorldToScreenPoint(game::Hex_MapMgr::GetGridVertexPos(cell, corner));
         return engine::Vec2{s.x, s.y};
+    }
+
+    // A click on the UI element at a scene path: the click handlers of it, or of the
+    // nearest object above it that has any, receive it; then a frame runs.
+    std::string Click(const std::string& path) {
+        engine::SceneObject* target = engine::SceneManager::Find(path);
+        if (!target || !target->activeInHierarchy()) return "click: no active object at " + path;
+        const engine::Ref<engine::SceneObject> ref(target);
+        for (engine::SceneObject* o = ref.Get(); o; o = o->parent()) {
+            bool handled = false;
+            for (const auto& comp : o->components()) {
+                auto* handler = dynamic_cast<engine::IPointerClickHandler*>(comp.get());
+                if (!handler || !comp->enabled()) continue;
+                engine::PointerEventData e;
+                e.pointerPress = o;
+                handler->OnPointerClick(e);
+                handled = true;
+            }
+            if (handled) break;
+        }
+        Frames(1);
+        return {};
     }
 
     // One pointer action ("press", "drag", "release") at a screen point, delivered in its

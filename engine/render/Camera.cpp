@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFields.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/TouchSurface.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -29,6 +30,7 @@ void RegisterEngineComponents() {
     RegisterPhysicsComponents();
     RegisterAnimComponents();
     RegisterTouchSurface();
+    RegisterUIComponents();
     ComponentRegistry::Register<Light>("Light")
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)

@@ -133,7 +133,8 @@ void Remove(Component& c, Phase phase, int& slot) {
 
 void SetLabel(State& s, const SceneObject& o, uint64_t value) {
     const Handle h = o.handle();
-    if (s.labels.size() <= h.index) s.labels.resize(h.index + 1024);
+    if (s.labels.size() <= h.index)
+        s.labels.resize(std::max<size_t>(h.index + 1, s.labels.size() * 2));
     s.labels[h.index] = {h.generation, value};
 }
 

@@ -95,7 +95,9 @@ public:
     static SceneObject* ExecuteDown(SceneObject* target, PointerEventData& e);
     static SceneObject* ExecuteUp(SceneObject* target, PointerEventData& e);
     static SceneObject* ExecuteClick(SceneObject* target, PointerEventData& e);
+    static SceneObject* ExecuteBeginDrag(SceneObject* target, PointerEventData& e);
     static SceneObject* ExecuteDrag(SceneObject* target, PointerEventData& e);
+    static SceneObject* ExecuteEndDrag(SceneObject* target, PointerEventData& e);
 
     /// True while a press is held.
     static bool pressed();

@@ -22,6 +22,10 @@
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/hexmap/PlayerMgr.h"
 #include "game/presentation/CameraMgr.h"
+#include "game/presentation/EffectMgr.h"
+#include "game/presentation/SoundManager.h"
+#include "game/story/TimelineMgr.h"
+#include "game/ui/UIMgr.h"
 
 namespace game {
 namespace {
@@ -107,15 +111,20 @@ void GridEventMgr::DoEvent(engine::Int2 gridPos, int eventId) {
 }
 
 void GridEventMgr::ExcuteSoundEvent(engine::Int2, int eventId) {
-    if (!Record<CsvHelper::CsvSoundEventConfig>(eCsvType::SoundEventCfg, eventId, "音效事件表"))
-        return;
-    Missing("SoundManager", eventId);
+    const auto* record =
+        Record<CsvHelper::CsvSoundEventConfig>(eCsvType::SoundEventCfg, eventId, "音效事件表");
+    if (!record) return;
+    HexProject::SoundManager& sound = HexProject::SoundManager::GetInstance();
+    if (record->SoundType != 0)
+        sound.PlayEffect(record->ResPath);
+    else
+        sound.PlayMusic(record->ResPath, record->Loop);
 }
 
-void GridEventMgr::ExcuteTalkEvent(engine::Int2, int eventId) {
-    if (!Record<CsvHelper::CsvTalkEventConfig>(eCsvType::TalkEventConfig, eventId, "聊天事件表"))
-        return;
-    Missing("UIMgr (guide dialogue)", eventId);
+void GridEventMgr::ExcuteTalkEvent(engine::Int2 gridPos, int eventId) {
+    if (const auto* record =
+            Record<CsvHelper::CsvTalkEventConfig>(eCsvType::TalkEventConfig, eventId, "聊天事件表"))
+        UIMgr::GetInstance().LoadGuideTalk(gridPos, record->TalkId, *record);
 }
 
 void GridEventMgr::ExcuteAnimatorEvent(engine::Int2, int eventId) {
@@ -128,7 +137,7 @@ void GridEventMgr::ExcuteAnimatorEvent(engine::Int2, int eventId) {
 }
 
 void GridEventMgr::ExcutePanelEvent(int eventId) {
-    Missing("UIMgr (panels)", eventId);
+    UIMgr::GetInstance().LoadPanel(eventId);
 }
 
 void GridEventMgr::ExcuteBuildingEvent(engine::Int2, int eventId) {
@@ -170,22 +179,28 @@ void GridEventMgr::ExcutePlayerEvent(engine::Int2 gridPos, int eventId) {
 }
 
 void GridEventMgr::ExcuteTimelineEvent(engine::Int2, int eventId) {
-    Missing("TimelineMgr", eventId);
+    if (eventId == 60000)
+        TimelineMgr::GetInstance().PauseOrResumeTimeline(false);
+    else
+        TimelineMgr::GetInstance().PlayTimeline(eventId);
 }
 
-void GridEventMgr::ExcuteOpenUIEvent(engine::Int2, int eventId) {
-    if (!Record<CsvHelper::CsvUIEventConfig>(eCsvType::UIEventConfig, eventId, "UI事件表")) return;
-    Missing("UIMgr (event panels)", eventId);
+void GridEventMgr::ExcuteOpenUIEvent(engine::Int2 gridPos, int eventId) {
+    if (const auto* data =
+            Record<CsvHelper::CsvUIEventConfig>(eCsvType::UIEventConfig, eventId, "UI事件表"))
+        UIMgr::GetInstance().LoadEventUI(*data, gridPos);
 }
 
-void GridEventMgr::ExcuteOpenUIEvent(engine::Vec3, int eventId) {
-    ExcuteOpenUIEvent(engine::Int2{}, eventId);
+void GridEventMgr::ExcuteOpenUIEvent(engine::Vec3 localPos, int eventId) {
+    if (const auto* data =
+            Record<CsvHelper::CsvUIEventConfig>(eCsvType::UIEventConfig, eventId, "UI事件表"))
+        UIMgr::GetInstance().LoadEventUI(*data, localPos);
 }
 
-void GridEventMgr::ExcuteAnimeEvent(engine::Int2, int eventId) {
-    if (!Record<CsvHelper::CsvAnimeEventConfig>(eCsvType::AnimeEventConfig, eventId, "动画事件表"))
-        return;
-    Missing("EffectMgr", eventId);
+void GridEventMgr::ExcuteAnimeEvent(engine::Int2 gridPos, int eventId) {
+    if (const auto* record = Record<CsvHelper::CsvAnimeEventConfig>(eCsvType::AnimeEventConfig,
+                                                                    eventId, "动画事件表"))
+        EffectMgr::GetInstance().PlayAnimeEvent(*record, gridPos);
 }
 
 void GridEventMgr::ExcuteGridEvent(engine::Int2 gridPos, int eventId) {

@@ -1,19 +1,25 @@
 #include "game/frame/GameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/city/CommonBuildingUI.h"
 #include "game/city/SLG_Ground.h"
 #include "game/city/SceneEventListener2.h"
+#include "game/events/SLG_ResItem.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/HexEventListener.h"
 #include "game/presentation/GlobalTouchEvent.h"
 #include "game/presentation/InputMgr.h"
+#include "game/presentation/UIClickListener.h"
 #include "game/services/FramesPerSecond.h"
 #include "game/services/global/LogManager.h"
+#include "game/ui/GuideTalk.h"
+#include "game/ui/UIWidgets.h"
 
 namespace game {
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
+    RegisterGuideTalkComponents();
     engine::TypeRegistry::Register<HexEventData>("HexEventData")
         .Field("eventId", &HexEventData::eventId)
         .Field("animationName", &HexEventData::animationName);
@@ -50,6 +56,33 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<FramesPerSecond>("FramesPerSecond")
         .Field("updateInterval", &FramesPerSecond::updateInterval);
     ComponentRegistry::Register<LogManager>("LogManager");  // the device's outlog.txt
+    ComponentRegistry::Register<SLG_ResItem>("SLG_ResItem")
+        .Field("BindResType", &SLG_ResItem::BindResType)
+        .Field("ShowText", &SLG_ResItem::ShowText);
+    ComponentRegistry::Register<UIFollow>("UIFollow")
+        .Field("TargetFollow", &UIFollow::TargetFollow);
+    ComponentRegistry::Register<UISingleButton>("UISingleButton");
+    ComponentRegistry::Register<UIPanelLoading>("UIPanelLoading")
+        .Field("text", &UIPanelLoading::text);
+    ComponentRegistry::Register<UIBtnEvent>("UIBtnEvent")
+        .Field("clickEvents", &UIBtnEvent::clickEvents, "gridEvents");
+    ComponentRegistry::Register<UIComponent>("UIComponent")
+        .Field("BtnRoot", &UIComponent::BtnRoot)
+        .Field("allBtns", &UIComponent::allBtns)
+        .Field("BtnRefuses", &UIComponent::BtnRefuses)
+        .Field("drag", &UIComponent::drag);
+    ComponentRegistry::Register<UIClickListener>("UIClickListener")
+        .Field("PassEventDown", &UIClickListener::PassEventDown)
+        .Field("root", &UIClickListener::root);
+    ComponentRegistry::Register<UIDragComponent>("UIDragComponent")
+        .Field("EndPoint", &UIDragComponent::EndPoint)
+        .Field("root", &UIDragComponent::root);
+    ComponentRegistry::Register<CommonBuildingUI>("CommonBuildingUI")
+        .Field("BtnRoot", &CommonBuildingUI::BtnRoot)
+        .Field("BtnConfirm", &CommonBuildingUI::BtnConfirm)
+        .Field("BtnRefuse", &CommonBuildingUI::BtnRefuse)
+        .Field("AnimationName", &CommonBuildingUI::AnimationName)
+        .Field("AnimationDuration", &CommonBuildingUI::AnimationDuration);
 }
 
 }  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "game/presentation/CameraMgr.h"
 
 namespace game {
@@ -19,9 +21,10 @@ engine::Vec2 ScreenPixels() {
 
 void ResolutionMgr::Init() {
     ScreenSize = ScreenPixels();
-    // The canvas root's rectangle. Until the UI canvas gives "UIRoot" a rectangle of its
-    // own, the canvas is the screen at scale 1, so a finger's pixels are canvas units.
+    // The canvas root's rectangle; without a canvas on "UIRoot" the screen at scale 1.
     UISize = ScreenSize;
+    if (engine::SceneObject* root = engine::SceneManager::Find("UIRoot"))
+        if (const auto* canvas = root->GetComponent<engine::Canvas>()) UISize = canvas->size();
 }
 
 engine::Ray ResolutionMgr::GetTouchScreenRay(engine::Vec2 screenPos) const {

@@ -32,13 +32,9 @@ std::string Only(const std::string& out, const std::string& kind) {
 
 class RunnerTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("greenhex-runner-" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    // A folder of its own, so runs of the suite side by side never share a script.
+    testing_support::TempDir temp;
+    const fs::path dir = temp.path();
 
     Result Run(const std::string& script, std::vector<std::string> extra = {}) {
         const fs::path file = dir / "script.txt";
@@ -49,7 +45,6 @@ protected:
         const int status = app::Main(args, out, err);
         return {status, out.str(), err.str()};
     }
-    fs::path dir;
 };
 
 TEST_F(RunnerTest, FramesThenDump) {
@@ -189,8 +184,6 @@ TEST_F(RunnerTest, LogLinesEventsKeysAndWait) {
     // The key's event and the script's event follow the scene's start events of frame 1.
     const std::string want =
         "{\"log\":{\"frame\":1,\"level\":\"info\",\"text\":\"位置:(0, 0) 执行:90001\"}}\n"
-        "{\"log\":{\"frame\":1,\"level\":\"error\",\"text\":\"UIMgr (panels) is not in this build; "
-        "event 90001 does nothing\"}}\n"
         "{\"log\":{\"frame\":1,\"level\":\"info\",\"text\":\"位置:(2, 3) 执行:10001\"}}\n"
         "{\"dump\":{\"frame\":4,\"time\":0.4,\"timers\":0}}\n";
     const std::string tail = Only(r.out, "log") + Only(r.out, "dump");

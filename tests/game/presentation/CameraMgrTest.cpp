@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/scene/ObjectLifecycle.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/presentation/ResolutionMgr.h"
 #include "support/HexWorld.h"
@@ -142,6 +143,27 @@ TEST_F(CameraMgrTest, ZeroDurationAndASecondMove) {
     Frames(5);
     EXPECT_FALSE(mgr().Moving);
     EXPECT_TRUE(testutil::Near(CamPos(), {10, 20, 5}));
+}
+
+TEST_F(CameraMgrTest, ACameraDestroyedMidMoveLeavesNothingStuck) {
+    StartGame();
+    mgr().MoveTo(Int2{3, 3}, 1000);
+    Frames(2);
+    engine::Destroy(&cam->sceneObject());
+    Frames(2);
+    mgr().OnDragCamera({10, 0});  // no camera: nothing, and the dead move no longer counts
+    EXPECT_FALSE(mgr().Moving);
+}
+
+TEST_F(CameraMgrTest, BoundsGivenTheWrongWayRoundAreSwapped) {
+    testing_support::LogCapture log;
+    StartGame(0, {10, 10}, {-10, -10});
+    EXPECT_EQ((Int2{mgr().MIN_X, mgr().MAX_X}), (Int2{-10, 10}));
+    bool said = false;
+    for (const auto& e : log.Errors())
+        said = said ||
+               e.find("CameraLB (10, 10) is not below CameraRT (-10, -10)") != std::string::npos;
+    EXPECT_TRUE(said);
 }
 
 TEST_F(CameraMgrTest, NoMainCameraIsAnErrorAndNothingMoves) {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+struct Sprite;
+struct Texture;
+
+/// Something a canvas draws: a tint and whether it takes touches.
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;  // found by pointer ray casts (the touch target)
+};
+
+/// A sprite stretched over the element's rectangle, multiplied by `color`; without a
+/// sprite, a plain rectangle of `color`.
+class Image : public Graphic {
+public:
+    std::shared_ptr<const Sprite> sprite;
+    /// Sizes the element to the sprite's pixels (nothing without a sprite).
+    void SetNativeSize();
+};
+
+/// A texture (a render target, a video frame) with the part of it to show.
+class RawImage : public Graphic {
+public:
+    std::shared_ptr<const Texture> texture;
+    Rect uvRect{0, 0, 1, 1};
+};
+
+/// A text label. With `richText`, "<color=#rrggbb>" and "<size=n>" tags (and their
+/// closing tags) style the text instead of showing.
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 28;
+    bool richText = false;
+
+    /// The text as shown, tags removed when rich.
+    std::string PlainText() const;
+    /// `text` without the color and size tags.
+    static std::string StripTags(std::string_view text);
+    /// Bytes of the color or size tag starting at byte `i`; 0 when none starts there.
+    static size_t TagAt(std::string_view text, size_t i);
+    /// Characters shown, counted by code points (a CJK character is one), tags not counted
+    /// when `rich`.
+    static size_t VisibleLength(std::string_view text, bool rich);
+    /// The first `count` shown characters of `text`, with the tags met on the way (for a
+    /// typewriter reveal); the whole text when it has fewer.
+    static std::string Reveal(std::string_view text, size_t count, bool rich);
+};
+
+/// A text label that reads its tags.
+class RichText : public Text {
+public:
+    RichText() { richText = true; }
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "game/events/SLG_ResItem.h"
+
+#include "game/events/ResourceMgr.h"
+#include "game/frame/GameMsgMgr.h"
+
+namespace game {
+
+void SLG_ResItem::OnEnable() {
+    const ResourceMgr& res = ResourceMgr::GetInstance();
+    ResName = res.GetResName(BindResType);
+    ResCount = res.GetResCount(BindResType);
+    if (engine::Text* label = ShowText.Get()) label->text = std::to_string(ResCount);
+    RefreshText();
+}
+
+void SLG_ResItem::Start() {
+    GameMsgMgr::GetInstance().AddListener(GameEvent::ResChanged,
+                                          FGEventDelegate::Of<&SLG_ResItem::OnResChanged>(this));
+    m_listening = true;
+}
+
+void SLG_ResItem::OnDestroy() {
+    if (!m_listening) return;
+    GameMsgMgr::GetInstance().RemoveListener(GameEvent::ResChanged,
+                                             FGEventDelegate::Of<&SLG_ResItem::OnResChanged>(this));
+}
+
+void SLG_ResItem::RefreshText() {
+    if (engine::Text* label = ShowText.Get())
+        label->text = ResName + ":" + std::to_string(ResCount);
+}
+
+void SLG_ResItem::OnResChanged(const EventParam& obj) {
+    const auto* data = std::any_cast<ResChangedData*>(&obj);
+    if (!data || !*data) return;
+    if ((*data)->resType == BindResType) ResCount = (*data)->finalValue;
+    RefreshText();
+}
+
+}  // namespace game
