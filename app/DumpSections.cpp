@@ -1,9 +1,11 @@
 #include <string>
 
+#include "app/BuildDump.h"
 #include "app/DumpValue.h"
 #include "app/HexDump.h"
 #include "app/Runner.h"
 #include "app/StoryDump.h"
+#include "app/UIDump.h"
 #include "engine/render/Renderer.h"
 #include "game/frame/TimerMgr.h"
 #include "game/presentation/CameraMgr.h"
@@ -55,6 +57,11 @@ const std::vector<DumpSection>& DumpSections() {
     static const std::vector<DumpSection> sections = {
         {"cells", CellsSection},
         {"actors", ActorsSection},
+        {"buildings", BuildingsSection},
+        {"drag", DragSection},
+        {"masks", MasksSection},
+        {"preview", PreviewSection},
+        {"resources", ResourcesSection},
         {"switches", SwitchesSection},
         {"camera", CameraSection},
         {"player", PlayerSection},
@@ -62,6 +69,8 @@ const std::vector<DumpSection>& DumpSections() {
         {"effects", EffectsSection},
         {"timers",
          [] { return engine::json::NodePtr(game::TimerMgr::GetInstance().PendingCount()); }},
+        {"panels", PanelsSection},
+        {"ui", UiSection},
         {"talk", TalkSection},
         {"sound", SoundSection},
         {"timeline", TimelineSection},

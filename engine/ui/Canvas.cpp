@@ -97,10 +97,13 @@ void Canvas::RaycastAll(Vec2 screen, std::vector<SceneObject*>& out) {
         const Vec2 point{screen.x / s, screen.y / s};
         const size_t first = out.size();
         auto visit = [&](const SceneObject& o, const UIFrame& f) {
+            // The rectangle first: most elements are not under the point, and the cast
+            // to a graphic costs more than the test.
+            if (!f.CanvasRect().Contains(point)) return;
             for (const auto& c : o.components()) {
                 const auto* g = dynamic_cast<const Graphic*>(c.get());
                 if (!g || !g->raycastTarget || !g->enabled()) continue;
-                if (f.CanvasRect().Contains(point)) out.push_back(const_cast<SceneObject*>(&o));
+                out.push_back(const_cast<SceneObject*>(&o));
                 break;
             }
         };

@@ -5,7 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "game/buildings/BuildMgr.h"
+#include "game/buildings/BuildingBase.h"
 #include "game/config/CsvAnimeEventConfig.h"
+#include "game/config/CsvBuildBaseConfig.h"
 #include "game/config/CsvBuildingEventConfig.h"
 #include "game/config/CsvGridEventConfig.h"
 #include "game/config/CsvGridItemConfig.h"
@@ -36,12 +38,6 @@ using CsvHelper::eCsvType;
 template <class Table>
 const Table* Csv(eCsvType type) {
     return CsvManager::GetInstance().GetCsv<Table>(type);
-}
-
-// An event of a kind whose manager is not in this build: said once per run of the event.
-void Missing(const char* manager, int eventId) {
-    engine::Log::Error(std::string(manager) + " is not in this build; event " +
-                       std::to_string(eventId) + " does nothing");
 }
 
 // The record of an event id of a table whose misses the game reports, or null after the
@@ -140,10 +136,30 @@ void GridEventMgr::ExcutePanelEvent(int eventId) {
     UIMgr::GetInstance().LoadPanel(eventId);
 }
 
-void GridEventMgr::ExcuteBuildingEvent(engine::Int2, int eventId) {
-    const auto* table = Csv<CsvHelper::CsvBuildingEventConfig>(eCsvType::BuildingEventConfig);
-    if (!table || !table->GetData(eventId)) return;
-    Missing("BuildMgr (building events)", eventId);
+void GridEventMgr::ExcuteBuildingEvent(engine::Int2 gridPos, int eventId) {
+    auto* table = const_cast<CsvHelper::CsvBuildingEventConfig*>(
+        Csv<CsvHelper::CsvBuildingEventConfig>(eCsvType::BuildingEventConfig));
+    CsvHelper::CsvBuildingEventData* r = table ? table->GetData(eventId) : nullptr;
+    if (!r) return;
+    BuildMgr& builds = BuildMgr::GetInstance();
+    if (!r->IsPrebuild) {
+        builds.AddBuilding(gridPos, r->BuildingID, r->Level, r->Damaged);
+        return;
+    }
+    if (!r->GuideValid) {
+        builds.PreBuildTarget(r->BuildingID, r->Level);
+        return;
+    }
+    // A guided preview happens once: the shared record forgets its guide.
+    r->GuideValid = false;
+    if (r->GuideGridValid)
+        builds.PreBuildTargetOnGrid(r->BuildingID, r->Level, r->GuideGrid);
+    else
+        builds.PreBuildTarget(r->BuildingID, r->Level);
+    const engine::Int2 cell = r->GuideGridValid ? r->GuideGrid : gridPos;
+    const auto events = r->GuideEvents;
+    for (int id : events)
+        DoEvent(cell, id);
 }
 
 void GridEventMgr::ExcutePlayerEvent(engine::Int2 gridPos, int eventId) {
@@ -203,6 +219,29 @@ void GridEventMgr::ExcuteAnimeEvent(engine::Int2 gridPos, int eventId) {
         EffectMgr::GetInstance().PlayAnimeEvent(*record, gridPos);
 }
 
+namespace {
+
+// A repair action on the building standing on a cell: paid (param not 0) or free.
+void RepairAt(engine::Int2 cell, int param) {
+    auto* b = dynamic_cast<BuildingBase*>(Hex_MapMgr::GetInstance().GetActorByGridPos(cell));
+    if (!b) return;
+    if (param != 0) {
+        BuildMgr::GetInstance().HandleFixDamagedBuilding(b);
+        return;
+    }
+    const std::string where = "(" + std::to_string(b->GridPos.x) + ", " +
+                              std::to_string(b->GridPos.y) + ")上的建筑" +
+                              (b->m_BaseData ? b->m_BaseData->Name : std::string());
+    if (b->IsDamaged) {
+        b->HandleFix();
+        engine::Log::Warning("直接修复了" + where);
+    } else {
+        engine::Log::Error("直接修复" + where + "失败, 本来就是好的");
+    }
+}
+
+}  // namespace
+
 void GridEventMgr::ExcuteGridEvent(engine::Int2 gridPos, int eventId) {
     Hex_MapMgr& map = Hex_MapMgr::GetInstance();
     HexGrid* origin = map.GetGridByGridId(gridPos);
@@ -251,7 +290,7 @@ void GridEventMgr::ExcuteGridEvent(engine::Int2 gridPos, int eventId) {
                         DoEvent(target, param);
                         break;
                     case EventType::BuildingDamagedStatus:
-                        // Only buildings are repaired; they arrive with the building registry.
+                        RepairAt(target, param);
                         break;
                     case EventType::CameraMove:
                         CameraMgr::GetInstance().MoveTo(target, param);

@@ -1,6 +1,7 @@
 #include "game/frame/GameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/buildings/GuideMergeBuilding.h"
 #include "game/city/CommonBuildingUI.h"
 #include "game/city/SLG_Ground.h"
 #include "game/city/SceneEventListener2.h"
@@ -77,6 +78,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<UIDragComponent>("UIDragComponent")
         .Field("EndPoint", &UIDragComponent::EndPoint)
         .Field("root", &UIDragComponent::root);
+    ComponentRegistry::Register<GuideMergeBuilding>("GuideMergeBuilding")
+        .Field("Start", &GuideMergeBuilding::Start)
+        .Field("End", &GuideMergeBuilding::End);
     ComponentRegistry::Register<CommonBuildingUI>("CommonBuildingUI")
         .Field("BtnRoot", &CommonBuildingUI::BtnRoot)
         .Field("BtnConfirm", &CommonBuildingUI::BtnConfirm)

@@ -93,6 +93,7 @@ void HexGameStarter::Update() {
     using engine::KeyCode;
     if (Input::GetKeyDown(KeyCode::K)) {
         engine::Log::Warning("点击K键");
+        BuildMgr::GetInstance().PreBuildTarget(101, 1);
     } else if (Input::GetKeyDown(KeyCode::F)) {
         GridEventMgr::GetInstance().DoEvent({0, 0}, 90001);
     } else if (Input::GetKeyDown(KeyCode::G)) {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
+#include "game/buildings/BuildMgr.h"
 #include "game/config/CsvGridItemConfig.h"
 #include "game/config/CsvGridResConfig.h"
 #include "game/config/CsvManager.h"
@@ -270,8 +271,9 @@ void Hex_MapMgr::OnClickGrid(const EventParam& obj) {
     }
 }
 
-void Hex_MapMgr::OnGridGroundStateChanged(HexGrid*, eGroundStatus, eGroundStatus) {
-    // The building registry hears ground changes once it places buildings.
+void Hex_MapMgr::OnGridGroundStateChanged(HexGrid* grid, eGroundStatus oldStatus,
+                                          eGroundStatus newStatus) {
+    BuildMgr::GetInstance().OnGridGroundStatusChanged(grid, oldStatus, newStatus);
 }
 
 void Hex_MapMgr::OnGridCloudDissolve(Int2 gridPos) {

@@ -1,0 +1,109 @@
+// Buildings driven through `greenhex run` with pointer input and clicks only, on a package
+// made here.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/Commands.h"
+#include "support/HexWorld.h"
+
+namespace {
+
+using testing_support::HexWorld;
+
+// Clean open cells x 0..5, y 0..4; farms (type 1, 1 cell) and their preview bar.
+class BuildRunnerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string map;
+        for (int y = 0; y <= 4; ++y)
+            for (int x = 0; x <= 5; ++x)
+                map += std::to_string(x) + "," + std::to_string(y) + ",1,0,1,,\n";
+        world.Map(map);
+        world.GridRes("1,,,,,,,,,,,,\n");
+        Table("BuildConfig/游戏资源表_GameResCfg",
+              "Index,ResName,InitialNum\na,b,c\nint,string,int\n", "1,Gold,100\n");
+        Table("BuildConfig/建筑基础属性表_BuildBaseCfg",
+              "Index,Name,UpLevelType,MaxLevel,CanBattle,CanDestory,ProductRes,MaxNumByLevel,"
+              "GridCount,ResIcon,DamagedEvents\na,b,c,d,e,f,g,h,i,j,k\n"
+              "int,string,int,int,bool,bool,bool,string,int,string,string\n",
+              "1,Farm,0,3,0,0,0,,1,,\n");
+        Table("BuildConfig/建筑建造信息表_BuildCostCfg",
+              "Index,Level,RelyBuildings,BuildCostRes,RemoveGainRes,ResPath,Scale\n"
+              "a,b,c,d,e,f,g\nint,int,string,string,string,string,int\n",
+              "1,1,,1:10:10,,M/Farm,10000\n1,2,,,,M/Farm,10000\n");
+        Table("MapConfig/建筑事件表_BuildingEventCfg",
+              "Index,BuildingID,Level,Damaged,IsPrebuild,GuideGrid,GuideEvents\na,b,c,d,e,f,g\n"
+              "int,int,int,bool,bool,string,string\n",
+              "80001,1,1,0,0,,\n80002,1,1,0,1,,\n80003,1,1,1,0,,\n");
+        world.Template("M/Farm", R"({"name": "Farm", "components": [{"kind": "BoxCollider",
+            "fields": {"center": [0, 1, 0], "size": [3, 2, 3]}}]})");
+        world.Template("UIPrefab/Building_Btn_Build", R"({"name": "Bar", "components": [
+            {"kind": "CommonBuildingUI", "fields": {"BtnRoot": {"ref": "Root"},
+             "BtnConfirm": {"ref": "Root/Yes"}, "BtnRefuse": {"ref": "Root/No"}}}],
+          "children": [{"name": "Root", "children": [
+            {"name": "Yes", "components": [{"kind": "Image"}]},
+            {"name": "No", "components": [{"kind": "Image"}]}]}]})");
+        world.Playable("", "[]",
+                       R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
+                           "children": [{"name": "PanelRoot"}]})");
+    }
+    void Table(const std::string& path, const std::string& header, const std::string& rows) {
+        world.pkg.Write("CsvConfig/" + path + ".csv", "note\n" + header + rows);
+    }
+    // The dump lines of a run, from "time" on.
+    std::string Run(const std::string& script) {
+        const std::string file = (world.pkg.Root() / "script.txt").string();
+        std::ofstream(file) << script;
+        std::ostringstream out, err;
+        EXPECT_EQ(
+            app::Main({"run", "--script", file, "--package", world.pkg.Root().string()}, out, err),
+            0)
+            << err.str();
+        std::istringstream in(out.str());
+        std::string kept;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("{\"dump\":", 0) == 0) kept += line.substr(line.find("\"time\"")) + "\n";
+        return kept;
+    }
+
+    HexWorld world;
+};
+
+TEST_F(BuildRunnerTest, DraggingOntoAnEqualBuildingMergesOtherwiseResets) {
+    const std::string out =
+        Run("frames 1\nevent 1 1 80001\nevent 3 1 80001\nevent 3 3 80003\n"
+            "press-cell 1 1\ndrag-cell 2 1\ndrag-cell 3 3\ndump drag masks\n"
+            "release-cell 3 3\ndump buildings drag masks\n"  // onto a damaged one: back
+            "press-cell 1 1\ndrag-cell 2 1\ndrag-cell 3 1\ndump masks\nrelease-cell 3 1\n"
+            "dump buildings\n");
+    EXPECT_NE(out.find("\"drag\":{\"uid\":0,\"pos\":[3,3],\"corner\":-1},"
+                       "\"masks\":[{\"pos\":[3,3],\"status\":\"red\"}]"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,\"pos\":[1,1],"
+                       "\"corner\":-1,\"fixButton\":\"none\"}"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"masks\":[{\"pos\":[3,1],\"status\":\"blue\"}]"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"buildings\":[{\"uid\":1,\"type\":1,\"level\":2,"), std::string::npos)
+        << out;
+}
+
+TEST_F(BuildRunnerTest, APreviewIsDraggedAndConfirmedOrRefused) {
+    const std::string out = Run(
+        "frames 1\nevent 0 0 80002\ndump preview\n"
+        "click UIRoot/PanelRoot/Bar(Clone)/Root/No\nframes 1\ndump preview buildings resources\n"
+        "event 0 0 80002\nclick UIRoot/PanelRoot/Bar(Clone)/Root/Yes\nframes 1\n"
+        "dump preview buildings resources\n");
+    EXPECT_NE(out.find("\"preview\":{\"type\":1,\"level\":1,"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"preview\":null,\"resources\":{\"1\":100}"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"buildings\":[{\"uid\":0,\"type\":1,\"level\":1,"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"resources\":{\"1\":90}"), std::string::npos) << out;
+}
+
+}  // namespace
