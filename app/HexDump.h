@@ -1,12 +1,8 @@
 #pragma once
 
-#include "engine/core/Math.h"
 #include "engine/json/Node.h"
 
 namespace app {
-
-/// A cell as [x, y].
-engine::json::NodePtr Cell(engine::Int2 pos);
 
 // Dump sections of the hex map (docs/runner.md).
 engine::json::NodePtr CellsSection();

@@ -1,7 +1,6 @@
 #include "app/StoryDump.h"
 
 #include "app/DumpValue.h"
-#include "app/HexDump.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneManager.h"
@@ -14,6 +13,7 @@
 #include "game/ui/GuideTalk.h"
 
 namespace app {
+
 using engine::json::Node;
 using engine::json::NodePtr;
 
@@ -30,9 +30,9 @@ NodePtr EffectsSection() {
             carrying->Set(
                 "kind",
                 Node::NewString(dynamic_cast<const game::GridItemBase*>(a) ? "item" : "building"));
-            carrying->Set("pos", Cell(a ? a->GridPos : data->gridPos));
+            carrying->Set("pos", DumpCell(a ? a->GridPos : data->gridPos));
         }
-        e->Set("pos", Cell(data->cell));
+        e->Set("pos", DumpCell(data->cell));
         e->Set("carrying", carrying);
         effects->Add(e);
     }
