@@ -170,6 +170,12 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
             std::string error;
             window = engine::Window::Open(w, error);
             if (!window) out << "greenhex: no window (" << error << ")\n";
+            // With no display SDL falls back to drivers that show nothing.
+            const std::string used = engine::Window::videoDriver();
+            if (window && (used == "offscreen" || used == "dummy")) {
+                out << "greenhex: no display\n";
+                window.reset();
+            }
         }
         status = window ? PlayInWindow(options, std::move(window), out, err, started)
                         : PlayHeadless(options, out, err);

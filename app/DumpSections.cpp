@@ -4,6 +4,7 @@
 #include "app/DumpValue.h"
 #include "app/HexDump.h"
 #include "app/Runner.h"
+#include "app/StoryDump.h"
 #include "app/UIDump.h"
 #include "engine/render/Renderer.h"
 #include "game/frame/TimerMgr.h"
@@ -65,10 +66,14 @@ const std::vector<DumpSection>& DumpSections() {
         {"camera", CameraSection},
         {"player", PlayerSection},
         {"items", ItemsSection},
+        {"effects", EffectsSection},
         {"timers",
          [] { return engine::json::NodePtr(game::TimerMgr::GetInstance().PendingCount()); }},
         {"panels", PanelsSection},
         {"ui", UiSection},
+        {"talk", TalkSection},
+        {"sound", SoundSection},
+        {"timeline", TimelineSection},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
         {"render", RenderSection},
     };

@@ -4,8 +4,6 @@
 #include <malloc.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -22,7 +20,7 @@
 #include "game/frame/HexGameStarter.h"
 #include "game/frame/ProcessState.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "tests/support/TempPackage.h"
+#include "tests/support/HexWorld.h"
 
 namespace {
 
@@ -34,17 +32,7 @@ using game::Hex_MapMgr;
 // 1,000 cells of the map, 10003 shaking their clouds.
 std::unique_ptr<testing_support::TempPackage> MakePackage(int side) {
     auto pkg = std::make_unique<testing_support::TempPackage>();
-    // Every other table of the default package, empty.
-    namespace fs = std::filesystem;
-    const fs::path tables = fs::path(GREENHEX_SOURCE_DIR) / "content" / "CsvConfig";
-    for (const auto& entry : fs::recursive_directory_iterator(tables)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string header, line;
-        for (int i = 0; i < 4 && std::getline(in, line); ++i)
-            header += line + "\n";
-        pkg->Write((fs::path("CsvConfig") / fs::relative(entry.path(), tables)).string(), header);
-    }
+    testing_support::WriteTableHeaders(*pkg);
     // Log lines go to a subscriber that drops them, as a game without a console would.
     static const int quiet = engine::Log::Subscribe([](const engine::LogMessage&) {});
     (void)quiet;
@@ -178,6 +166,12 @@ void BM_HexFrame(benchmark::State& state) {
     StartGame(*pkg);
     for (auto _ : state)
         engine::FrameLoop::RunFrame(1.0f / 60);
+    const Hex_MapMgr& map = Hex_MapMgr::GetInstance();
+    int cells = 0;
+    for (int y = map.minY; y <= map.maxY; ++y)
+        for (int x = map.minX; x <= map.maxX; ++x)
+            cells += map.GetGridByGridId({x, y}) != nullptr;
+    state.counters["cells"] = cells;
     game::ProcessState::Reset();
 }
 BENCHMARK(BM_HexFrame)->Unit(benchmark::kMicrosecond);

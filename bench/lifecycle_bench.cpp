@@ -59,6 +59,23 @@ void BM_FrameUpdatingComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// A frame of 10,000 idle or updating components in which one effect object (with an Update)
+// is made and another freed, as a busy map does: the tree changed, so the lists are put back
+// in tree order first.
+template <class T>
+void BM_FrameWhileTheTreeChanges(benchmark::State& state) {
+    Fill<T>(static_cast<int>(state.range(0)));
+    SceneObject* effects = SceneObject::Create("Effects");
+    for (auto _ : state) {
+        SceneObject::Create("effect", effects)->AddComponent<Ticking>();
+        if (effects->childCount() > 8) Destroy(effects->GetChild(0));
+        FrameLoop::RunFrame(1.0f / 60);
+    }
+    FrameLoop::Reset();
+}
+BENCHMARK(BM_FrameWhileTheTreeChanges<IdleCell>)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWhileTheTreeChanges<Ticking>)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // 10,000 copies of a cell template (an object, a component with a field, two children)
 // under one parent, then the frame that starts them; reported per copy.
 void BM_TemplateCopies(benchmark::State& state) {

@@ -22,7 +22,7 @@ namespace {
 
 void Read(const engine::json::Node& root, bool scene, const app::JsonLines& lines) {
     engine::SceneManager::NewScene("fuzz");
-    engine::ObjectLifecycle::BeginBuild();
+    engine::ObjectLifecycle::BuildScope build;
     engine::LoadContext ctx{"fuzz"};
     ctx.SetSink([&](bool, const engine::LoadContext::Where& where, std::string_view) {
         if (lines.LineOf(where) < 1) fuzz::Fail("a message without a line");
@@ -41,7 +41,6 @@ void Read(const engine::json::Node& root, bool scene, const app::JsonLines& line
     ctx.RunFixups();
     for (auto* r : roots)
         engine::DestroyImmediate(r);
-    engine::ObjectLifecycle::EndBuild();
 }
 
 }  // namespace

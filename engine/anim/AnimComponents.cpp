@@ -43,7 +43,19 @@ void RegisterAnimComponents() {
         .Field("states", &Animator::states)
         .Field("defaultState", &Animator::defaultState)
         .Field("speed", &Animator::speed);
+    // A track in a file: {"kind": "transform", "target": "Ship",
+    //   "clips": [{"start": 0, "end": 2, "from": [0, 0, 0], "to": [5, 0, 0]}]}
+    TypeRegistry::Register<TimelineClip>("TimelineClip")
+        .Field("start", &TimelineClip::start)
+        .Field("end", &TimelineClip::end)
+        .Field("from", &TimelineClip::from)
+        .Field("to", &TimelineClip::to);
+    TypeRegistry::Register<TimelineTrack>("TimelineTrack")
+        .Field("kind", &TimelineTrack::kind)
+        .Field("target", &TimelineTrack::target)
+        .Field("clips", &TimelineTrack::clips);
     ComponentRegistry::Register<Director>("Director")
+        .Field("tracks", &Director::tracks)
         .Field("duration", &Director::duration)
         .Field("playOnAwake", &Director::playOnAwake)
         .Field("wrapMode", &Director::wrapMode)

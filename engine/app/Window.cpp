@@ -60,9 +60,21 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
     // Touches are turned into the one pointer here; SDL's own mouse copies would double them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no video: ") + SDL_GetError();
-        return nullptr;
+    // Video and the GL library stay loaded for the process once they started: opening them
+    // again costs a tenth of a second, and drivers unloaded at exit hide their leaks from
+    // the sanitizer's suppressions.
+    static bool videoUp = false;
+    if (!videoUp) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("no video: ") + SDL_GetError();
+            return nullptr;
+        }
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            error = std::string("no GL library: ") + SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
+        videoUp = true;
     }
     std::unique_ptr<Window> w(new Window());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -96,10 +108,7 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
         w->m_desktopGl = a.desktop;
         break;
     }
-    if (!w->m_window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
+    if (!w->m_window) return nullptr;
     // Vsync where the display offers it: rendering follows the display's rate.
     SDL_GL_SetSwapInterval(1);
     using GetString = const unsigned char* (*)(unsigned);
@@ -115,8 +124,12 @@ Window::~Window() {
     if (m_backend && Renderer::backend() == m_backend) Renderer::SetBackend(nullptr);
     if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     if (m_window) SDL_DestroyWindow(Sdl(m_window));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g_open = false;
+}
+
+std::string Window::videoDriver() {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
 }
 
 std::unique_ptr<RenderBackend> Window::CreateBackend(std::string& error) {

@@ -38,6 +38,9 @@ public:
     Int2 drawableSize() const;
     /// Copies the renderer's finished frame to the window and swaps buffers.
     void Present();
+    /// SDL's video driver ("x11", "wayland", "offscreen", ...); "offscreen" and "dummy"
+    /// show nothing to anyone.
+    static std::string videoDriver();
     /// "OpenGL ES 3.2 Mesa ..." and the like, for log lines.
     const std::string& glVersion() const { return m_glVersion; }
 

@@ -5,14 +5,33 @@
 
 namespace engine {
 
+std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& path) {
+    auto c = std::make_shared<AudioClip>();
+    c->path = path;
+    c->file = path.empty() ? std::string() : Audio::ResolveClip(path);
+    return c;
+}
+
 void AudioSource::Play() {
     Stop();
+    if (music) {
+        Audio::SetMusicVolume(volume);
+        m_musicPlaying = !clip.empty() && Audio::PlayMusic(clip, loop);
+        return;
+    }
     m_voice = Audio::PlayVoice(clip, volume, loop);
 }
 
 void AudioSource::Stop() {
     if (m_voice >= 0) Audio::StopVoice(m_voice);
     m_voice = -1;
+    if (m_musicPlaying) Audio::StopMusic();
+    m_musicPlaying = false;
+}
+
+void AudioSource::SetVolume(float v) {
+    volume = v;
+    if (music) Audio::SetMusicVolume(v);
 }
 
 void AudioSource::PlayOneShot(const std::string& oneShot, float volumeScale) {
@@ -28,7 +47,8 @@ void RegisterAudioComponents() {
         .Field("clip", &AudioSource::clip)
         .Field("loop", &AudioSource::loop)
         .Field("volume", &AudioSource::volume)
-        .Field("playOnAwake", &AudioSource::playOnAwake);
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("music", &AudioSource::music);
 }
 
 }  // namespace engine

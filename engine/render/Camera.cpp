@@ -8,6 +8,7 @@
 #include "engine/render/RenderFields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TouchSurface.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ void RegisterEngineComponents() {
         .Field("intensity", &Light::intensity)
         .Field("ambient", &Light::ambient);
     RegisterAudioComponents();
+    RegisterVideoComponents();
 }
 
 }  // namespace engine

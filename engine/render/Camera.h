@@ -6,6 +6,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Math.h"
+#include "engine/render/EnabledList.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -17,7 +18,8 @@ struct Texture;
 ///
 /// Mappings between the three spaces: screen points are pixels with (0, 0) at the bottom
 /// left of the whole screen (engine::Input::screenSize), viewport points run 0 to 1 across
-/// it, and the z of a screen or viewport point is the distance in front of the camera
+/// the camera's `viewport` part of it (all of it by default), and the z of a screen or
+/// viewport point is the distance in front of the camera
 /// along its forward axis. The camera looks along its object's +z, +x is right, +y up; a
 /// map view slanted down at the ground is a rotation such as Euler(50, 30, 0).
 class Camera : public Component {
@@ -41,7 +43,9 @@ public:
     /// The first enabled camera on an active object tagged "MainCamera"; null when none.
     static Camera* main();
 
-    /// Screen width over height.
+    /// The camera's part of the screen, in pixels.
+    Rect pixelRect() const;
+    /// Width over height of that part.
     float aspect() const;
     Vec3 right() const;
     Vec3 up() const;
@@ -64,6 +68,16 @@ public:
     /// from the camera's position otherwise.
     Ray ViewportPointToRay(Vec2 viewport) const;
     Ray ScreenPointToRay(Vec2 screen) const;
+
+    ~Camera() override { EnabledList<Camera>::Remove(this); }
+
+protected:
+    void OnEnable() override { EnabledList<Camera>::Add(this); }
+    void OnDisable() override { EnabledList<Camera>::Remove(this); }
+
+private:
+    friend class EnabledList<Camera>;
+    int m_enabledIndex = -1;
 };
 
 /// Registers the engine's own component kinds for scene and template files.

@@ -14,9 +14,16 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-float Camera::aspect() const {
+Rect Camera::pixelRect() const {
     const Int2 s = Input::screenSize();
-    return s.y > 0 ? static_cast<float>(s.x) / static_cast<float>(s.y) : 1.0f;
+    const float w = static_cast<float>(s.x);
+    const float h = static_cast<float>(s.y);
+    return {viewport.x * w, viewport.y * h, viewport.width * w, viewport.height * h};
+}
+
+float Camera::aspect() const {
+    const Rect r = pixelRect();
+    return r.height > 0 ? r.width / r.height : 1.0f;
 }
 
 Vec3 Camera::right() const {
@@ -48,14 +55,14 @@ Vec2 Camera::ViewSizeAt(float distance) const {
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
-    const Int2 size = Input::screenSize();
-    return {size.x > 0 ? s.x / static_cast<float>(size.x) : 0,
-            size.y > 0 ? s.y / static_cast<float>(size.y) : 0, s.z};
+    const Rect r = pixelRect();
+    return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0,
+            s.z};
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
-    const Int2 size = Input::screenSize();
-    return {v.x * static_cast<float>(size.x), v.y * static_cast<float>(size.y), v.z};
+    const Rect r = pixelRect();
+    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/render/EnabledList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
@@ -32,8 +33,16 @@ public:
         m_instance.reset();
     }
 
+    ~MeshRenderer() override { EnabledList<MeshRenderer>::Remove(this); }
+
+protected:
+    void OnEnable() override { EnabledList<MeshRenderer>::Add(this); }
+    void OnDisable() override { EnabledList<MeshRenderer>::Remove(this); }
+
 private:
+    friend class EnabledList<MeshRenderer>;
     std::shared_ptr<Material> m_instance;
+    int m_enabledIndex = -1;
 };
 
 /// The one directional light of simple lit materials: shines along its object's forward.
@@ -42,5 +51,15 @@ public:
     Color color = Color::White();
     float intensity = 1;
     float ambient = 0.35f;  // share of the colour that lit surfaces keep in shadow
+
+    ~Light() override { EnabledList<Light>::Remove(this); }
+
+protected:
+    void OnEnable() override { EnabledList<Light>::Add(this); }
+    void OnDisable() override { EnabledList<Light>::Remove(this); }
+
+private:
+    friend class EnabledList<Light>;
+    int m_enabledIndex = -1;
 };
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <deque>
 #include <set>
 #include <unordered_set>
 
@@ -11,8 +13,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -21,10 +21,25 @@ namespace {
 struct Item {
     const MeshRenderer* renderer;
     const Material* material;
-    Mat4 world;
+    const Mat4* world;  // the object's cached matrix, valid for the frame
     int layer;
     int queue;
-    float depth;  // along the camera's view, for transparent sorting
+    Vec3 center;  // of the bounding sphere, world space
+    float radius;
+};
+
+// A run of opaque items drawn in one call.
+struct Bucket {
+    int queue;
+    int order;
+    const Material* material;
+    const Mesh* mesh;
+    std::vector<InstanceData> instances;
+};
+
+struct Blended {
+    float depth;
+    const Item* item;
 };
 
 struct Overlay {
@@ -41,7 +56,10 @@ struct State {
     std::set<std::string, std::less<>> unknownShaders;  // each reported once
     // Reused from frame to frame so a frame allocates nothing once warm.
     std::vector<Item> items;
-    std::vector<const Item*> visible;
+    std::deque<Bucket> buckets;  // stable addresses; instance vectors keep their capacity
+    size_t bucketsUsed = 0;
+    std::vector<Bucket*> opaque;
+    std::vector<Blended> blended;
     std::vector<InstanceData> instances;
     std::vector<Camera*> cameras;
     std::unordered_set<uint64_t> textures;
@@ -77,44 +95,69 @@ const Texture* TextureOf(const Material& m) {
     return Textures::White().get();
 }
 
-void Collect(const SceneObject& o, State& s) {
-    const Mat4& world = o.localToWorldMatrix();  // cached by the object until it moves
-    for (const auto& c : o.components()) {
-        if (!c->enabled()) continue;
-        if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
-            const Material* m = r->activeMaterial();
-            if (r->mesh && m) s.items.push_back({r, m, world, o.layer(), QueueOf(*m), 0});
-        } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-            s.cameras.push_back(cam);
-        }
+float MaxScale(const Mat4& m) {
+    const auto len = [&](int c) { return m.Column3(c).Length(); };
+    return std::max(len(0), std::max(len(1), len(2)));
+}
+
+void Collect(State& s) {
+    for (MeshRenderer* r : EnabledList<MeshRenderer>::items()) {
+        const Material* m = r->activeMaterial();
+        if (!r->mesh || !m) continue;
+        const SceneObject& o = r->sceneObject();
+        const Mat4& world = o.localToWorldMatrix();  // cached by the object until it moves
+        const Mesh& mesh = *r->mesh;
+        const Vec3 localCenter = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
+        const float radius = (mesh.boundsMax - mesh.boundsMin).Length() * 0.5f * MaxScale(world);
+        s.items.push_back(
+            {r, m, &world, o.layer(), QueueOf(*m), world.MultiplyPoint3x4(localCenter), radius});
     }
-    for (const auto& child : o.children())
-        if (child->activeSelf()) Collect(*child, s);
+    for (Camera* c : EnabledList<Camera>::items())
+        s.cameras.push_back(c);
 }
 
 SceneLight FindLight() {
     SceneLight light;
-    for (Light* l : SceneManager::FindObjectsOfType<Light>()) {
-        if (!l->enabled()) continue;
-        light.direction = l->sceneObject().forward();
-        light.color = l->color;
-        light.intensity = l->intensity;
-        light.ambient = l->ambient;
-        break;
-    }
+    if (EnabledList<Light>::items().empty()) return light;
+    const Light* l = EnabledList<Light>::items().front();
+    light.direction = l->sceneObject().forward();
+    light.color = l->color;
+    light.intensity = l->intensity;
+    light.ambient = l->ambient;
     return light;
 }
+
+// The six planes of the view volume from a view-projection (normals point inwards).
+struct Frustum {
+    float planes[6][4];
+    explicit Frustum(const Mat4& vp) {
+        const auto row = [&](int r, int c) { return vp.m[c * 4 + r]; };
+        for (int p = 0; p < 6; ++p) {
+            const int axis = p / 2;
+            const float sign = p % 2 ? -1.0f : 1.0f;
+            float len = 0;
+            for (int c = 0; c < 4; ++c) {
+                planes[p][c] = row(3, c) + sign * row(axis, c);
+                if (c < 3) len += planes[p][c] * planes[p][c];
+            }
+            len = std::sqrt(len);
+            if (len > 0)
+                for (float& v : planes[p])
+                    v /= len;
+        }
+    }
+    bool Sees(Vec3 c, float r) const {
+        for (const auto& p : planes)
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+        return true;
+    }
+};
 
 void Issue(State& s, const DrawCommand& cmd, const SceneLight& light) {
     s.backend->Draw(cmd, light);
     ++s.stats.drawCalls;
     s.stats.triangles += cmd.mesh->triangleCount() * static_cast<int>(cmd.instances.size());
     if (cmd.texture != Textures::White().get()) s.textures.insert(cmd.texture->id);
-}
-
-bool SameBatch(const Item& a, const Item& b) {
-    return a.queue == b.queue && a.renderer->sortingOrder == b.renderer->sortingOrder &&
-           a.material == b.material && a.renderer->mesh == b.renderer->mesh;
 }
 
 void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& light) {
@@ -137,41 +180,78 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     const Vec3 eye = cam.sceneObject().position();
     const Vec3 forward = cam.sceneObject().forward();
 
-    s.visible.clear();
-    for (Item& item : s.items) {
-        if (!cam.SeesLayer(item.layer)) continue;
-        const Vec3 p{item.world.m[12], item.world.m[13], item.world.m[14]};
-        item.depth = Vec3::Dot(p - eye, forward);
-        s.visible.push_back(&item);
-    }
-    // Opaque: grouped by material and mesh so equal renderers share one call; blended
-    // queues: far to near, merging neighbours that happen to match.
-    std::stable_sort(s.visible.begin(), s.visible.end(), [](const Item* a, const Item* b) {
-        if (a->queue != b->queue) return a->queue < b->queue;
-        if (a->renderer->sortingOrder != b->renderer->sortingOrder)
-            return a->renderer->sortingOrder < b->renderer->sortingOrder;
-        if (a->queue >= 2500) return a->depth > b->depth;
-        if (a->material != b->material) return a->material < b->material;
-        return a->renderer->mesh.get() < b->renderer->mesh.get();
-    });
-    for (size_t i = 0; i < s.visible.size();) {
-        size_t j = i;
-        s.instances.clear();
-        while (j < s.visible.size() && SameBatch(*s.visible[i], *s.visible[j])) {
-            s.instances.push_back({s.visible[j]->world, s.visible[j]->renderer->tint});
-            ++j;
+    const Frustum frustum(viewProjection);
+
+    // Opaque: one bucket per queue, order, material and mesh, in the order they are first
+    // met, so equal renderers share one call. Blended: far to near, neighbours that match
+    // merged.
+    s.bucketsUsed = 0;
+    s.opaque.clear();
+    s.blended.clear();
+    Bucket* last = nullptr;
+    for (const Item& item : s.items) {
+        if (!cam.SeesLayer(item.layer) || !frustum.Sees(item.center, item.radius)) continue;
+        if (item.queue >= 2500) {
+            s.blended.push_back({Vec3::Dot(item.center - eye, forward), &item});
+            continue;
         }
-        const Item& first = *s.visible[i];
+        const int order = item.renderer->sortingOrder;
+        const Mesh* mesh = item.renderer->mesh.get();
+        const auto fits = [&](const Bucket* b) {
+            return b && b->material == item.material && b->mesh == mesh && b->queue == item.queue &&
+                   b->order == order;
+        };
+        if (!fits(last)) {
+            last = nullptr;
+            for (Bucket* b : s.opaque)
+                if (fits(b)) last = b;
+            if (!last) {
+                if (s.bucketsUsed == s.buckets.size()) s.buckets.emplace_back();
+                last = &s.buckets[s.bucketsUsed++];
+                *last = {item.queue, order, item.material, mesh, std::move(last->instances)};
+                last->instances.clear();
+                s.opaque.push_back(last);
+            }
+        }
+        last->instances.push_back({*item.world, item.renderer->tint});
+    }
+    std::stable_sort(s.opaque.begin(), s.opaque.end(), [](const Bucket* a, const Bucket* b) {
+        return a->queue != b->queue ? a->queue < b->queue : a->order < b->order;
+    });
+    std::stable_sort(s.blended.begin(), s.blended.end(), [](const Blended& a, const Blended& b) {
+        if (a.item->queue != b.item->queue) return a.item->queue < b.item->queue;
+        const int oa = a.item->renderer->sortingOrder, ob = b.item->renderer->sortingOrder;
+        return oa != ob ? oa < ob : a.depth > b.depth;
+    });
+
+    const auto issue = [&](const Material& material, const Mesh& mesh,
+                           std::span<const InstanceData> instances) {
         DrawCommand cmd;
-        cmd.mesh = first.renderer->mesh.get();
-        cmd.material = first.material;
-        cmd.shader = ShaderOf(*first.material);
-        cmd.texture = TextureOf(*first.material);
-        cmd.instances = s.instances;
+        cmd.mesh = &mesh;
+        cmd.material = &material;
+        cmd.shader = ShaderOf(material);
+        cmd.texture = TextureOf(material);
+        cmd.instances = instances;
         cmd.viewProjection = viewProjection;
-        cmd.blend = Blends(*first.material, cmd.shader);
+        cmd.blend = Blends(material, cmd.shader);
         cmd.depthWrite = !cmd.blend;
         Issue(s, cmd, light);
+    };
+    for (const Bucket* b : s.opaque)
+        issue(*b->material, *b->mesh, b->instances);
+    for (size_t i = 0; i < s.blended.size();) {
+        const Item& first = *s.blended[i].item;
+        s.instances.clear();
+        size_t j = i;
+        for (; j < s.blended.size(); ++j) {
+            const Item& next = *s.blended[j].item;
+            if (next.material != first.material || next.renderer->mesh != first.renderer->mesh ||
+                next.queue != first.queue ||
+                next.renderer->sortingOrder != first.renderer->sortingOrder)
+                break;
+            s.instances.push_back({*next.world, next.renderer->tint});
+        }
+        issue(*first.material, *first.renderer->mesh, s.instances);
         i = j;
     }
 }
@@ -282,9 +362,7 @@ void Renderer::RenderFrame(Int2 size) {
     s.textures.clear();
     s.items.clear();
     s.cameras.clear();
-    for (Scene* scene : SceneManager::LoadedScenes())
-        for (const auto& root : scene->roots())
-            if (root->activeSelf()) Collect(*root, s);
+    Collect(s);
     std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
         if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr))
             return a->targetTexture != nullptr;

@@ -22,14 +22,28 @@ namespace {
 
 constexpr int kPhases = 3;
 
+// A member of a phase list with its sort key: execution order, then the tree label of its
+// object, then its place among its object's components.
+struct Entry {
+    Component* component = nullptr;  // null where one left
+    int order = 0;
+    uint64_t label = 0;
+    uint32_t position = 0;
+    bool operator<(const Entry& o) const {
+        if (order != o.order) return order < o.order;
+        if (label != o.label) return label < o.label;
+        return position < o.position;
+    }
+};
+
 // Components taking part in one phase. Leaving leaves a null behind, so a run can walk the
 // list by index while callbacks enable, disable and free components; holes and order are
 // mended before the next run.
 struct PhaseList {
-    std::vector<Component*> items;
+    std::vector<Entry> items;
     bool holes = false;
-    bool unordered = false;
-    uint64_t sortedAt = 0;  // tree epoch of the last sort
+    size_t keyedCount = 0;  // entries before this index are keyed and in order
+    uint64_t keyedAt = 0;   // label epoch of those keys
 };
 
 struct State {
@@ -39,13 +53,16 @@ struct State {
     std::vector<Handle> freeing;         // roots of the destructions running now
     std::vector<Handle> afterFreeing;    // objects to free once those end
     PhaseList lists[kPhases];
-    uint64_t treeEpoch = 1;  // bumped by every change of a tree or of the loaded scenes
-    uint64_t numberedAt = 0;
-    struct TreeNumber {
-        uint64_t epoch = 0;
-        uint32_t order = 0;
+    // Every object of the loaded scenes has a label that grows in tree order (depth first,
+    // scenes in order). A new object gets one between its neighbours; a move or a reorder
+    // has them all relabelled by one walk before the next phase runs.
+    struct Label {
+        uint32_t generation = 0;  // of the object it was given to
+        uint64_t value = 0;
     };
-    std::vector<TreeNumber> treeNumbers;  // by slot index
+    std::vector<Label> labels;  // by slot index
+    bool relabel = true;
+    uint64_t labelEpoch = 0;  // bumped by each relabelling walk
     // Phases each component type leaves to the base's empty body: learnt once per type.
     std::unordered_map<std::type_index, unsigned> unusedPhases;
 };
@@ -95,96 +112,167 @@ unsigned Bit(Phase phase) {
 
 namespace {
 
+constexpr uint64_t kLabelSpacing = 1ull << 32;  // between neighbours after a walk
+constexpr uint64_t kLabelStep = 1ull << 20;     // at most, from the neighbour before
+
 void Add(Component& c, Phase phase, int& slot) {
     if (slot >= 0) return;
     PhaseList& list = S().lists[static_cast<int>(phase)];
     slot = static_cast<int>(list.items.size());
-    list.items.push_back(&c);
-    list.unordered = true;
+    list.items.push_back({&c});
 }
 
 void Remove(Component& c, Phase phase, int& slot) {
     if (slot < 0) return;
     PhaseList& list = S().lists[static_cast<int>(phase)];
-    if (static_cast<size_t>(slot) < list.items.size() && list.items[slot] == &c)
-        list.items[slot] = nullptr;
+    if (static_cast<size_t>(slot) < list.items.size() && list.items[slot].component == &c)
+        list.items[slot].component = nullptr;
     slot = -1;
     list.holes = true;
 }
 
-// Tree order of every active object of the loaded scenes, by slot index.
-void NumberTrees(State& s) {
-    if (s.numberedAt == s.treeEpoch) return;
-    s.numberedAt = s.treeEpoch;
-    uint32_t next = 0;
-    for (Scene* scene : SceneManager::LoadedScenes()) {
-        for (size_t i = 0; i < scene->roots().size(); ++i) {
-            scene->roots()[i]->Walk(
-                [&](SceneObject& o) {
-                    const uint32_t index = o.handle().index;
-                    if (s.treeNumbers.size() <= index) s.treeNumbers.resize(index + 1024);
-                    s.treeNumbers[index] = {s.treeEpoch, next++};
-                },
-                false);
+void SetLabel(State& s, const SceneObject& o, uint64_t value) {
+    const Handle h = o.handle();
+    if (s.labels.size() <= h.index)
+        s.labels.resize(std::max<size_t>(h.index + 1, s.labels.size() * 2));
+    s.labels[h.index] = {h.generation, value};
+}
+
+bool LabelOf(const State& s, const SceneObject& o, uint64_t& value) {
+    const Handle h = o.handle();
+    if (h.index >= s.labels.size() || s.labels[h.index].generation != h.generation) return false;
+    value = s.labels[h.index].value;
+    return true;
+}
+
+void Relabel(State& s) {
+    s.relabel = false;
+    ++s.labelEpoch;
+    uint64_t next = 0;
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (size_t i = 0; i < scene->roots().size(); ++i)
+            scene->roots()[i]->Walk([&](SceneObject& o) { SetLabel(s, o, next += kLabelSpacing); });
+}
+
+const std::vector<std::unique_ptr<SceneObject>>& Siblings(const SceneObject& o) {
+    return o.parent() ? o.parent()->children() : o.scene()->roots();
+}
+
+// Index among its siblings, searched from the back: new objects are mostly last.
+size_t IndexFromBack(const std::vector<std::unique_ptr<SceneObject>>& list, const SceneObject& o) {
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i].get() == &o) return i;
+    return list.size();
+}
+
+const SceneObject& LastDescendant(const SceneObject& o) {
+    const SceneObject* at = &o;
+    while (at->childCount() > 0)
+        at = at->children().back().get();
+    return *at;
+}
+
+// Labels of the objects just before and just after a new leaf in tree order; false when
+// one is unknown (then everything is relabelled).
+bool Neighbours(const State& s, const SceneObject& leaf, uint64_t& before, uint64_t& after) {
+    const auto& siblings = Siblings(leaf);
+    const size_t at = IndexFromBack(siblings, leaf);
+    if (at == siblings.size()) return false;
+    std::vector<Scene*> scenes;  // only asked for at a scene's edge
+    auto sceneIndex = [&](const Scene* scene) {
+        if (scenes.empty()) scenes = SceneManager::LoadedScenes();
+        const auto found = std::find(scenes.begin(), scenes.end(), scene);
+        return static_cast<size_t>(found - scenes.begin());
+    };
+    before = 0;
+    if (at > 0) {
+        if (!LabelOf(s, LastDescendant(*siblings[at - 1]), before)) return false;
+    } else if (leaf.parent()) {
+        if (!LabelOf(s, *leaf.parent(), before)) return false;
+    } else {
+        const size_t i = sceneIndex(leaf.scene());
+        if (i == scenes.size()) return false;
+        for (size_t k = i; k-- > 0;) {
+            if (scenes[k]->roots().empty()) continue;
+            if (!LabelOf(s, LastDescendant(*scenes[k]->roots().back()), before)) return false;
+            break;
         }
     }
+    after = UINT64_MAX;
+    for (const SceneObject* o = &leaf; o; o = o->parent()) {
+        const auto& list = Siblings(*o);
+        const size_t i = IndexFromBack(list, *o);
+        if (i + 1 < list.size()) return LabelOf(s, *list[i + 1], after);
+        if (o->parent()) continue;
+        const size_t k = sceneIndex(o->scene());
+        if (k == scenes.size()) return false;
+        for (size_t n = k + 1; n < scenes.size(); ++n)
+            if (!scenes[n]->roots().empty()) return LabelOf(s, *scenes[n]->roots().front(), after);
+    }
+    return true;
 }
 
 }  // namespace
+
+void ObjectLifecycle::Inserted(SceneObject& object) {
+    State& s = S();
+    if (s.relabel) return;
+    uint64_t before = 0, after = 0;
+    if (object.childCount() > 0 || !Neighbours(s, object, before, after) || after - before < 2) {
+        s.relabel = true;
+        return;
+    }
+    SetLabel(s, object, before + std::min((after - before) / 2, kLabelStep));
+}
 
 void ObjectLifecycle::Prepare(Phase phase) {
     State& s = S();
     PhaseList& list = s.lists[static_cast<int>(phase)];
     const int p = static_cast<int>(phase);
-    if (list.unordered || list.sortedAt != s.treeEpoch) {
-        NumberTrees(s);
-        struct Keyed {
-            int order;
-            uint32_t tree;
-            uint32_t position;
-            Component* component;
-        };
-        std::vector<Keyed> keyed;
-        keyed.reserve(list.items.size());
-        for (Component* c : list.items) {
-            if (!c) continue;
-            const SceneObject& o = c->sceneObject();
-            const uint32_t index = o.handle().index;
-            const bool numbered =
-                index < s.treeNumbers.size() && s.treeNumbers[index].epoch == s.treeEpoch;
-            uint32_t position = 0;
-            while (position < o.components().size() && o.components()[position].get() != c)
-                ++position;
-            keyed.push_back({c->executionOrder(),
-                             numbered ? s.treeNumbers[index].order : UINT32_MAX, position, c});
-        }
-        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-            if (a.order != b.order) return a.order < b.order;
-            if (a.tree != b.tree) return a.tree < b.tree;
-            return a.position < b.position;
-        });
-        list.items.clear();
-        for (const Keyed& k : keyed)
-            list.items.push_back(k.component);
-        list.unordered = false;
-        list.sortedAt = s.treeEpoch;
+    if (s.relabel && !list.items.empty()) Relabel(s);
+    auto key = [&](Entry& e) {
+        Component* c = e.component;
+        const SceneObject& o = c->sceneObject();
+        e.order = c->executionOrder();
+        if (!LabelOf(s, o, e.label)) e.label = UINT64_MAX;  // not in a loaded scene
+        e.position = 0;
+        while (e.position < o.components().size() && o.components()[e.position].get() != c)
+            ++e.position;
+    };
+    if (list.keyedAt != s.labelEpoch) {
+        std::erase_if(list.items, [](const Entry& e) { return !e.component; });
+        for (Entry& e : list.items)
+            key(e);
+        std::stable_sort(list.items.begin(), list.items.end());
+        list.keyedAt = s.labelEpoch;
+    } else if (list.keyedCount < list.items.size()) {
+        // Labels held: the keyed entries are still in order. Those that joined since are
+        // keyed and sorted alone, then merged in: one linear pass.
+        const auto joined = list.items.begin() + static_cast<std::ptrdiff_t>(list.keyedCount);
+        for (auto it = joined; it != list.items.end(); ++it)
+            if (it->component) key(*it);
+        std::stable_sort(joined, list.items.end());
+        std::inplace_merge(list.items.begin(), joined, list.items.end());
+        std::erase_if(list.items, [](const Entry& e) { return !e.component; });
     } else if (list.holes) {
-        std::erase(list.items, nullptr);
+        std::erase_if(list.items, [](const Entry& e) { return !e.component; });
     } else {
         return;
     }
     list.holes = false;
+    list.keyedCount = list.items.size();
     for (size_t i = 0; i < list.items.size(); ++i)
-        list.items[i]->m_phaseSlot[p] = static_cast<int>(i);
+        list.items[i].component->m_phaseSlot[p] = static_cast<int>(i);
 }
 
 void ObjectLifecycle::TreeChanged() {
-    ++S().treeEpoch;
+    S().relabel = true;
 }
 
 size_t ObjectLifecycle::PhaseCount(Phase phase) {
     const auto& items = S().lists[static_cast<int>(phase)].items;
-    return items.size() - static_cast<size_t>(std::count(items.begin(), items.end(), nullptr));
+    return static_cast<size_t>(
+        std::count_if(items.begin(), items.end(), [](const Entry& e) { return e.component; }));
 }
 
 void ObjectLifecycle::PhaseUnused(Component& c, Phase phase) {
@@ -376,7 +464,6 @@ void ObjectLifecycle::DestroyRoots(Scene& scene) {
     while (!roots.empty()) {
         std::unique_ptr<SceneObject> root = std::move(roots.back());
         roots.pop_back();
-        TreeChanged();
         {
             FreeingScope scope(root->handle());
             root->m_destroying = true;
@@ -441,7 +528,7 @@ void ObjectLifecycle::RunStart() {
     // Components that join meanwhile start next frame.
     const size_t count = list.items.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = list.items[i];
+        Component* c = list.items[i].component;
         if (!c) continue;
         Remove(*c, Phase::Start, c->m_phaseSlot[0]);
         if (c->m_started || !c->isActiveAndEnabled()) continue;
@@ -456,7 +543,7 @@ void ObjectLifecycle::RunPhase(Phase phase, std::string_view name, void (*call)(
     PhaseList& list = s.lists[static_cast<int>(phase)];
     const size_t count = list.items.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = list.items[i];
+        Component* c = list.items[i].component;
         // In the list means enabled and active: OnEnable ran and OnDisable has not.
         if (c && c->m_started && c->m_onEnableCalled) Guarded(*c, name, [&] { call(*c); });
     }
@@ -478,11 +565,14 @@ void ObjectLifecycle::Reset() {
     s.freeing.clear();
     s.afterFreeing.clear();
     for (PhaseList& list : s.lists) {
-        for (Component* c : list.items)
-            if (c) std::fill(std::begin(c->m_phaseSlot), std::end(c->m_phaseSlot), -1);
+        for (const Entry& e : list.items)
+            if (e.component)
+                std::fill(std::begin(e.component->m_phaseSlot), std::end(e.component->m_phaseSlot),
+                          -1);
         list = PhaseList{};
     }
-    ++s.treeEpoch;
+    s.labels.clear();
+    s.relabel = true;
 }
 
 }  // namespace engine

@@ -24,9 +24,11 @@ public:
     /// Sync for every component of a subtree.
     static void SyncTree(SceneObject& root);
     static void OnAttached(Component& component);
-    /// Something moved in a tree: the phase lists are put back in tree order before their
-    /// next run.
+    /// Something moved in a tree, or the loaded scenes changed: the phase lists are put back
+    /// in tree order before their next run.
     static void TreeChanged();
+    /// A new leaf object joined a tree (cheaper than TreeChanged).
+    static void Inserted(SceneObject& object);
 
     /// While building (a scene load or a template copy), lifecycle calls wait until the
     /// outermost build ends, so fields can be set before Awake. Ends however the scope is left.

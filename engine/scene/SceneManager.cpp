@@ -16,6 +16,7 @@ struct State {
     std::vector<std::unique_ptr<Scene>> additive;  // in load order
     std::unique_ptr<Scene> keepAlive;
     Scene* building = nullptr;  // the scene a load is filling
+    bool unloading = false;     // scenes are being torn down
     std::string pendingLoad;
     bool hasPendingLoad = false;
     // Additive loads and unloads in the order asked: true loads, false unloads.
@@ -42,9 +43,10 @@ bool Known(const State& s, const std::string& path) {
 // Rules shared by the loads that run now.
 bool MayLoadNow(const char* what, const std::string& path, bool additive) {
     State& s = S();
-    if (s.building) {
-        Log::Error(std::string(what) + " refused while " + s.building->path() +
-                   " is loading: " + path);
+    if (s.building || s.unloading) {
+        Log::Error(std::string(what) + " refused while " +
+                   (s.building ? s.building->path() + " is loading" : "scenes unload") + ": " +
+                   path);
         return false;
     }
     if (EngineContext::InFrame()) {
@@ -57,7 +59,24 @@ bool MayLoadNow(const char* what, const std::string& path, bool additive) {
         }
         return false;
     }
+    if (!Known(s, path)) {
+        Log::Error("scene not found: " + path);
+        return false;
+    }
     return true;
+}
+
+// The active scene and the additive ones, last loaded first. Loads and unloads asked from
+// their OnDestroy are refused meanwhile.
+void DestroyLoaded(State& s) {
+    const bool outer = !s.unloading;
+    s.unloading = true;
+    auto additive = std::move(s.additive);
+    s.additive.clear();
+    for (auto it = additive.rbegin(); it != additive.rend(); ++it)
+        DestroyScene(*it);
+    DestroyScene(s.active);  // left in place: what its OnDestroy makes goes down with it
+    if (outer) s.unloading = false;
 }
 
 // Fills `scene` with its builder or the loader; false (logged) when the path names nothing.
@@ -129,18 +148,11 @@ void SceneManager::ApplyPendingLoad() {
 bool SceneManager::LoadSceneNow(const std::string& path) {
     State& s = S();
     if (!MayLoadNow("LoadSceneNow", path, false)) return false;
-    if (!Known(s, path)) {
-        Log::Error("scene not found: " + path);
-        return false;
-    }
     // The scene under construction is the active one from the start, so nested loads are
     // refused even while the old scenes' OnDestroy runs.
     auto next = std::make_unique<Scene>(path);
     s.building = next.get();
-    for (auto& scene : s.additive)
-        DestroyScene(scene);
-    s.additive.clear();
-    DestroyScene(s.active);
+    DestroyLoaded(s);
     s.active = std::move(next);
     s.building = nullptr;
     ObjectLifecycle::TreeChanged();
@@ -150,10 +162,6 @@ bool SceneManager::LoadSceneNow(const std::string& path) {
 bool SceneManager::LoadSceneAdditiveNow(const std::string& path) {
     State& s = S();
     if (!MayLoadNow("LoadSceneAdditiveNow", path, true)) return false;
-    if (!Known(s, path)) {
-        Log::Error("scene not found: " + path);
-        return false;
-    }
     s.additive.push_back(std::make_unique<Scene>(path));
     Scene& scene = *s.additive.back();
     ObjectLifecycle::TreeChanged();
@@ -168,13 +176,17 @@ bool SceneManager::UnloadSceneNow(const std::string& path) {
         UnloadScene(path);
         return false;
     }
+    if (s.building || s.unloading) {
+        Log::Error("UnloadSceneNow refused while scenes load or unload: " + path);
+        return false;
+    }
     for (auto it = s.additive.begin(); it != s.additive.end(); ++it) {
         if ((*it)->path() != path) continue;
         std::unique_ptr<Scene> scene = std::move(*it);
-        s.additive.erase(it);      // out of the loaded list before its OnDestroy calls
-        s.building = scene.get();  // no loads while it goes
+        s.additive.erase(it);  // out of the loaded list before its OnDestroy calls
+        s.unloading = true;    // no loads while it goes
         DestroyScene(scene);
-        s.building = nullptr;
+        s.unloading = false;
         return true;
     }
     Log::Error("no additive scene to unload: " + path);
@@ -183,10 +195,7 @@ bool SceneManager::UnloadSceneNow(const std::string& path) {
 
 Scene& SceneManager::NewScene(const std::string& path) {
     State& s = S();
-    for (auto& scene : s.additive)
-        DestroyScene(scene);
-    s.additive.clear();
-    DestroyScene(s.active);
+    DestroyLoaded(s);
     s.active = std::make_unique<Scene>(path);
     ObjectLifecycle::TreeChanged();
     return *s.active;
@@ -230,6 +239,7 @@ void SceneManager::DontDestroyOnLoad(SceneObject* object) {
     if (object->scene() == s.keepAlive.get()) return;
     auto self = object->Detach();
     object->AdoptInto(nullptr, s.keepAlive.get(), std::move(self), -1);
+    ObjectLifecycle::TreeChanged();
 }
 SceneObject* SceneManager::Find(const std::string& nameOrPath) {
     const auto slash = nameOrPath.find('/');
@@ -273,11 +283,10 @@ void SceneManager::UnloadAll() {
     State& s = S();
     s.hasPendingLoad = false;
     s.pendingAdditive.clear();
-    for (auto& scene : s.additive)
-        DestroyScene(scene);
-    s.additive.clear();
-    DestroyScene(s.active);
+    s.unloading = true;
+    DestroyLoaded(s);
     DestroyScene(s.keepAlive);
+    s.unloading = false;
 }
 
 void SceneManager::Reset() {

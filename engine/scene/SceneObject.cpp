@@ -28,6 +28,7 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
         Scene& scene = SceneManager::ActiveScene();
         raw->AdoptInto(nullptr, &scene, std::move(object), -1);
     }
+    ObjectLifecycle::Inserted(*raw);
     return raw;
 }
 
@@ -125,7 +126,6 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
     std::unique_ptr<SceneObject> self = std::move(list[static_cast<size_t>(at)]);
     list.erase(list.begin() + at);
     m_parent = nullptr;
-    ObjectLifecycle::TreeChanged();
     return self;
 }
 
@@ -138,7 +138,6 @@ void SceneObject::AdoptInto(SceneObject* parent, Scene* scene, std::unique_ptr<S
     list.insert(at, std::move(self));
     MarkWorldDirty();
     SetSceneRecursive(scene);
-    ObjectLifecycle::TreeChanged();
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
@@ -165,6 +164,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Scene* scene = parent ? parent->m_scene : m_scene;
     auto self = Detach();
     AdoptInto(parent, scene, std::move(self), -1);
+    ObjectLifecycle::TreeChanged();
     if (worldPositionStays) {
         // The local matrix that gives the same world matrix, split back into its parts.
         const Mat4 local = parent ? parent->worldToLocalMatrix() * world : world;

@@ -1,11 +1,31 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+/// A span of a track: from `start` to `end` seconds; transform clips move their target's
+/// local position from `from` to `to` over it.
+struct TimelineClip {
+    float start = 0;
+    float end = 0;
+    Vec3 from;
+    Vec3 to;
+};
+
+/// What a director plays on one object below its own (`target`, a path; empty: its own
+/// object). "activation": the target is active while the time lies in one of the clips;
+/// "transform": the clip under the time (or the last one passed) places the target.
+struct TimelineTrack {
+    std::string kind = "activation";
+    std::string target;
+    std::vector<TimelineClip> clips;
+};
 
 /// Plays a timeline of `duration` seconds on its object. With `playOnAwake` it starts by
 /// itself when its object wakes (a template copy plays as soon as it is made). Time runs
@@ -21,6 +41,7 @@ public:
     bool playOnAwake = true;
     WrapMode wrapMode = WrapMode::None;
     float speed = 1;
+    std::vector<TimelineTrack> tracks;
 
     double time() const { return m_time; }
     void SetTime(double seconds) { m_time = seconds; }
@@ -39,6 +60,8 @@ public:
 
     /// Advances by `seconds` of game time (Update does this each frame).
     void Step(float seconds);
+    /// Applies the tracks at the current time.
+    void Evaluate();
 
 protected:
     void Awake() override;
@@ -54,5 +77,9 @@ private:
     std::vector<Listener> m_stopped;
     int m_nextToken = 1;
 };
+
+/// The marker "EventPosRoot/pos<index>" below `root`: where a timeline puts things it shows
+/// at a moment (a panel, an effect). Null when there is none.
+SceneObject* FindTimelineMarker(const SceneObject& root, int index);
 
 }  // namespace engine

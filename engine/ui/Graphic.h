@@ -47,6 +47,14 @@ public:
     std::string PlainText() const;
     /// `text` without the color and size tags.
     static std::string StripTags(std::string_view text);
+    /// Bytes of the color or size tag starting at byte `i`; 0 when none starts there.
+    static size_t TagAt(std::string_view text, size_t i);
+    /// Characters shown, counted by code points (a CJK character is one), tags not counted
+    /// when `rich`.
+    static size_t VisibleLength(std::string_view text, bool rich);
+    /// The first `count` shown characters of `text`, with the tags met on the way (for a
+    /// typewriter reveal); the whole text when it has fewer.
+    static std::string Reveal(std::string_view text, size_t count, bool rich);
 };
 
 /// A text label that reads its tags.

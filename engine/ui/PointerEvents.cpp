@@ -91,7 +91,8 @@ void DeliverMove(const Fed& f) {
         Execute<IDragHandler>(dragTarget, [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
-void DeliverRelease(const Fed& f) {
+// A cancelled touch (the system took it away) ends without a click.
+void DeliverRelease(const Fed& f, bool canceled = false) {
     PointerEventData& d = g.data;
     if (!g.pressed) return;
     d.delta = f.position - d.position;
@@ -101,7 +102,7 @@ void DeliverRelease(const Fed& f) {
         Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     SceneObject* top = Topmost(f.position);
     SceneObject* click = g.clickTarget.Get();
-    if (click && !d.dragging && HandlerObject<IPointerClickHandler>(top) == click)
+    if (click && !canceled && !d.dragging && HandlerObject<IPointerClickHandler>(top) == click)
         Execute<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     if (d.dragging) {
         if (SceneObject* drag = d.pointerDrag.Get())
@@ -204,7 +205,7 @@ void PointerEvents::ProcessQueued() {
     if (p->phase == PointerPhase::Moved) DeliverMove({p->position, 0});
     if (Input::GetPointerUp(p->id)) {
         g.pointerId = Input::kNoPointer;
-        DeliverRelease({p->position, g.data.button});
+        DeliverRelease({p->position, g.data.button}, p->phase == PointerPhase::Canceled);
     }
 }
 

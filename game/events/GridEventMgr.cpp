@@ -24,6 +24,9 @@
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/hexmap/PlayerMgr.h"
 #include "game/presentation/CameraMgr.h"
+#include "game/presentation/EffectMgr.h"
+#include "game/presentation/SoundManager.h"
+#include "game/story/TimelineMgr.h"
 #include "game/ui/UIMgr.h"
 
 namespace game {
@@ -37,10 +40,16 @@ const Table* Csv(eCsvType type) {
     return CsvManager::GetInstance().GetCsv<Table>(type);
 }
 
-// An event of a kind whose manager is not in this build: said once per run of the event.
-void Missing(const char* manager, int eventId) {
-    engine::Log::Error(std::string(manager) + " is not in this build; event " +
-                       std::to_string(eventId) + " does nothing");
+// The record of an event id of a table whose misses the game reports, or null after the
+// table's error line ("音效事件表没有事件:120009  请检查配表").
+template <class Table>
+const auto* Record(eCsvType type, int eventId, const char* tableName) {
+    const auto* table = Csv<Table>(type);
+    const auto* record = table ? table->GetData(eventId) : nullptr;
+    if (!record)
+        engine::Log::Error(std::string(tableName) + "没有事件:" + std::to_string(eventId) +
+                           "  请检查配表");
+    return record;
 }
 
 }  // namespace
@@ -98,21 +107,20 @@ void GridEventMgr::DoEvent(engine::Int2 gridPos, int eventId) {
 }
 
 void GridEventMgr::ExcuteSoundEvent(engine::Int2, int eventId) {
-    const auto* table = Csv<CsvHelper::CsvSoundEventConfig>(eCsvType::SoundEventCfg);
-    if (!table || !table->GetData(eventId)) {
-        engine::Log::Error("音效事件表没有事件:" + std::to_string(eventId) + "  请检查配表");
-        return;
-    }
-    Missing("SoundManager", eventId);
+    const auto* record =
+        Record<CsvHelper::CsvSoundEventConfig>(eCsvType::SoundEventCfg, eventId, "音效事件表");
+    if (!record) return;
+    HexProject::SoundManager& sound = HexProject::SoundManager::GetInstance();
+    if (record->SoundType != 0)
+        sound.PlayEffect(record->ResPath);
+    else
+        sound.PlayMusic(record->ResPath, record->Loop);
 }
 
-void GridEventMgr::ExcuteTalkEvent(engine::Int2, int eventId) {
-    const auto* table = Csv<CsvHelper::CsvTalkEventConfig>(eCsvType::TalkEventConfig);
-    if (!table || !table->GetData(eventId)) {
-        engine::Log::Error("聊天事件表没有事件:" + std::to_string(eventId) + "  请检查配表");
-        return;
-    }
-    Missing("UIMgr (guide dialogue)", eventId);
+void GridEventMgr::ExcuteTalkEvent(engine::Int2 gridPos, int eventId) {
+    if (const auto* record =
+            Record<CsvHelper::CsvTalkEventConfig>(eCsvType::TalkEventConfig, eventId, "聊天事件表"))
+        UIMgr::GetInstance().LoadGuideTalk(gridPos, record->TalkId, *record);
 }
 
 void GridEventMgr::ExcuteAnimatorEvent(engine::Int2, int eventId) {
@@ -187,37 +195,28 @@ void GridEventMgr::ExcutePlayerEvent(engine::Int2 gridPos, int eventId) {
 }
 
 void GridEventMgr::ExcuteTimelineEvent(engine::Int2, int eventId) {
-    Missing("TimelineMgr", eventId);
+    if (eventId == 60000)
+        TimelineMgr::GetInstance().PauseOrResumeTimeline(false);
+    else
+        TimelineMgr::GetInstance().PlayTimeline(eventId);
 }
-
-namespace {
-
-const CsvHelper::CsvUIEventData* UIEvent(int eventId) {
-    const auto* table = Csv<CsvHelper::CsvUIEventConfig>(eCsvType::UIEventConfig);
-    const CsvHelper::CsvUIEventData* data = table ? table->GetData(eventId) : nullptr;
-    if (!data) engine::Log::Error("UI事件表没有事件:" + std::to_string(eventId) + "  请检查配表");
-    return data;
-}
-
-}  // namespace
 
 void GridEventMgr::ExcuteOpenUIEvent(engine::Int2 gridPos, int eventId) {
-    if (const CsvHelper::CsvUIEventData* data = UIEvent(eventId))
+    if (const auto* data =
+            Record<CsvHelper::CsvUIEventConfig>(eCsvType::UIEventConfig, eventId, "UI事件表"))
         UIMgr::GetInstance().LoadEventUI(*data, gridPos);
 }
 
 void GridEventMgr::ExcuteOpenUIEvent(engine::Vec3 localPos, int eventId) {
-    if (const CsvHelper::CsvUIEventData* data = UIEvent(eventId))
+    if (const auto* data =
+            Record<CsvHelper::CsvUIEventConfig>(eCsvType::UIEventConfig, eventId, "UI事件表"))
         UIMgr::GetInstance().LoadEventUI(*data, localPos);
 }
 
-void GridEventMgr::ExcuteAnimeEvent(engine::Int2, int eventId) {
-    const auto* table = Csv<CsvHelper::CsvAnimeEventConfig>(eCsvType::AnimeEventConfig);
-    if (!table || !table->GetData(eventId)) {
-        engine::Log::Error("动画事件表没有事件:" + std::to_string(eventId) + "  请检查配表");
-        return;
-    }
-    Missing("EffectMgr", eventId);
+void GridEventMgr::ExcuteAnimeEvent(engine::Int2 gridPos, int eventId) {
+    if (const auto* record = Record<CsvHelper::CsvAnimeEventConfig>(eCsvType::AnimeEventConfig,
+                                                                    eventId, "动画事件表"))
+        EffectMgr::GetInstance().PlayAnimeEvent(*record, gridPos);
 }
 
 namespace {

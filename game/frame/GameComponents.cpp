@@ -13,12 +13,14 @@
 #include "game/presentation/UIClickListener.h"
 #include "game/services/FramesPerSecond.h"
 #include "game/services/global/LogManager.h"
+#include "game/ui/GuideTalk.h"
 #include "game/ui/UIWidgets.h"
 
 namespace game {
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
+    RegisterGuideTalkComponents();
     engine::TypeRegistry::Register<HexEventData>("HexEventData")
         .Field("eventId", &HexEventData::eventId)
         .Field("animationName", &HexEventData::animationName);

@@ -76,10 +76,12 @@ void GridItemBase::OnPickComplete() {
 }
 
 void GridItemBase::OnRemove() {
+    // Without a pick animation carrying it, the item's own object goes: an item taken off
+    // the map must not stay in view.
     if (auto* anim = goAnim.Get()) {
         engine::Destroy(anim);
-    } else if (picking) {
-        engine::Destroy(&sceneObject());  // picked without an animation
+    } else {
+        engine::Destroy(&sceneObject());
     }
 }
 

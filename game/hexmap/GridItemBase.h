@@ -24,7 +24,7 @@ public:
     void Pick();
     /// The pick animation ended: off the map, then gone.
     void OnPickComplete();
-    /// Destroys the pick animation, which carries the item's own object.
+    /// Destroys the pick animation, which carries the item's own object, or else the item.
     void OnRemove() override;
 
 private:

@@ -290,6 +290,7 @@ void Hex_MapMgr::LoadItem(Int2 gridPos, const CsvHelper::CsvGridItemData* data) 
     item->SetConfig(data);
     item->SetGridPos(gridPos);
     AddActorToGrid(item);
+    if (GetActorByGridPos(gridPos) != item) engine::Destroy(copy);  // refused: not on the map
 }
 
 void Hex_MapMgr::AddActorToGrid(ActorBase* actor) {

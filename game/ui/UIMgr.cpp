@@ -9,7 +9,10 @@
 #include "game/city/CommonBuildingUI.h"
 #include "game/config/CsvManager.h"
 #include "game/config/CsvPanelEventCfg.h"
+#include "game/config/CsvTalkEventConfig.h"
 #include "game/config/CsvUIEventConfig.h"
+#include "game/events/GridEventMgr.h"
+#include "game/ui/GuideTalk.h"
 
 namespace game {
 
@@ -114,6 +117,23 @@ engine::SceneObject* UIMgr::LoadSingleBtn(const std::string& res, engine::SceneO
         button->AddConfirm(std::move(confirmCallBack));
     if (auto* follow = copy->GetComponentInChildren<UIFollow>(true)) follow->TargetFollow = target;
     return copy;
+}
+
+void UIMgr::LoadGuideTalk(engine::Int2 gridPos, int talkId,
+                          const CsvHelper::TalkEventData& eventData) {
+    engine::SceneObject* copy = Create("UIPrefab/Talk_HexGame/GuideTalk");
+    GuideTalkController* talk =
+        copy ? copy->GetComponentInChildren<GuideTalkController>(true) : nullptr;
+    if (!talk) {
+        engine::Log::Error("引导对话模板没有GuideTalkController: UIPrefab/Talk_HexGame/GuideTalk");
+        return;
+    }
+    const std::vector<int> endEvents = eventData.EndEvents;
+    talk->AddEndAnimationComplete([gridPos, endEvents] {
+        for (int id : endEvents)
+            GridEventMgr::GetInstance().DoEvent(gridPos, id);
+    });
+    talk->SetTalkId(talkId);
 }
 
 }  // namespace game

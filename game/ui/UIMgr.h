@@ -15,7 +15,8 @@ class SceneObject;
 }
 namespace CsvHelper {
 struct CsvUIEventData;
-}
+struct TalkEventData;
+}  // namespace CsvHelper
 
 namespace game {
 
@@ -41,6 +42,9 @@ public:
                                          std::function<void(bool)> confirmCallBack);
     engine::SceneObject* LoadSingleBtn(const std::string& res, engine::SceneObject* target,
                                        UISingleButton::ConfirmDelegate confirmCallBack);
+
+    /// The guide dialogue of `talkId`; its end runs the record's EndEvents at `gridPos`.
+    void LoadGuideTalk(engine::Int2 gridPos, int talkId, const CsvHelper::TalkEventData& eventData);
 
     bool IsPanelOpen(const std::string& path) const;
 

@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "support/HexWorld.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -211,13 +212,13 @@ TEST_F(HexRunnerTest, CellCommandsCheckTheirNumbers) {
 // The first level of the default package plays without a content error: what is logged as
 // an error is only a manager this build does not have yet.
 TEST(HexDefaultLevel, PlaysWithoutContentErrors) {
-    const std::string file = (std::filesystem::temp_directory_path() / "hex-default.txt").string();
+    const testing_support::TempDir temp;
+    const std::string file = (temp / "hex-default.txt").string();
     std::ofstream(file) << "frames 2\ntap-cell 1 0\ntap-cell 1 1\nevent 0 2 10006\n"
                            "tap-cell 0 2\nwait 1.5\nevent 0 0 100001\ntap-cell -2 2\nwait 1\n"
                            "dump switches items player\n";
     std::ostringstream out, err;
     EXPECT_EQ(app::Main({"run", "--script", file}, out, err), 0) << err.str();
-    std::filesystem::remove(file);
     std::istringstream in(out.str());
     int clouds = 0;
     for (std::string line; std::getline(in, line);) {

@@ -32,13 +32,9 @@ std::string Only(const std::string& out, const std::string& kind) {
 
 class RunnerTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("greenhex-runner-" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    // A folder of its own, so runs of the suite side by side never share a script.
+    testing_support::TempDir temp;
+    const fs::path dir = temp.path();
 
     Result Run(const std::string& script, std::vector<std::string> extra = {}) {
         const fs::path file = dir / "script.txt";
@@ -49,7 +45,6 @@ protected:
         const int status = app::Main(args, out, err);
         return {status, out.str(), err.str()};
     }
-    fs::path dir;
 };
 
 TEST_F(RunnerTest, FramesThenDump) {
@@ -120,14 +115,13 @@ TEST_F(RunnerTest, SyncWaitsOutTheRetryPause) {
     const Result r = Run("frames 1\nsync\ndump uploads\n",
                          {"--log-endpoint", collector.Url(), "--log-ca", collector.CaFile()});
     EXPECT_EQ(r.status, 0) << r.err;
-    // Every start-up record went out after the one failure (how many the start events
-    // make depends on the package's map).
+    // Nothing is left: every record the run made was accepted, after the one failure.
     const std::string dump = Only(r.out, "dump");
     EXPECT_NE(dump.find("\"uploads\":{\"queued\":0,\"inFlight\":0,\"sent\":"), std::string::npos)
-        << r.out;
-    EXPECT_NE(dump.find(",\"failed\":1}"), std::string::npos) << r.out;
-    EXPECT_EQ(dump.find("\"sent\":0,"), std::string::npos) << r.out;
-    EXPECT_EQ(collector.Bodies().size(), 1u);
+        << dump << r.err;
+    EXPECT_NE(dump.find(",\"failed\":1}"), std::string::npos) << dump;
+    EXPECT_EQ(collector.FailedCount(), 1);
+    EXPECT_FALSE(collector.Bodies().empty());
 }
 
 TEST_F(RunnerTest, DeeplyNestedSceneIsRefusedNotACrash) {

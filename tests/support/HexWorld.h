@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "TempPackage.h"  // beside this file, for the benchmarks too
 #include "engine/app/FrameLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ObjectLifecycle.h"
@@ -13,28 +14,29 @@
 #include "engine/scene/SceneObject.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/HexGameStarter.h"
-#include "support/TempPackage.h"
 
 namespace testing_support {
+
+/// Every table of the default package into `pkg`, header lines only: tables a test does not
+/// fill load empty instead of missing.
+inline void WriteTableHeaders(const TempPackage& pkg) {
+    namespace fs = std::filesystem;
+    const fs::path tables = fs::path(GREENHEX_SOURCE_DIR) / "content" / "CsvConfig";
+    for (const auto& entry : fs::recursive_directory_iterator(tables)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string header, line;
+        for (int i = 0; i < 4 && std::getline(in, line); ++i)
+            header += line + "\n";
+        pkg.Write((fs::path("CsvConfig") / fs::relative(entry.path(), tables)).string(), header);
+    }
+}
 
 /// A hex game in a temporary package: the map tables given as rows (the headers are the
 /// package's), a scene with GridRoot, Player and a started HexGameStarter.
 class HexWorld {
 public:
-    /// Every table of the default package, header lines only.
-    HexWorld() {
-        namespace fs = std::filesystem;
-        const fs::path tables = fs::path(GREENHEX_SOURCE_DIR) / "content" / "CsvConfig";
-        for (const auto& entry : fs::recursive_directory_iterator(tables)) {
-            if (!entry.is_regular_file()) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::string header, line;
-            for (int i = 0; i < 4 && std::getline(in, line); ++i)
-                header += line + "\n";
-            pkg.Write((fs::path("CsvConfig") / fs::relative(entry.path(), tables)).string(),
-                      header);
-        }
-    }
+    HexWorld() { WriteTableHeaders(pkg); }
 
     void Map(const std::string& rows) {
         Table("MapConfig/地图表_MapInfoCfg",

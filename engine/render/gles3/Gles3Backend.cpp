@@ -91,6 +91,7 @@ const char* DefinesOf(ShaderKind kind) {
 
 struct Program {
     GLuint id = 0;
+    bool failed = false;  // reported once; its draws are skipped
     GLint viewProjection = -1, texture = -1, color = -1, cutoff = -1, buildSwitch = -1;
     GLint lightDirection = -1, lightColor = -1, ambient = -1;
 };
@@ -198,8 +199,9 @@ bool Backend::Build(ShaderKind kind, std::string& error) {
 }
 
 bool Backend::Init(std::string& error) {
-    for (int k = 0; k < kShaderCount; ++k)
-        if (!Build(static_cast<ShaderKind>(k), error)) return false;
+    // One shader is built now to prove the driver takes our GLSL; the others on first use,
+    // as each costs a driver compile (tens of milliseconds on a software renderer).
+    if (!Build(ShaderKind::UnlitColor, error)) return false;
     gl.GenBuffers(1, &m_instances);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -364,7 +366,15 @@ void Backend::SetScissor(const Rect* r) {
 
 void Backend::Draw(const DrawCommand& cmd, const SceneLight& light) {
     if (!cmd.mesh || cmd.mesh->indices.empty() || cmd.instances.empty()) return;
-    const Program& p = m_programs[size_t(cmd.shader)];
+    Program& p = m_programs[size_t(cmd.shader)];
+    if (!p.id && !p.failed) {
+        std::string error;
+        if (!Build(cmd.shader, error)) {
+            Log::Error("renderer: shader " + std::string(ShaderName(cmd.shader)) + ": " + error);
+            p.failed = true;
+        }
+    }
+    if (p.failed) return;
     gl.UseProgram(p.id);
     gl.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, cmd.viewProjection.m);
     const Color c = cmd.material ? cmd.material->color : Color::White();
@@ -400,7 +410,7 @@ void Backend::Draw(const DrawCommand& cmd, const SceneLight& light) {
     // Orphaning keeps the driver from waiting on the previous draw's copy.
     if (bytes > m_instanceCapacity) m_instanceCapacity = bytes * 2;
     gl.BufferData(GL_ARRAY_BUFFER, m_instanceCapacity, nullptr, GL_STREAM_DRAW);
-    gl.BufferData(GL_ARRAY_BUFFER, bytes, cmd.instances.data(), GL_STREAM_DRAW);
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, cmd.instances.data());
     gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                              static_cast<GLsizei>(cmd.instances.size()));
     gl.BindVertexArray(0);

@@ -7,6 +7,8 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/json/Parser.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/timeline/Director.h"
@@ -160,6 +162,32 @@ TEST(Director, PauseHoldsTimeAndAListenerMayDestroyTheObject) {
     d->Step(1);
     EXPECT_EQ(calls, 1);
     FrameLoop::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimatorFile, StatesAndEventsReadFromAFile) {
+    engine::RegisterEngineComponents();
+    engine::json::Parser parser;
+    const auto fields = parser.Load(R"({"defaultState": "idle", "states": [
+        {"name": "idle", "length": 2, "loop": true},
+        {"name": "shoot", "events": [{"at": 0.5, "function": "Damage", "int": 3}]}]})");
+    engine::SceneManager::NewScene("Untitled");
+    auto* a = engine::SceneObject::Create("A")->AddComponent<engine::Animator>();
+    engine::LoadContext ctx("Prefab/Unit.json");
+    EXPECT_TRUE(engine::ReadFields(engine::ComponentRegistry::KindOf(*a),
+                                   static_cast<engine::Component*>(a), *fields, ctx));
+    ASSERT_EQ(a->states.size(), 2u);
+    EXPECT_EQ(a->defaultState, "idle");
+    EXPECT_FLOAT_EQ(a->states[0].length, 2);
+    EXPECT_TRUE(a->states[0].loop);
+    ASSERT_EQ(a->states[1].events.size(), 1u);
+    EXPECT_EQ(a->states[1].events[0].functionName, "Damage");
+    EXPECT_EQ(a->states[1].events[0].intParameter, 3);
+    EXPECT_FLOAT_EQ(a->states[1].events[0].at, 0.5f);
+    EXPECT_EQ(ctx.errors(), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneManager.h"
 #include "support/LogCapture.h"
+#include "support/MathTestUtil.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ protected:
     SceneObject* obj = nullptr;
 };
 
-void ExpectNear(Vec3 a, Vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
-
 TEST(Ease, Curves) {
     struct Case {
         Ease ease;
@@ -51,10 +46,10 @@ TEST_F(TweenTest, MovesWithDefaultEaseAndCompletesOnce) {
     int completed = 0;
     Tween t = Tweens::MoveLocal(obj, {10, 0, 0}, 1.0f).OnComplete([&] { ++completed; });
     Frames(5);  // begins in the first frame after it was made: 0.5 s in
-    ExpectNear(obj->localPosition(), {7.5f, 0, 0});
+    EXPECT_TRUE(testutil::Near(obj->localPosition(), {7.5f, 0, 0}));
     EXPECT_TRUE(t.IsActive());
     Frames(6);
-    ExpectNear(obj->localPosition(), {10, 0, 0});
+    EXPECT_TRUE(testutil::Near(obj->localPosition(), {10, 0, 0}));
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(t.IsActive());
 }
@@ -69,10 +64,10 @@ TEST_F(TweenTest, KindsReachTheirTargets) {
     Tweens::RotateLocal(obj, Quat::Euler({0, 90, 0}), 0.2f);
     Tweens::Value(obj, 0, 4, 0.2f, [&](float v) { value = v; });
     Frames(3);
-    ExpectNear(obj->position(), {1, 2, 3});
-    ExpectNear(obj->localPosition(), {-4, 2, 3});
-    ExpectNear(obj->localScale(), {2, 2, 2});
-    ExpectNear(obj->forward(), {1, 0, 0});
+    EXPECT_TRUE(testutil::Near(obj->position(), {1, 2, 3}));
+    EXPECT_TRUE(testutil::Near(obj->localPosition(), {-4, 2, 3}));
+    EXPECT_TRUE(testutil::Near(obj->localScale(), {2, 2, 2}));
+    EXPECT_TRUE(testutil::Near(obj->forward(), {1, 0, 0}));
     EXPECT_FLOAT_EQ(value, 4);
 }
 
@@ -83,7 +78,7 @@ TEST_F(TweenTest, DelayAndZeroDuration) {
     EXPECT_FALSE(done);
     Frames(1);
     EXPECT_TRUE(done);
-    ExpectNear(obj->localPosition(), {1, 0, 0});
+    EXPECT_TRUE(testutil::Near(obj->localPosition(), {1, 0, 0}));
 }
 
 TEST_F(TweenTest, SequenceRunsStepsInOrderAndJoins) {
@@ -98,13 +93,13 @@ TEST_F(TweenTest, SequenceRunsStepsInOrderAndJoins) {
     seq.OnComplete([&] { calls.push_back("seq"); });
     EXPECT_EQ(Tweens::ActiveCount(), 1);
     Frames(2);
-    ExpectNear(obj->localPosition(), {1, 0, 0});
-    ExpectNear(other->localPosition(), {0, 1, 0});
+    EXPECT_TRUE(testutil::Near(obj->localPosition(), {1, 0, 0}));
+    EXPECT_TRUE(testutil::Near(other->localPosition(), {0, 1, 0}));
     EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
     Frames(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "cb"}));
     Frames(3);
-    ExpectNear(obj->localPosition(), {0, 0, 0});
+    EXPECT_TRUE(testutil::Near(obj->localPosition(), {0, 0, 0}));
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "cb", "seq"}));
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
@@ -118,11 +113,11 @@ TEST_F(TweenTest, KillStopsWhereItIsOrCompletes) {
     Frames(3);
     a.Kill();
     Frames(3);
-    ExpectNear(obj->localPosition(), {3, 0, 0});
+    EXPECT_TRUE(testutil::Near(obj->localPosition(), {3, 0, 0}));
     auto* other = SceneObject::Create("B");
     Tween b = Tweens::MoveLocal(other, {5, 0, 0}, 1).OnComplete([&] { calls.push_back("b"); });
     b.Kill(true);
-    ExpectNear(other->localPosition(), {5, 0, 0});
+    EXPECT_TRUE(testutil::Near(other->localPosition(), {5, 0, 0}));
     EXPECT_EQ(calls, (std::vector<std::string>{"a.kill", "b"}));
     EXPECT_FALSE(a.IsActive());
     a.Kill();  // a dead handle does nothing
@@ -150,7 +145,7 @@ TEST_F(TweenTest, CallbacksMayMakeAndKillTweens) {
         Tweens::KillAll(obj);  // kills only the new one: the first is finishing
     });
     Frames(5);
-    ExpectNear(obj->localPosition(), {1, 0, 0});
+    EXPECT_TRUE(testutil::Near(obj->localPosition(), {1, 0, 0}));
     EXPECT_FALSE(second.IsActive());
 }
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace {
 
 struct Result {
@@ -30,20 +32,14 @@ Result RunGreenhex(const std::string& args) {
 
 class CmdJson : public testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("greenhex-json-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    testing_support::TempDir m_temp;
+    const std::filesystem::path m_dir = m_temp.path();
 
     std::string Write(const std::string& name, const std::string& bytes) {
         const auto path = m_dir / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return "'" + path.string() + "'";
     }
-
-    std::filesystem::path m_dir;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/json/ArrayNode.h"
 #include "engine/json/NumberNode.h"
+#include "engine/json/Parser.h"
 #include "engine/json/Printer.h"
 #include "engine/json/Table.h"
 #include "engine/json/UIntNode.h"
@@ -222,4 +223,25 @@ TEST(JsonNode, EngineConveniences) {
     EXPECT_EQ(t->Find("missing"), nullptr);
     EXPECT_EQ(engine::json::Printer().String(*t).value(),
               R"({"name":"hero","hp":12,"big":3000000000,"speed":2.5,"on":true,"pos":[1,2,3.5]})");
+}
+
+// A subtree placed into another document stays shared and counted: it outlives the
+// document it was parsed in, and editing it shows through both while both live.
+TEST(JsonNode, SubtreeSharedBetweenDocumentsOutlivesTheFirst) {
+    engine::json::Parser parser;
+    NodePtr first = parser.Load(
+        R"({"keep": {"name": "a long enough name to leave the SSO", "xs": [1, 2.5, "three"]}, "other": [4]})");
+    NodePtr second = parser.Load(R"({"b": 1})");
+    ASSERT_TRUE(first && second);
+    second->Set("shared", first->Get("keep"));
+    first->Get("keep")->Set("added", true);
+    EXPECT_TRUE(second->Get("shared")->Get("added")->AsBool());
+    first.reset();
+    parser.Load(R"({"reuse": ["the parser's buffers", "and the freed memory"]})");
+    EXPECT_EQ(
+        engine::json::Printer().String(*second).value(),
+        R"({"b":1,"shared":{"name":"a long enough name to leave the SSO","xs":[1,2.5,"three"],"added":true}})");
+    // Held twice in one tree, a container still fails printing.
+    second->Set("again", second->Get("shared"));
+    EXPECT_FALSE(engine::json::Printer().String(*second));
 }

@@ -5,16 +5,11 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "support/MathTestUtil.h"
 
 namespace {
 
 using namespace engine;
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class CameraTest : public testing::Test {
 protected:
@@ -47,13 +42,24 @@ TEST_F(CameraTest, OrthographicMappingsRoundTripAtASlant) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen);
         const Vec3 world = cam->ScreenToWorldPoint(c.screen);
-        ExpectNear(cam->WorldToScreenPoint(world), c.screen, 2e-3f);
+        EXPECT_TRUE(testutil::Near(cam->WorldToScreenPoint(world), c.screen, 2e-3f));
     }
     // The centre of the screen lies on the view axis; the right edge is size × aspect away.
-    ExpectNear(cam->ScreenToWorldPoint({640, 360, 0}), {3, 20, -10});
-    ExpectNear(cam->ScreenToWorldPoint({1280, 360, 0}) - cam->ScreenToWorldPoint({640, 360, 0}),
-               cam->right() * (10 * 1280.0f / 720.0f));
-    ExpectNear(cam->ScreenToViewportPoint({320, 540, 2}), {0.25f, 0.75f, 2});
+    EXPECT_TRUE(testutil::Near(cam->ScreenToWorldPoint({640, 360, 0}), {3, 20, -10}));
+    EXPECT_TRUE(testutil::Near(
+        cam->ScreenToWorldPoint({1280, 360, 0}) - cam->ScreenToWorldPoint({640, 360, 0}),
+        cam->right() * (10 * 1280.0f / 720.0f)));
+    EXPECT_TRUE(testutil::Near(cam->ScreenToViewportPoint({320, 540, 2}), {0.25f, 0.75f, 2}));
+}
+
+TEST_F(CameraTest, ViewportRectNarrowsTheMappings) {
+    cam->viewport = {0.5f, 0, 0.5f, 1};  // the right half of the screen
+    EXPECT_TRUE(testutil::Near(cam->ScreenToViewportPoint({960, 360, 3}), {0.5f, 0.5f, 3}));
+    EXPECT_TRUE(testutil::Near(cam->ViewportToScreenPoint({0, 1, 0}), {640, 720, 0}));
+    EXPECT_FLOAT_EQ(cam->aspect(), 640.0f / 720.0f);
+    // Its centre shows what the camera looks at.
+    EXPECT_TRUE(
+        testutil::Near(cam->ScreenToWorldPoint({960, 360, 0}), cam->sceneObject().position()));
 }
 
 TEST_F(CameraTest, MatricesAgreeWithTheMappings) {
@@ -77,19 +83,19 @@ TEST_F(CameraTest, RaysOrthographicAreParallelPerspectiveFanOut) {
     cam->sceneObject().SetPosition({0, 20, 0});
     Ray a = cam->ScreenPointToRay({640, 360});
     Ray b = cam->ScreenPointToRay({1280, 720});
-    ExpectNear(a.direction, {0, -1, 0});
-    ExpectNear(b.direction, {0, -1, 0});
-    ExpectNear(a.origin, {0, 20 - cam->nearClipPlane, 0});
+    EXPECT_TRUE(testutil::Near(a.direction, {0, -1, 0}));
+    EXPECT_TRUE(testutil::Near(b.direction, {0, -1, 0}));
+    EXPECT_TRUE(testutil::Near(a.origin, {0, 20 - cam->nearClipPlane, 0}));
     Vec3 ground;
     ASSERT_TRUE(RayToGround(b, ground));
-    ExpectNear(ground, {10 * 1280.0f / 720.0f, 0, 10});  // top of the screen is +z
+    EXPECT_TRUE(testutil::Near(ground, {10 * 1280.0f / 720.0f, 0, 10}));  // top of the screen is +z
 
     cam->orthographic = false;
     cam->fieldOfView = 90;
     b = cam->ScreenPointToRay({640, 720});
     ASSERT_TRUE(RayToGround(b, ground));
-    ExpectNear(ground, {0, 0, 20});  // half the 90° view: 45° off the axis
-    ExpectNear(cam->WorldToScreenPoint({0, 0, 20}), {640, 720, 20});
+    EXPECT_TRUE(testutil::Near(ground, {0, 0, 20}));  // half the 90° view: 45° off the axis
+    EXPECT_TRUE(testutil::Near(cam->WorldToScreenPoint({0, 0, 20}), {640, 720, 20}));
 }
 
 }  // namespace

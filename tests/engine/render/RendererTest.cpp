@@ -96,6 +96,7 @@ TEST_F(RendererTest, DrawCallsDoNotGrowWithTheMap) {
             r->tint = {i % 2 ? 1.0f : 0.8f, 1, 1, 1};  // tints ride along per instance
         }
         Add("mask", hex, mask);
+        camera->orthographicSize = 400;  // the whole map in view
         calls.clear();
         Renderer::RenderFrame({320, 180});
         EXPECT_EQ(Renderer::lastFrame().drawCalls, 2);
@@ -144,6 +145,19 @@ TEST_F(RendererTest, CullingMasksLayersAndInstanceMaterials) {
     camera->sceneObject().SetActive(false);
     Renderer::RenderFrame({320, 180});
     EXPECT_EQ(Renderer::lastFrame().drawCalls, 0);
+}
+
+// What lies outside the view volume costs no triangles; what straddles its edge is drawn.
+TEST_F(RendererTest, OffScreenRenderersAreCulled) {
+    const auto box = Meshes::Box();
+    const auto m = MakeMaterial("Unlit/Color");
+    Add("centre", box, m, {0, 0, 0});
+    Add("edge", box, m, {8.8f, 0, 0});  // the view's half width is 5 * 16 / 9 = 8.9
+    Add("left out", box, m, {40, 0, 0});
+    Add("behind", box, m, {0, 40, -40});
+    Renderer::RenderFrame({320, 180});
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].instances, 2);
 }
 
 TEST_F(RendererTest, UnknownShaderIsReportedOnceAndDrawn) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -168,6 +169,27 @@ TEST_F(LifecycleTest, ALoadFromOnDestroyDuringALoadIsRefused) {
         (std::vector<std::string>{"LoadSceneNow refused while Scenes/B is loading: Scenes/A"}));
 }
 
+TEST_F(LifecycleTest, ALoadFromOnDestroyDuringAnUnloadIsRefused) {
+    SceneManager::RegisterScene("Scenes/City", [](Scene&) {
+        Place("Back", "back", {{"OnDestroy", [](Actor&) {
+                                    EXPECT_FALSE(SceneManager::LoadSceneAdditiveNow("Scenes/City"));
+                                }}});
+    });
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all ? "every scene" : "the additive scene");
+        ASSERT_TRUE(SceneManager::LoadSceneAdditiveNow("Scenes/City"));
+        LogCapture log;
+        if (all) {
+            SceneManager::NewScene("Untitled");
+        } else {
+            EXPECT_TRUE(SceneManager::UnloadSceneNow("Scenes/City"));
+        }
+        EXPECT_EQ(SceneManager::GetScene("Scenes/City"), nullptr);
+        EXPECT_EQ(log.Errors(), (std::vector<std::string>{"LoadSceneAdditiveNow refused while "
+                                                          "scenes unload: Scenes/City"}));
+    }
+}
+
 TEST_F(LifecycleTest, OnDestroyRunsOnceWhateverItDestroys) {
     struct Case {
         const char* name;
@@ -268,6 +290,68 @@ TEST_F(LifecycleTest, PhasesRunInTreeOrderAsTheTreeChanges) {
     SceneManager::Find("B")->SetAsFirstSibling();
     FrameLoop::RunFrame(0.1f);
     EXPECT_EQ(updates(), (std::vector<std::string>{"b.Update", "c.Update", "a.Update"}));
+}
+
+// Records the order its instances update in.
+class Recorder : public Component {
+public:
+    static inline std::vector<const Recorder*> order;
+
+protected:
+    void Update() override { order.push_back(this); }
+};
+
+TEST_F(LifecycleTest, UpdateOrderMatchesAWalkOfTheTreeAfterRandomEdits) {
+    std::mt19937 random(7);
+    std::vector<Ref<SceneObject>> objects;
+    auto pick = [&]() -> SceneObject* {
+        for (int tries = 0; tries < 8 && !objects.empty(); ++tries)
+            if (SceneObject* o = objects[random() % objects.size()].Get()) return o;
+        return nullptr;
+    };
+    for (int step = 0; step < 300; ++step) {
+        SceneObject* o = pick();
+        switch (random() % 7) {
+            case 0:
+            case 1: {  // a new object, mostly under another
+                SceneObject* made = SceneObject::Create("o", random() % 4 ? o : nullptr);
+                made->AddComponent<Recorder>();
+                objects.push_back(made);
+                break;
+            }
+            case 2:
+                if (o) o->SetSiblingIndex(static_cast<int>(random() % 3));
+                break;
+            case 3:
+                if (o) o->SetParent(random() % 3 ? pick() : nullptr);
+                break;
+            case 4:
+                if (o) DestroyImmediate(o);
+                break;
+            case 5:
+                if (o) o->SetActive(!o->activeSelf());
+                break;
+            case 6:
+                if (o && !o->components().empty()) {
+                    auto* c = static_cast<Recorder*>(o->components()[0].get());
+                    c->SetEnabled(!c->enabled());
+                }
+                break;
+        }
+        if (step % 5 != 4) continue;
+        Recorder::order.clear();
+        FrameLoop::RunFrame(0.1f);
+        std::vector<const Recorder*> walk;
+        for (Scene* scene : SceneManager::LoadedScenes())
+            for (const auto& root : scene->roots())
+                root->Walk(
+                    [&](SceneObject& x) {
+                        for (Recorder* r : x.GetComponents<Recorder>())
+                            if (r->isActiveAndEnabled()) walk.push_back(r);
+                    },
+                    false);
+        ASSERT_EQ(Recorder::order, walk) << "after step " << step;
+    }
 }
 
 TEST_F(LifecycleTest, ExecutionOrderRunsLaterTypesAfterTheRest) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TouchSurface.h"
 
@@ -107,6 +108,26 @@ TEST_F(PointerEventsTest, Gestures) {
         }
         EXPECT_EQ(g_calls, c.want) << c.name;
     }
+}
+
+TEST_F(PointerEventsTest, TouchesFollowThePrimaryAndACancelDoesNotClick) {
+    Input::TouchDown(3, {500, 500});
+    Frame();
+    Input::TouchDown(4, {50, 50});  // a second finger: not the gesture
+    Input::TouchMove(3, {520, 500});
+    Frame();
+    Input::TouchCancel(3);
+    Frame();
+    Input::TouchUp(4, {50, 50});
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"surface.down", "surface.begin", "surface.drag20",
+                                                 "surface.up", "surface.end"}));
+    g_calls.clear();
+    Input::TouchDown(5, {60, 60});
+    Frame();
+    Input::TouchCancel(5);
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"button.down", "button.up"}));
 }
 
 TEST_F(PointerEventsTest, ThresholdAndDirectDelivery) {

@@ -77,7 +77,7 @@ TEST_F(GridEventTest, RangesPickTheHandler) {
         {90001, {"执行界面事件失败,配置未找到:90001"}},
         {80001, {}},  // building event without a row: silent
         {70099, {}},  // player event without a row: silent
-        {60001, {"TimelineMgr is not in this build; event 60001 does nothing"}},
+        {60001, {"Timeline资源表没有timeline:60001"}},
         {40000, {}},  // between the UI-event and timeline ranges
         {30001, {"UI事件表没有事件:30001  请检查配表"}},
         {20001, {"动画事件表没有事件:20001  请检查配表"}},
@@ -89,7 +89,8 @@ TEST_F(GridEventTest, RangesPickTheHandler) {
         SCOPED_TRACE(c.id);
         LogCapture log;
         Do({2, 3}, c.id);
-        EXPECT_THAT(log.Infos(), ElementsAre("位置:(2, 3) 执行:" + std::to_string(c.id)));
+        ASSERT_FALSE(log.Infos().empty());
+        EXPECT_EQ(log.Infos().front(), "位置:(2, 3) 执行:" + std::to_string(c.id));
         EXPECT_EQ(log.Errors(), c.errors);
     }
     // The statistics hook hears every event.

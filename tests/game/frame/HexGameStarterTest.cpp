@@ -57,7 +57,8 @@ TEST_F(HexGameStarterTest, CreationReportsStartUpAndStartInitialisesManagers) {
     engine::FrameLoop::RunFrame(0.1f);
     EXPECT_EQ(log.Infos(),
               (std::vector<std::string>{"位置:(0, 0) 执行:3001", "位置:(0, 0) 执行:3002"}));
-    EXPECT_EQ(game::GameMsgMgr::GetInstance().ListenerCount(GameEvent::VeskUpdate), 1);
+    EXPECT_EQ(game::GameMsgMgr::GetInstance().ListenerCount(GameEvent::VeskUpdate),
+              2);  // timers, timelines
 }
 
 TEST_F(HexGameStarterTest, EveryFrameTicksTimersWithFrameTime) {

@@ -171,6 +171,17 @@ TEST_F(HexGridTest, ShakeRestartsFromTheBase) {
     Cell({2, 2})->PlayShakeCloud({1, 0, 0});
 }
 
+TEST_F(HexGridTest, DissolvingCloudShakesTheNeighboursAway) {
+    Start(false);
+    // Of the neighbours of (0, 0) only (1, 0) has a cloud carrier; the others, and those
+    // off the map, are passed over.
+    Hex_MapMgr::GetInstance().OnGridCloudDissolve({0, 0});
+    Frames(1);
+    HexGrid* east = Cell({1, 0});
+    EXPECT_GT(east->CloudRoot->localPosition().x, east->CalcCloudLocalPos().x);
+    EXPECT_EQ(Cell({0, 1})->CloudRoot.Get(), nullptr);
+}
+
 TEST_F(HexGridTest, AnimatorListenerPlaysEveryMatchingEntry) {
     world.Start();
     engine::Animator* animator = nullptr;

@@ -15,6 +15,7 @@
 #include "game/hexmap/HexMapStat.h"
 #include "support/HexWorld.h"
 #include "support/LogCapture.h"
+#include "support/MapCamera.h"
 
 namespace {
 
@@ -246,6 +247,14 @@ TEST_F(MapTest, OccupancyAndRefusedFootprints) {
 
     Map().RemoveActor(placed);
     EXPECT_EQ(Map().GetActorByGridPos({1, -1}), nullptr);
+
+    // An item asked for off the map leaves nothing behind.
+    LogCapture offMap;
+    Map().LoadItem({2, 0}, item);
+    EXPECT_EQ(offMap.Errors().size(), 1u);
+    engine::FrameLoop::RunFrame(0.1f);
+    EXPECT_EQ(engine::SceneManager::Find("GridRoot/Chest(Clone)"), nullptr);
+    EXPECT_TRUE(Map().AllActors().empty());
 }
 
 TEST_F(MapTest, TapsRunTheCellTypesEvents) {
@@ -303,6 +312,15 @@ TEST_F(MapTest, TapOnAnItemPicksItEvenUnderACloud) {
     EXPECT_TRUE(log.Infos().empty());  // the cloud's events did not run
     // Without a pick animation the item is picked up at once.
     EXPECT_EQ(Map().GetActorByGridPos({-1, 1}), nullptr);
+}
+
+TEST_F(MapTest, ScreenPointsToCells) {
+    engine::Camera* camera = nullptr;
+    world.Start([&](game::HexGameStarter&) { camera = testing_support::MakeMapCamera(30); });
+    for (Int2 cell : {Int2{0, 0}, Int2{1, -1}, Int2{-1, 1}, Int2{4, 0}}) {
+        const Vec3 s = camera->WorldToScreenPoint(Hex_MapMgr::Grid2WorldPos(cell));
+        EXPECT_EQ(Map().GetIndexByScreenPos({s.x, s.y}), cell);
+    }
 }
 
 TEST(MapEmpty, EmptyMapTableIsReported) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/scene/ObjectLifecycle.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/presentation/ResolutionMgr.h"
 #include "support/HexWorld.h"
 #include "support/LogCapture.h"
 #include "support/MapCamera.h"
+#include "support/MathTestUtil.h"
 
 namespace {
 
@@ -17,12 +19,6 @@ using engine::Vec3;
 using game::CameraMgr;
 using game::ResolutionMgr;
 using testing_support::HexWorld;
-
-void ExpectNear(Vec3 got, Vec3 want, float eps = 1e-3f) {
-    EXPECT_NEAR(got.x, want.x, eps);
-    EXPECT_NEAR(got.y, want.y, eps);
-    EXPECT_NEAR(got.z, want.z, eps);
-}
 
 class CameraMgrTest : public testing::Test {
 protected:
@@ -48,7 +44,7 @@ protected:
 TEST_F(CameraMgrTest, InitTakesTheCameraAndTheScene) {
     StartGame(30, {-10, -8}, {12, 14});
     EXPECT_EQ(mgr().mainCam.Get(), cam);
-    ExpectNear(mgr().CamForward, cam->forward());
+    EXPECT_TRUE(testutil::Near(mgr().CamForward, cam->forward()));
     EXPECT_FLOAT_EQ(mgr().CamHeight, 20);
     EXPECT_NEAR(mgr().CamWidth, 20 * 1280.0f / 720.0f, 1e-4f);
     EXPECT_EQ((Int2{mgr().MIN_X, mgr().MIN_Z}), (Int2{-10, -8}));
@@ -58,7 +54,8 @@ TEST_F(CameraMgrTest, InitTakesTheCameraAndTheScene) {
     // Offset2Zero: at height CamPosY, its view axis meets the ground at cell (0, 0).
     EXPECT_FLOAT_EQ(mgr().Offset2Zero.y, 20);
     cam->sceneObject().SetPosition(mgr().Offset2Zero);
-    ExpectNear(ResolutionMgr::GetInstance().ScreenPos2PlanePos({640, 360}), {0, 0, 0});
+    EXPECT_TRUE(
+        testutil::Near(ResolutionMgr::GetInstance().ScreenPos2PlanePos({640, 360}), {0, 0, 0}));
 }
 
 TEST_F(CameraMgrTest, LimitPositionClampsInTheYawFrame) {
@@ -84,7 +81,7 @@ TEST_F(CameraMgrTest, LimitPositionClampsInTheYawFrame) {
         mgr().MAX_Z = 5;
         mgr().cosY = std::cos(c.yaw * engine::kDeg2Rad);
         mgr().sinY = std::sin(c.yaw * engine::kDeg2Rad);
-        ExpectNear(mgr().LimitPosition(c.v), c.want);
+        EXPECT_TRUE(testutil::Near(mgr().LimitPosition(c.v), c.want));
     }
 }
 
@@ -95,12 +92,12 @@ TEST_F(CameraMgrTest, PanKeepsTheGroundUnderTheFingerAndTheHeight) {
         const auto& res = ResolutionMgr::GetInstance();
         const Vec3 before = res.ScreenPos2PlanePos({600, 300});
         mgr().OnDragCamera({80, -50});
-        ExpectNear(res.ScreenPos2PlanePos({680, 250}), before, 2e-3f);
+        EXPECT_TRUE(testutil::Near(res.ScreenPos2PlanePos({680, 250}), before, 2e-3f));
         EXPECT_NEAR(CamPos().y, 20, 1e-4f);
         mgr().SetDragEnable(false);
         const Vec3 held = CamPos();
         mgr().OnDragCamera({80, 0});
-        ExpectNear(CamPos(), held);
+        EXPECT_TRUE(testutil::Near(CamPos(), held));
         engine::FrameLoop::Reset();
         game::ProcessState::Reset();
     }
@@ -119,12 +116,13 @@ TEST_F(CameraMgrTest, MoveToACellTweensAndBlocksPanning) {
     Frames(2);
     const Vec3 midway = CamPos();
     mgr().OnDragCamera({300, 0});  // ignored while moving
-    ExpectNear(CamPos(), midway);
+    EXPECT_TRUE(testutil::Near(CamPos(), midway));
     Frames(4);
     EXPECT_FALSE(mgr().Moving);
-    ExpectNear(CamPos(), game::Hex_MapMgr::Grid2WorldPos(Int2{2, 1}) + mgr().Offset2Zero);
-    ExpectNear(ResolutionMgr::GetInstance().ScreenPos2PlanePos({640, 360}),
-               game::Hex_MapMgr::Grid2WorldPos({2, 1}));
+    EXPECT_TRUE(
+        testutil::Near(CamPos(), game::Hex_MapMgr::Grid2WorldPos(Int2{2, 1}) + mgr().Offset2Zero));
+    EXPECT_TRUE(testutil::Near(ResolutionMgr::GetInstance().ScreenPos2PlanePos({640, 360}),
+                               game::Hex_MapMgr::Grid2WorldPos({2, 1})));
     mgr().OnDragCamera({300, 0});
     EXPECT_GT(Vec3::Distance(CamPos(), game::Hex_MapMgr::Grid2WorldPos({2, 1}) + mgr().Offset2Zero),
               1);
@@ -144,7 +142,28 @@ TEST_F(CameraMgrTest, ZeroDurationAndASecondMove) {
     EXPECT_TRUE(mgr().Moving);  // the first move's end would have cleared it by now
     Frames(5);
     EXPECT_FALSE(mgr().Moving);
-    ExpectNear(CamPos(), {10, 20, 5});
+    EXPECT_TRUE(testutil::Near(CamPos(), {10, 20, 5}));
+}
+
+TEST_F(CameraMgrTest, ACameraDestroyedMidMoveLeavesNothingStuck) {
+    StartGame();
+    mgr().MoveTo(Int2{3, 3}, 1000);
+    Frames(2);
+    engine::Destroy(&cam->sceneObject());
+    Frames(2);
+    mgr().OnDragCamera({10, 0});  // no camera: nothing, and the dead move no longer counts
+    EXPECT_FALSE(mgr().Moving);
+}
+
+TEST_F(CameraMgrTest, BoundsGivenTheWrongWayRoundAreSwapped) {
+    testing_support::LogCapture log;
+    StartGame(0, {10, 10}, {-10, -10});
+    EXPECT_EQ((Int2{mgr().MIN_X, mgr().MAX_X}), (Int2{-10, 10}));
+    bool said = false;
+    for (const auto& e : log.Errors())
+        said = said ||
+               e.find("CameraLB (10, 10) is not below CameraRT (-10, -10)") != std::string::npos;
+    EXPECT_TRUE(said);
 }
 
 TEST_F(CameraMgrTest, NoMainCameraIsAnErrorAndNothingMoves) {
@@ -185,8 +204,9 @@ TEST_F(CameraMgrTest, UIPositionIsRelativeToTheCanvasCentre) {
     StartGame(20);
     auto& res = ResolutionMgr::GetInstance();
     const Vec3 centre = res.ScreenPos2PlanePos({640, 360});
-    ExpectNear(res.GetUIPosByWorldPos(centre), {0, 0, 0});
-    ExpectNear(res.GetUIPosByWorldPos(res.ScreenPos2PlanePos({1280, 720})), {640, 360, 0}, 0.05f);
+    EXPECT_TRUE(testutil::Near(res.GetUIPosByWorldPos(centre), {0, 0, 0}));
+    EXPECT_TRUE(testutil::Near(res.GetUIPosByWorldPos(res.ScreenPos2PlanePos({1280, 720})),
+                               {640, 360, 0}, 0.05f));
     EXPECT_EQ(res.ScreenSize, (Vec2{1280, 720}));
 }
 

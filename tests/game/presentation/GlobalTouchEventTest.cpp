@@ -13,10 +13,10 @@
 #include "game/city/SceneEventListener2.h"
 #include "support/LogCapture.h"
 #include "support/MapCamera.h"
+#include "support/PointerSteps.h"
 
 namespace {
 
-using engine::PointerEvents;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -56,16 +56,8 @@ protected:
         o->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
         if (listener) o->AddComponent<Building>();
     }
-    Vec2 ScreenOf(Vec3 world) const {
-        const Vec3 s = cam->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    void Do(char action, Vec2 p) {
-        if (action == 'p') PointerEvents::Press(p);
-        if (action == 'd') PointerEvents::Move(p);
-        if (action == 'r') PointerEvents::Release(p);
-        engine::FrameLoop::RunFrame(1.0f / 60);
-    }
+    Vec2 ScreenOf(Vec3 world) const { return testing_support::ScreenPoint(*cam, world); }
+    void Do(char action, Vec2 p) { testing_support::PointerStep(action, p); }
     engine::Camera* cam = nullptr;
 };
 

@@ -13,11 +13,11 @@
 #include "game/presentation/TouchConsumer.h"
 #include "support/HexWorld.h"
 #include "support/MapCamera.h"
+#include "support/PointerSteps.h"
 
 namespace {
 
 using engine::Int2;
-using engine::PointerEvents;
 using engine::Vec2;
 using engine::Vec3;
 using game::InputMgr;
@@ -55,15 +55,9 @@ protected:
     void OnClick(const game::EventParam& p) { clicks.push_back(std::any_cast<Int2>(p)); }
 
     Vec2 ScreenOf(Int2 cell) const {
-        const Vec3 s = cam->WorldToScreenPoint(game::Hex_MapMgr::Grid2WorldPos(cell));
-        return {s.x, s.y};
+        return testing_support::ScreenPoint(*cam, game::Hex_MapMgr::Grid2WorldPos(cell));
     }
-    void Do(char action, Vec2 p) {
-        if (action == 'p') PointerEvents::Press(p);
-        if (action == 'd') PointerEvents::Move(p);
-        if (action == 'r') PointerEvents::Release(p);
-        engine::FrameLoop::RunFrame(1.0f / 60);
-    }
+    void Do(char action, Vec2 p) { testing_support::PointerStep(action, p); }
     Vec3 CamPos() const { return cam->sceneObject().position(); }
 
     testing_support::HexWorld world;

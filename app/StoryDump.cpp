@@ -1,0 +1,93 @@
+#include "app/StoryDump.h"
+
+#include "app/DumpValue.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/timeline/Director.h"
+#include "game/hexmap/ActorBase.h"
+#include "game/hexmap/GridItemBase.h"
+#include "game/presentation/EffectMgr.h"
+#include "game/story/TimelineMgr.h"
+#include "game/ui/GuideTalk.h"
+
+namespace app {
+namespace {
+
+using engine::json::Node;
+using engine::json::NodePtr;
+
+NodePtr Cell(engine::Int2 pos) {
+    return Node::NewArray({Node::NewInt(pos.x), Node::NewInt(pos.y)});
+}
+
+}  // namespace
+
+NodePtr EffectsSection() {
+    const NodePtr effects = Node::NewArray();
+    for (const auto& [uid, data] : game::EffectMgr::GetInstance().allEffecDic) {
+        const NodePtr e = Node::NewTable();
+        e->Set("uid", Node::NewInt(uid));
+        e->Set("path", Node::NewString(data->path));
+        NodePtr carrying = Node::NewNull();
+        if (const engine::SceneObject* actor = data->actor.Get()) {
+            const auto* a = actor->GetComponent<game::ActorBase>();
+            carrying = Node::NewTable();
+            carrying->Set(
+                "kind",
+                Node::NewString(dynamic_cast<const game::GridItemBase*>(a) ? "item" : "building"));
+            carrying->Set("pos", Cell(a ? a->GridPos : data->gridPos));
+        }
+        e->Set("pos", Cell(data->cell));
+        e->Set("carrying", carrying);
+        effects->Add(e);
+    }
+    return effects;
+}
+
+NodePtr SoundSection() {
+    const NodePtr sound = Node::NewTable();
+    const std::string& music = engine::Audio::music();
+    sound->Set("music", music.empty() ? Node::NewNull() : Node::NewString(music));
+    sound->Set("loop", Node::NewBool(engine::Audio::musicLoops()));
+    const NodePtr effects = Node::NewArray();
+    for (const std::string& clip : engine::Audio::TakePlayedEffects())
+        effects->Add(Node::NewString(clip));
+    sound->Set("effects", effects);
+    return sound;
+}
+
+NodePtr TalkSection() {
+    const game::GuideTalkController* talk = nullptr;
+    for (const auto* c : engine::SceneManager::FindObjectsOfType<game::GuideTalkController>())
+        if (!c->sceneObject().IsDestroying()) talk = c;
+    if (!talk) return Node::NewNull();
+    const NodePtr t = Node::NewTable();
+    t->Set("talkId", Node::NewInt(talk->TalkId));
+    t->Set("step", Node::NewInt(talk->StepIndex));
+    const game::GuideTalkText* text = talk->talkText.Get();
+    const engine::Text* label = text ? text->ContextText.Get() : nullptr;
+    t->Set("text", Node::NewString(label ? label->PlainText() : ""));
+    t->Set("complete", Node::NewBool(text && text->complete()));
+    const game::GuideTalkActor* speaker = talk->CurrentActor.Get();
+    t->Set("speaker", speaker ? Node::NewInt(speaker->ActorId) : Node::NewNull());
+    const engine::Image* tag = speaker ? speaker->NameTag.Get() : nullptr;
+    const bool shown = tag && tag->sceneObject().activeSelf() && tag->sprite;
+    t->Set("nameTag", shown ? Node::NewString(tag->sprite->path) : Node::NewNull());
+    return t;
+}
+
+NodePtr TimelineSection() {
+    const game::TimelineMgr& mgr = game::TimelineMgr::GetInstance();
+    const engine::Director* d = mgr.director.Get();
+    if (!d) return Node::NewNull();
+    const NodePtr t = Node::NewTable();
+    t->Set("id", Node::NewInt(mgr.playingId));
+    t->Set("time", DumpNumber(d->time()));
+    t->Set("paused", Node::NewBool(d->state() == engine::Director::State::Paused));
+    t->Set("nextEvent", Node::NewInt(mgr.curEventIndex));
+    return t;
+}
+
+}  // namespace app

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/Commands.h"
+#include "support/HexWorld.h"
+
+namespace {
+
+// A 2 x 3 PNG: sprites read only its header.
+constexpr char kPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00"
+    "\x00\x03\x08\x06\x00\x00\x00\xb9\xea\xde\x81\x00\x00\x00\x0e\x49\x44\x41\x54\x78\x9c\x63"
+    "\xf8\x0f\x05\x0c\x18\x0c\x00\x42\xe6\x17\xe9\x3b\xe2\x57\xe4\x00\x00\x00\x00\x49\x45\x4e"
+    "\x44\xae\x42\x60\x82";
+
+constexpr const char* kText = "UIRoot/PanelRoot/GuideTalk(Clone)/Controller/TextBox";
+
+// A package of its own: one cell, a UI root, an audio source, a guide dialogue of two
+// speakers, a timeline with a marker, an effect that carries an item, music and sounds.
+class RunnerStoryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        world.Map("0,0,1,0,0,,\n1,0,1,0,0,,\n");
+        world.GridRes("1,,,,,,,,,,,,\n");
+        world.Areas("1,0:0\n");
+        world.GridEvents("10001,1,1,4:1\n");
+        world.Items("1,GridItem/Chest,\n");
+        world.Template("GridItem/Chest", R"({"name": "Chest"})");
+        world.Playable(R"("StartEvents": [120001])", "[]",
+                       R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
+                           "children": [{"name": "PanelRoot"}]},
+                          {"name": "Audio", "components": [{"kind": "AudioSource"}]})");
+        world.pkg.Write("Sound/Bgm.wav", "RIFF");
+        world.pkg.Write("Sound/Click.wav", "RIFF");
+        world.pkg.Write("UI/Guide.png", std::string(kPng, sizeof(kPng) - 1));
+        world.pkg.Write("UI/GuideTag.png", std::string(kPng, sizeof(kPng) - 1));
+        world.pkg.Write("UI/Player.png", std::string(kPng, sizeof(kPng) - 1));
+        Table("MapConfig/音效事件表_SoundEventCfg", "EventId,SoundType,ResPath,Loop",
+              "int,int,string,bool", "120001,0,Sound/Bgm,1\n120002,1,Sound/Click,0\n");
+        Table("GuideConfig/聊天事件表_TalkEventConfig", "EventId,TalkId,EndEvents",
+              "int,int,string", "110001,2,120002|10001\n");
+        Table("GuideConfig/聊天表_TalkConfig",
+              "TalkId,StepIndex,ActorId,LayerIndex,ResPath,NameTagResPath,Move,TalkContent,"
+              "AudioPath",
+              "int,int,int,int,string,string,string,string,string",
+              "2,1,1,0,UI/Guide,UI/GuideTag,-300|0|0|0,,\n"
+              "2,2,1,0,,,,你好吗,Sound/Click\n"
+              "2,3,2,0,UI/Player,,,AB,\n");
+        world.Template("UIPrefab/Talk_HexGame/GuideTalk", R"({"name": "GuideTalk",
+            "components": [{"kind": "Animator", "fields": {"defaultState": "Heimu",
+              "states": [{"name": "Heimu", "length": 0.1}]}}],
+            "children": [{"name": "Controller", "components": [{"kind": "GuideTalkController",
+              "fields": {"talkText": {"ref": "Controller/TextBox"},
+                "ActorPrefab": "UIPrefab/Talk_HexGame/Actor",
+                "ActorRoot": {"ref": "Controller/Actors"},
+                "NameTagRoot": {"ref": "Controller/Tags"}, "NameTagY": 5}}],
+              "children": [{"name": "Actors"}, {"name": "Tags"},
+                {"name": "TextBox", "components": [{"kind": "GuideTalkText", "fields": {
+                  "ContextText": {"ref": "Controller/TextBox/Text"}, "SpreadSpeed": 0.1}}],
+                 "children": [{"name": "Text", "components": [{"kind": "RichText"}]}]}]}]})");
+        world.Template("UIPrefab/Talk_HexGame/Actor", R"({"name": "Actor", "components": [
+            {"kind": "GuideTalkActor", "fields": {"ImageActor": {"ref": "Image"}}}],
+            "children": [{"name": "Image", "components": [{"kind": "Image"}]}]})");
+        Table("MapConfig/Timeline资源表_TimelineResCfg", "Index,ResPath,GridPos,NeedDestroy",
+              "int,string,string,bool", "60001,Timeline/TL,0:0,1\n");
+        Table("MapConfig/Timeline事件表_TimelineEventCfg",
+              "Index,EventId,StartFrame,EventParams,PosIndex", "int,int,int,string,int",
+              "60001,1,6,2:120002,-1\n60001,2,12,1:0,-1\n60001,3,12,2:120002|bad,0\n"
+              "60001,4,600,2:120002,5\n");
+        world.Template("Timeline/TL", R"({"name": "TL",
+            "components": [{"kind": "Director", "fields": {"duration": 0.5}}],
+            "children": [{"name": "EventPosRoot", "children": [{"name": "pos0"}]}]})");
+        Table("MapConfig/动画事件表_AnimeEventCfg",
+              "Index,ResPath,DestroyTime,EventParams,EffectGridItem", "int,string,int,string,bool",
+              "20001,Effect/Fx,500,250:120002|0:120002,1\n20002,Effect/NoRoot,100,,1\n");
+        world.Template("Effect/Fx", R"({"name": "Fx", "children": [{"name": "Root"}]})");
+        world.Template("Effect/NoRoot", R"({"name": "NoRoot"})");
+    }
+
+    void Table(const std::string& path, const std::string& names, const std::string& types,
+               const std::string& rows) {
+        world.pkg.Write("CsvConfig/" + path + ".csv",
+                        "note\n" + names + "\n" + names + "\n" + types + "\n" + rows);
+    }
+
+    // The lines after start-up, without the log lines of grid events.
+    std::string Run(const std::string& script) {
+        world.pkg.Write("script.txt", "frames 1\n" + script);
+        std::ostringstream out, err;
+        const int status = app::Main({"run", "--script", (world.pkg.Root() / "script.txt").string(),
+                                      "--package", world.pkg.Root().string()},
+                                     out, err);
+        EXPECT_EQ(status, 0) << err.str();
+        std::istringstream in(out.str());
+        std::string kept;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"frame\":0") == std::string::npos &&
+                line.find("\"frame\":1,") == std::string::npos &&
+                line.find("位置:") == std::string::npos)
+                kept += line + "\n";
+        return kept;
+    }
+
+    testing_support::HexWorld world;
+};
+
+TEST_F(RunnerStoryTest, TalkEventPlaysTheDialogueByClicksAndRunsItsEndEvents) {
+    const std::string out = Run(std::string("event 0 0 110001\n") +
+                                "wait 0.25\n"  // the curtain (0.1 s), then 1 of 3 characters
+                                "dump talk sound\n"
+                                "click " +
+                                kText +
+                                "\n"  // during the reveal: nothing
+                                "wait 0.3\n"
+                                "dump talk\n"
+                                "click " +
+                                kText +
+                                "\n"
+                                "wait 0.3\n"
+                                "dump talk\n"
+                                "click " +
+                                kText +
+                                "\n"
+                                "frames 1\n"
+                                "wait 0.2\n"
+                                "dump talk sound items\n");
+    EXPECT_EQ(
+        out,
+        "{\"dump\":{\"frame\":16,\"time\":0.267,\"talk\":{\"talkId\":2,\"step\":2,"
+        "\"text\":\"你\",\"complete\":false,\"speaker\":1,\"nameTag\":\"UI/GuideTag\"},"
+        "\"sound\":{\"music\":\"Sound/Bgm\",\"loop\":true,\"effects\":[\"Sound/Click\"]}}}\n"
+        "{\"dump\":{\"frame\":35,\"time\":0.583,\"talk\":{\"talkId\":2,\"step\":2,"
+        "\"text\":\"你好吗\",\"complete\":true,\"speaker\":1,\"nameTag\":\"UI/GuideTag\"}}}\n"
+        "{\"dump\":{\"frame\":54,\"time\":0.9,\"talk\":{\"talkId\":2,\"step\":3,"
+        "\"text\":\"AB\",\"complete\":true,\"speaker\":2,\"nameTag\":null}}}\n"
+        "{\"log\":{\"frame\":54,\"level\":\"info\",\"text\":\"播放完毕\"}}\n"
+        "{\"stat\":{\"frame\":54,\"event\":\"CONVERSATION_END_2\",\"param\":null}}\n"
+        "{\"dump\":{\"frame\":68,\"time\":1.133,"
+        "\"items\":[{\"id\":1,\"pos\":[0,0],\"picking\":false}],\"talk\":null,"
+        "\"sound\":{\"music\":\"Sound/Bgm\",\"loop\":true,\"effects\":[\"Sound/Click\"]}}}\n");
+}
+
+TEST_F(RunnerStoryTest, TimelineFiresItsEventsAtTheirFramesAndPausesUntilResumed) {
+    const std::string out =
+        Run("event 0 0 60001\n"
+            "frames 13\n"
+            "dump timeline sound\n"
+            "wait 1\n"
+            "dump timeline\n"
+            "event 0 0 60000\n"
+            "wait 1\n"
+            "dump timeline sound\n");
+    EXPECT_EQ(out,
+              // Paused at frame 12, the event of the same frame still fires, one frame
+              // later; the event of frame 600 fires when the timeline ends.
+              R"({"log":{"frame":8,"level":"info","text":"timeline的事件类型:2 参数:120002"}}
+{"log":{"frame":14,"level":"info","text":"timeline的事件类型:1 参数:0"}}
+{"dump":{"frame":14,"time":0.233,"sound":{"music":"Sound/Bgm","loop":true,"effects":["Sound/Click"]},"timeline":{"id":60001,"time":0.2,"paused":true,"nextEvent":2}}}
+{"log":{"frame":15,"level":"info","text":"timeline的事件类型:2 参数:120002"}}
+{"log":{"frame":15,"level":"error","text":"Timeline事件表的EventParams配置有问题  index:2:120002|bad eventId为:3"}}
+{"dump":{"frame":74,"time":1.233,"timeline":{"id":60001,"time":0.2,"paused":true,"nextEvent":3}}}
+{"log":{"frame":93,"level":"info","text":"timeline的事件类型:2 参数:120002"}}
+{"dump":{"frame":134,"time":2.233,"sound":{"music":"Sound/Bgm","loop":true,"effects":["Sound/Click","Sound/Click"]},"timeline":null}}
+)");
+}
+
+TEST_F(RunnerStoryTest, AnimationEventCarriesTheItemAndBringsItBack) {
+    const std::string out =
+        Run("event 0 0 10001\n"
+            "event 0 0 20001\n"
+            "dump effects\n"
+            "wait 0.3\n"
+            "dump effects sound\n"
+            "wait 0.3\n"
+            "dump effects items\n"
+            "event 0 0 20002\n"
+            "dump effects\n");
+    EXPECT_EQ(
+        out,
+        R"({"dump":{"frame":19,"time":0.317,"effects":[{"uid":1,"path":"Effect/Fx","pos":[0,0],"carrying":{"kind":"item","pos":[0,0]}}],"sound":{"music":"Sound/Bgm","loop":true,"effects":["Sound/Click","Sound/Click"]}}}
+{"dump":{"frame":37,"time":0.617,"items":[{"id":1,"pos":[0,0],"picking":false}],"effects":[]}}
+{"log":{"frame":37,"level":"error","text":"特效没有Root节点,无法携带格子上的物体:Effect/NoRoot"}}
+{"dump":{"frame":37,"time":0.617,"effects":[{"uid":2,"path":"Effect/NoRoot","pos":[0,0],"carrying":null}]}}
+)");
+}
+
+}  // namespace
