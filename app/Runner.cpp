@@ -174,6 +174,15 @@ public:
                 engine::WebRequests::Wait(5);
                 if (!Frames(1)) break;
             }
+        } else if (c.name == "click") {
+            // Delivered in the next frame's input stage, where a finger's click would be.
+            std::string error;
+            const std::string path = c.args[0];
+            const int hook = engine::FrameLoop::AddHook(
+                engine::FrameLoop::Stage::PreUpdate, [&error, path] { error = ClickPath(path); });
+            Frames(1);
+            engine::FrameLoop::RemoveHook(hook);
+            if (!error.empty()) return error;
         } else if (c.name == "press" || c.name == "drag" || c.name == "release") {
             Pointer(c.name, {std::stof(c.args[0]), std::stof(c.args[1])});
         } else if (c.name == "tap") {
@@ -190,8 +199,6 @@ public:
             } else {
                 Pointer(c.name.substr(0, c.name.size() - 5), *p);
             }
-        } else if (c.name == "click") {
-            return Click(c.args[0]);
         } else if (c.name == "screenshot") {
             if (!RendersPixels()) return "screenshot needs a renderer: run with --render";
             std::string error;
@@ -216,34 +223,6 @@ private:
         const engine::Vec3 s =
             camera->WorldToScreenPoint(game::Hex_MapMgr::GetGridVertexPos(cell, corner));
         return engine::Vec2{s.x, s.y};
-    }
-
-    // A click on the UI element at a scene path: the click handlers of it, or of the
-    // nearest object above it that has any, receive it; then a frame runs.
-    std::string Click(const std::string& path) {
-        engine::SceneObject* target = engine::SceneManager::Find(path);
-        if (!target || !target->activeInHierarchy()) return "click: no active object at " + path;
-        // As a finger's: an element drawn with graphics that all refuse touches (a disabled
-        // confirm button) gets nothing.
-        if (RefusesTouches(*target)) {
-            Frames(1);
-            return {};
-        }
-        const engine::Ref<engine::SceneObject> ref(target);
-        for (engine::SceneObject* o = ref.Get(); o; o = o->parent()) {
-            bool handled = false;
-            for (const auto& comp : o->components()) {
-                auto* handler = dynamic_cast<engine::IPointerClickHandler*>(comp.get());
-                if (!handler || !comp->enabled()) continue;
-                engine::PointerEventData e;
-                e.pointerPress = o;
-                handler->OnPointerClick(e);
-                handled = true;
-            }
-            if (handled) break;
-        }
-        Frames(1);
-        return {};
     }
 
     // One pointer action ("press", "drag", "release") at a screen point, delivered in its

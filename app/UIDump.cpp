@@ -4,6 +4,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 #include "game/events/ResourceMgr.h"
 #include "game/ui/UIMgr.h"
 
@@ -33,21 +35,33 @@ engine::json::NodePtr UiSection() {
     return section;
 }
 
-bool RefusesTouches(const engine::SceneObject& o) {
-    bool anyGraphic = false;
-    bool takes = false;
-    const_cast<engine::SceneObject&>(o).Walk(
-        [&](engine::SceneObject& each) {
-            if (!each.activeInHierarchy()) return;
-            for (const auto& c : each.components())
-                if (const auto* g = dynamic_cast<const engine::Graphic*>(c.get());
-                    g && g->enabled()) {
-                    anyGraphic = true;
-                    takes = takes || g->raycastTarget;
-                }
-        },
-        false);
-    return anyGraphic && !takes;
+namespace {
+
+// Whether a finger could touch the element: a graphic that takes touches on it or below it.
+bool TakesTouches(const engine::SceneObject& o) {
+    for (const auto& c : o.components())
+        if (const auto* g = dynamic_cast<const engine::Graphic*>(c.get());
+            g && g->enabled() && g->raycastTarget)
+            return true;
+    for (const auto& child : o.children())
+        if (child->activeSelf() && TakesTouches(*child)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string ClickPath(const std::string& path) {
+    engine::SceneObject* o = engine::SceneManager::Find(path);
+    if (!o || !o->activeInHierarchy()) return "click: no active UI element at '" + path + "'";
+    if (!TakesTouches(*o)) return {};  // as a finger: the touch goes nowhere
+    engine::PointerEventData e;
+    if (const auto* rt = o->GetComponent<engine::RectTransform>()) {
+        const engine::Rect r = rt->ScreenRect();
+        e.position = e.pressPosition = r.center();
+    }
+    e.pointerPress = o;
+    engine::PointerEvents::ExecuteClick(o, e);
+    return {};
 }
 
 }  // namespace app

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "engine/json/Node.h"
+#include <string>
 
-namespace engine {
-class SceneObject;
-}
+#include "engine/json/Node.h"
 
 namespace app {
 
@@ -13,8 +11,9 @@ engine::json::NodePtr ResourcesSection();
 engine::json::NodePtr PanelsSection();
 engine::json::NodePtr UiSection();
 
-/// True when the element and what lies below it have graphics and none takes touches:
-/// the runner's `click` then reaches nothing, as a finger would not.
-bool RefusesTouches(const engine::SceneObject& o);
+/// The runner's `click PATH`: a click on the element at the scene path, as a finger would
+/// give it (nothing when the element takes no touches). An error text when there is no
+/// active element there.
+std::string ClickPath(const std::string& path);
 
 }  // namespace app

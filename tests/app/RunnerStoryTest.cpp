@@ -57,7 +57,8 @@ protected:
                 "ActorRoot": {"ref": "Controller/Actors"},
                 "NameTagRoot": {"ref": "Controller/Tags"}, "NameTagY": 5}}],
               "children": [{"name": "Actors"}, {"name": "Tags"},
-                {"name": "TextBox", "components": [{"kind": "GuideTalkText", "fields": {
+                {"name": "TextBox", "components": [{"kind": "Image"},
+                  {"kind": "GuideTalkText", "fields": {
                   "ContextText": {"ref": "Controller/TextBox/Text"}, "SpreadSpeed": 0.1}}],
                  "children": [{"name": "Text", "components": [{"kind": "RichText"}]}]}]}]})");
         world.Template("UIPrefab/Talk_HexGame/Actor", R"({"name": "Actor", "components": [
@@ -135,8 +136,8 @@ TEST_F(RunnerStoryTest, TalkEventPlaysTheDialogueByClicksAndRunsItsEndEvents) {
         "\"text\":\"你好吗\",\"complete\":true,\"speaker\":1,\"nameTag\":\"UI/GuideTag\"}}}\n"
         "{\"dump\":{\"frame\":54,\"time\":0.9,\"talk\":{\"talkId\":2,\"step\":3,"
         "\"text\":\"AB\",\"complete\":true,\"speaker\":2,\"nameTag\":null}}}\n"
-        "{\"log\":{\"frame\":54,\"level\":\"info\",\"text\":\"播放完毕\"}}\n"
-        "{\"stat\":{\"frame\":54,\"event\":\"CONVERSATION_END_2\",\"param\":null}}\n"
+        "{\"log\":{\"frame\":55,\"level\":\"info\",\"text\":\"播放完毕\"}}\n"
+        "{\"stat\":{\"frame\":55,\"event\":\"CONVERSATION_END_2\",\"param\":null}}\n"
         "{\"dump\":{\"frame\":68,\"time\":1.133,"
         "\"items\":[{\"id\":1,\"pos\":[0,0],\"picking\":false}],\"talk\":null,"
         "\"sound\":{\"music\":\"Sound/Bgm\",\"loop\":true,\"effects\":[\"Sound/Click\"]}}}\n");

@@ -76,7 +76,7 @@ TEST_F(UIRunnerTest, ButtonsOfAnEventPanelRunTheirEvents) {
 
 TEST_F(UIRunnerTest, ClickOnNothingIsAScriptError) {
     const std::string out = Run("frames 1\nclick UIRoot/PanelRoot/Nowhere\n", 2);
-    EXPECT_NE(out.find("click: no active object at UIRoot/PanelRoot/Nowhere"), std::string::npos)
+    EXPECT_NE(out.find("no active UI element at 'UIRoot/PanelRoot/Nowhere'"), std::string::npos)
         << out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/assets/Package.h"
+#include "engine/audio/Audio.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -54,6 +55,8 @@ TEST(VideoPlayer, PlaysToATextureAndReportsTheEnd) {
     int ends = 0;
     player->loopPointReached = [&](VideoPlayer&) { ++ends; };
     ASSERT_TRUE(player->Play());
+    // The clip's sound file beside it plays with it.
+    EXPECT_EQ(Audio::TakePlayedEffects(), std::vector<std::string>{"Video/Opening_audio"});
     for (int i = 0; i < 50; ++i)  // 0.83 s of game time: the pictures of 0 s to 0.8 s
         FrameLoop::RunFrame(1.0f / 60);
     EXPECT_EQ(player->frame(), 13);
