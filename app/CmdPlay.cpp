@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/CanvasDraw.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -74,6 +75,7 @@ int PlayInWindow(PlayOptions& o, std::unique_ptr<engine::Window> window, std::os
         return 1;
     }
     engine::Renderer::SetBackend(std::move(backend));
+    engine::InstallCanvasDrawing();
     o.run.window = true;
     o.run.screen = window->drawableSize();
     GameSession session;

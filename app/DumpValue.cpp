@@ -16,6 +16,11 @@ bool IsWhole(double rounded) {
 }
 }  // namespace
 
+engine::json::NodePtr DumpCell(engine::Int2 pos) {
+    using engine::json::Node;
+    return Node::NewArray({Node::NewInt(pos.x), Node::NewInt(pos.y)});
+}
+
 engine::json::NodePtr DumpNumber(double value) {
     using engine::json::Node;
     if (!std::isfinite(value)) return Node::NewNull();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/json/Node.h"
 
 namespace app {
@@ -11,6 +12,9 @@ namespace app {
 engine::json::NodePtr DumpNumber(double value);
 /// The text of DumpNumber(value), appended to `out`.
 void AppendDumpNumber(double value, std::string& out);
+
+/// A cell as the dumps print it: [x, y].
+engine::json::NodePtr DumpCell(engine::Int2 pos);
 
 /// One compact JSON line of the runner, printed with the game's printer.
 std::string DumpLine(const engine::json::Node& value);

@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasDraw.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/ProcessState.h"
 #include "game/services/LogAutomation.h"
@@ -121,6 +122,7 @@ bool GameSession::BeginRendering(const RunOptions& options, std::ostream& err) {
     } else {
         engine::Renderer::SetBackend(std::make_unique<engine::NullRenderBackend>());
     }
+    engine::InstallCanvasDrawing();
     m_renderHook = engine::FrameLoop::AddHook(engine::FrameLoop::Stage::Render, [this] {
         // The window's size is the screen; --screen fixes it for the run.
         engine::Renderer::RenderFrame(engine::Input::screenSize());

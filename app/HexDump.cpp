@@ -19,10 +19,6 @@ namespace {
 using engine::json::Node;
 using engine::json::NodePtr;
 
-NodePtr Cell(engine::Int2 pos) {
-    return Node::NewArray({Node::NewInt(pos.x), Node::NewInt(pos.y)});
-}
-
 NodePtr Point(engine::Vec3 v) {
     return Node::NewArray({DumpNumber(v.x), DumpNumber(v.y), DumpNumber(v.z)});
 }
@@ -39,7 +35,7 @@ NodePtr CellsSection() {
         const game::HexGrid* grid = map.GetGridByGridId({row.PosX, row.PosY});
         if (!grid) continue;
         const NodePtr cell = Node::NewTable();
-        cell->Set("pos", Cell(grid->GridPos));
+        cell->Set("pos", DumpCell(grid->GridPos));
         cell->Set("type", Node::NewInt(grid->GridType));
         cell->Set("ground", Node::NewInt(static_cast<int>(grid->GroundStatus)));
         cell->Set("cloud", Node::NewInt(static_cast<int>(grid->CloudStatus)));
@@ -58,10 +54,10 @@ NodePtr ActorsSection() {
         const NodePtr a = Node::NewTable();
         const bool item = dynamic_cast<const game::GridItemBase*>(actor) != nullptr;
         a->Set("kind", Node::NewString(item ? "item" : "building"));
-        a->Set("pos", Cell(actor->GridPos));
+        a->Set("pos", DumpCell(actor->GridPos));
         const NodePtr area = Node::NewArray();
         for (engine::Int2 pos : actor->GetArea())
-            area->Add(Cell(pos));
+            area->Add(DumpCell(pos));
         a->Set("area", area);
         actors->Add(a);
     }
@@ -75,7 +71,7 @@ NodePtr ItemsSection() {
         if (!item) continue;
         const NodePtr i = Node::NewTable();
         i->Set("id", Node::NewInt(item->Config() ? item->Config()->Index : 0));
-        i->Set("pos", Cell(item->GridPos));
+        i->Set("pos", DumpCell(item->GridPos));
         i->Set("picking", Node::NewBool(item->Picking()));
         items->Add(i);
     }

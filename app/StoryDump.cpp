@@ -13,16 +13,9 @@
 #include "game/ui/GuideTalk.h"
 
 namespace app {
-namespace {
 
 using engine::json::Node;
 using engine::json::NodePtr;
-
-NodePtr Cell(engine::Int2 pos) {
-    return Node::NewArray({Node::NewInt(pos.x), Node::NewInt(pos.y)});
-}
-
-}  // namespace
 
 NodePtr EffectsSection() {
     const NodePtr effects = Node::NewArray();
@@ -37,9 +30,9 @@ NodePtr EffectsSection() {
             carrying->Set(
                 "kind",
                 Node::NewString(dynamic_cast<const game::GridItemBase*>(a) ? "item" : "building"));
-            carrying->Set("pos", Cell(a ? a->GridPos : data->gridPos));
+            carrying->Set("pos", DumpCell(a ? a->GridPos : data->gridPos));
         }
-        e->Set("pos", Cell(data->cell));
+        e->Set("pos", DumpCell(data->cell));
         e->Set("carrying", carrying);
         effects->Add(e);
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LargeTables.h"
 #include "engine/assets/Package.h"
 #include "engine/core/Log.h"
 #include "game/config/CsvManager.h"
@@ -18,8 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kRows = 100000;
 
 struct GeneratedPackage {
     fs::path root;
@@ -30,23 +29,7 @@ struct GeneratedPackage {
         std::string pattern = (fs::temp_directory_path() / "greenhex-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         root = pattern;
-        fs::copy(GREENHEX_SOURCE_DIR "/content", root, fs::copy_options::recursive);
-        // A map of 100,000 cells in rows of 400, and one grid event per cell.
-        std::string map =
-            "地图\nPosX,PosY,GridType,GridStatus,CloudStatus,SpecificBuildType,ItemPath\n"
-            "列,行,地块类型,地面状态,云状态,指定建筑,物品路径\nint,int,int,int,int,string,string\n";
-        for (int i = 0; i < kRows; ++i)
-            map += std::to_string(i % 400 - 200) + "," + std::to_string(i / 400 - 125) + "," +
-                   std::to_string(1 + i % 2) + "," + std::to_string(i % 3) + "," +
-                   std::to_string(i % 5) + "," + (i % 7 == 0 ? "101|109" : "") + ",\n";
-        Write("CsvConfig/MapConfig/地图表_MapInfoCfg.csv", map);
-        std::string events =
-            "格子事件\nIndex,UseLocalPos,Grids,EventData\n事件id,相对位置,区域,事件\n"
-            "int,bool,string,string\n";
-        for (int i = 0; i < kRows; ++i)
-            events += std::to_string(10000 + i) + "," + std::to_string(i % 2) + "," +
-                      std::to_string(1 + i % 4) + (i % 3 == 0 ? ",1:1|2:0\n" : ",2:0\n");
-        Write("CsvConfig/MapConfig/格子事件表_GridEventCfg.csv", events);
+        bench_support::WriteLargeTables(root);
         for (const auto& entry : fs::recursive_directory_iterator(root / "CsvConfig")) {
             if (entry.path().extension() != ".csv") continue;
             files.push_back(entry.path());
@@ -58,9 +41,6 @@ struct GeneratedPackage {
         engine::Package::SetCurrent(nullptr);
         std::error_code ec;
         fs::remove_all(root, ec);
-    }
-    void Write(const std::string& rel, const std::string& text) const {
-        std::ofstream(root / rel, std::ios::binary) << text;
     }
 };
 
@@ -117,7 +97,8 @@ void BM_CsvManagerInit(benchmark::State& state) {
     }
     const auto* map =
         manager.GetCsv<CsvHelper::CsvMapInfoConfig>(CsvHelper::eCsvType::MapInfoConfig);
-    if (map == nullptr || map->GetAllData().Count() != static_cast<size_t>(kRows))
+    if (map == nullptr ||
+        map->GetAllData().Count() != static_cast<size_t>(bench_support::kLargeRows))
         state.SkipWithError("the map table did not load");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(p.bytes));

@@ -1,0 +1,47 @@
+#include "engine/ui/CanvasDraw.h"
+
+#include <vector>
+
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+void DrawCanvases(DrawList2D& list) {
+    static std::vector<Canvas::DrawItem> items;  // reused from frame to frame
+    items.clear();
+    Canvas::CollectDrawItems(items);
+    std::shared_ptr<Font> font;
+    for (const Canvas::DrawItem& item : items) {
+        const Graphic* g = item.graphic;
+        if (const auto* text = dynamic_cast<const Text*>(g)) {
+            if (!font) font = Font::Default();
+            if (!font || text->text.empty()) continue;
+            const Canvas* canvas = text->sceneObject().GetComponentInParent<Canvas>();
+            const float scale = canvas ? canvas->scaleFactor() : 1;
+            TextDraw::Style style;
+            style.size = std::max(4, static_cast<int>(static_cast<float>(text->fontSize) * scale));
+            style.color = text->color;
+            style.maxWidth = item.screen.width;
+            style.rich = text->richText;
+            TextDraw::Draw(&list, *font, text->text, {item.screen.x, item.screen.yMax()}, style);
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
+            list.AddQuad(item.screen, raw->uvRect, raw->color, raw->texture);
+        } else if (const auto* image = dynamic_cast<const Image*>(g)) {
+            std::shared_ptr<const Texture> texture;
+            if (image->sprite) texture = Textures::Load(image->sprite->path);
+            list.AddQuad(item.screen, {0, 0, 1, 1}, image->color, texture);
+        }
+    }
+}
+
+void InstallCanvasDrawing() {
+    Renderer::AddOverlay(DrawCanvases);
+}
+
+}  // namespace engine
