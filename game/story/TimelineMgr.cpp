@@ -59,6 +59,10 @@ void TimelineMgr::PlayTimeline(int timelineId) {
         m_startAfterEnd = timelineId;
         return;
     }
+    StartTimeline(timelineId);
+}
+
+void TimelineMgr::StartTimeline(int timelineId) {
     if (director) OnTimelineEnd();
     lastTime = 0;
     const auto* res = CsvManager::GetInstance().GetCsv<CsvHelper::CsvTimelineResConfig>(
@@ -146,7 +150,7 @@ void TimelineMgr::OnTimelineEnd() {
     timeLineGo = nullptr;
     if (const int next = m_startAfterEnd) {
         m_startAfterEnd = 0;
-        PlayTimeline(next);
+        StartTimeline(next);
     }
 }
 

@@ -47,8 +47,9 @@ private:
     TimelineMgr() = default;
 
     engine::Vec3 MarkerPosition(int posIndex) const;
-    bool m_ending = false;    // inside OnTimelineEnd
-    int m_startAfterEnd = 0;  // a timeline asked for by an event fired while ending
+    void StartTimeline(int timelineId);  // PlayTimeline without its log line
+    bool m_ending = false;               // inside OnTimelineEnd
+    int m_startAfterEnd = 0;             // a timeline asked for by an event fired while ending
 };
 
 }  // namespace game

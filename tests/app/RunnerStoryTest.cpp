@@ -4,16 +4,10 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "support/GuideTalkPackage.h"
 #include "support/HexWorld.h"
 
 namespace {
-
-// A 2 x 3 PNG: sprites read only its header.
-constexpr char kPng[] =
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00"
-    "\x00\x03\x08\x06\x00\x00\x00\xb9\xea\xde\x81\x00\x00\x00\x0e\x49\x44\x41\x54\x78\x9c\x63"
-    "\xf8\x0f\x05\x0c\x18\x0c\x00\x42\xe6\x17\xe9\x3b\xe2\x57\xe4\x00\x00\x00\x00\x49\x45\x4e"
-    "\x44\xae\x42\x60\x82";
 
 constexpr const char* kText = "UIRoot/PanelRoot/GuideTalk(Clone)/Controller/TextBox";
 
@@ -34,9 +28,6 @@ protected:
                           {"name": "Audio", "components": [{"kind": "AudioSource"}]})");
         world.pkg.Write("Sound/Bgm.wav", "RIFF");
         world.pkg.Write("Sound/Click.wav", "RIFF");
-        world.pkg.Write("UI/Guide.png", std::string(kPng, sizeof(kPng) - 1));
-        world.pkg.Write("UI/GuideTag.png", std::string(kPng, sizeof(kPng) - 1));
-        world.pkg.Write("UI/Player.png", std::string(kPng, sizeof(kPng) - 1));
         Table("MapConfig/音效事件表_SoundEventCfg", "EventId,SoundType,ResPath,Loop",
               "int,int,string,bool", "120001,0,Sound/Bgm,1\n120002,1,Sound/Click,0\n");
         Table("GuideConfig/聊天事件表_TalkEventConfig", "EventId,TalkId,EndEvents",
@@ -48,28 +39,15 @@ protected:
               "2,1,1,0,UI/Guide,UI/GuideTag,-300|0|0|0,,\n"
               "2,2,1,0,,,,你好吗,Sound/Click\n"
               "2,3,2,0,UI/Player,,,AB,\n");
-        world.Template("UIPrefab/Talk_HexGame/GuideTalk", R"({"name": "GuideTalk",
-            "components": [{"kind": "Animator", "fields": {"defaultState": "Heimu",
-              "states": [{"name": "Heimu", "length": 0.1}]}}],
-            "children": [{"name": "Controller", "components": [{"kind": "GuideTalkController",
-              "fields": {"talkText": {"ref": "Controller/TextBox"},
-                "ActorPrefab": "UIPrefab/Talk_HexGame/Actor",
-                "ActorRoot": {"ref": "Controller/Actors"},
-                "NameTagRoot": {"ref": "Controller/Tags"}, "NameTagY": 5}}],
-              "children": [{"name": "Actors"}, {"name": "Tags"},
-                {"name": "TextBox", "components": [{"kind": "Image"},
-                  {"kind": "GuideTalkText", "fields": {
-                  "ContextText": {"ref": "Controller/TextBox/Text"}, "SpreadSpeed": 0.1}}],
-                 "children": [{"name": "Text", "components": [{"kind": "RichText"}]}]}]}]})");
-        world.Template("UIPrefab/Talk_HexGame/Actor", R"({"name": "Actor", "components": [
-            {"kind": "GuideTalkActor", "fields": {"ImageActor": {"ref": "Image"}}}],
-            "children": [{"name": "Image", "components": [{"kind": "Image"}]}]})");
+        testing_support::WriteGuideTalkTemplates(world.pkg);
         Table("MapConfig/Timeline资源表_TimelineResCfg", "Index,ResPath,GridPos,NeedDestroy",
-              "int,string,string,bool", "60001,Timeline/TL,0:0,1\n");
+              "int,string,string,bool",
+              "60001,Timeline/TL,0:0,1\n60002,Timeline/TL,0:0,0\n60003,Timeline/TL,0:0,1\n"
+              "60004,Timeline/Missing,0:0,1\n");
         Table("MapConfig/Timeline事件表_TimelineEventCfg",
               "Index,EventId,StartFrame,EventParams,PosIndex", "int,int,int,string,int",
               "60001,1,6,2:120002,-1\n60001,2,12,1:0,-1\n60001,3,12,2:120002|bad,0\n"
-              "60001,4,600,2:120002,5\n");
+              "60001,4,600,2:120002,5\n60002,1,0,2:120002,-1\n60003,1,999,2:60002,-1\n");
         world.Template("Timeline/TL", R"({"name": "TL",
             "components": [{"kind": "Director", "fields": {"duration": 0.5}}],
             "children": [{"name": "EventPosRoot", "children": [{"name": "pos0"}]}]})");
@@ -184,6 +162,19 @@ TEST_F(RunnerStoryTest, AnimationEventCarriesTheItemAndBringsItBack) {
 {"dump":{"frame":37,"time":0.617,"items":[{"id":1,"pos":[0,0],"picking":false}],"effects":[]}}
 {"log":{"frame":37,"level":"error","text":"特效没有Root节点,无法携带格子上的物体:Effect/NoRoot"}}
 {"dump":{"frame":37,"time":0.617,"effects":[{"uid":2,"path":"Effect/NoRoot","pos":[0,0],"carrying":null}]}}
+)");
+}
+
+TEST_F(RunnerStoryTest, TimelineStartedAtAnEndStartsAfterTheEnd) {
+    const std::string out =
+        Run("event 0 0 60004\n"  // a template that does not exist: nothing plays
+            "event 0 0 60003\n"
+            "wait 0.6\n"  // ends at 0.5 s; its pending event starts 60002
+            "dump timeline\n");
+    EXPECT_EQ(out, R"({"log":{"frame":32,"level":"info","text":"timeline的事件类型:2 参数:60002"}}
+{"log":{"frame":32,"level":"info","text":"播放timeline:60002"}}
+{"log":{"frame":33,"level":"info","text":"timeline的事件类型:2 参数:120002"}}
+{"dump":{"frame":37,"time":0.617,"timeline":{"id":60002,"time":0.083,"paused":false,"nextEvent":-1}}}
 )");
 }
 

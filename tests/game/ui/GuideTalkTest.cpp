@@ -1,0 +1,112 @@
+#include "game/ui/GuideTalk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "game/events/GridEventMgr.h"
+#include "support/GuideTalkPackage.h"
+#include "support/HexWorld.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using engine::SceneObject;
+using game::GuideTalkActor;
+using game::GuideTalkController;
+
+// Talk 5: actor 1 moves in (layer 3), speaks; actor 2 appears and speaks; actor 1 again.
+class GuideTalkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        world.Map("0,0,1,0,0,,\n");
+        world.GridRes("1,,,,,,,,,,,,\n");
+        testing_support::WriteGuideTalkTemplates(world.pkg);
+        Table("GuideConfig/聊天事件表_TalkEventConfig", "EventId,TalkId,EndEvents",
+              "int,int,string", "110005,5,\n");
+        Table("GuideConfig/聊天表_TalkConfig",
+              "TalkId,StepIndex,ActorId,LayerIndex,ResPath,NameTagResPath,Move,TalkContent,"
+              "AudioPath",
+              "int,int,int,int,string,string,string,string,string",
+              "5,1,1,3,UI/Guide,UI/GuideTag,10|20|0|0,,\n"
+              "5,2,1,0,,,,一,\n"
+              "5,3,2,0,UI/Player,UI/GuideTag,,二,\n"
+              "5,4,1,0,,,,三,\n");
+        world.Start([](game::HexGameStarter&) {
+            auto* root = SceneObject::Create("UIRoot");
+            root->AddComponent<engine::Canvas>();
+            SceneObject::Create("PanelRoot", root);
+        });
+        game::GridEventMgr::GetInstance().DoEvent({0, 0}, 110005);
+        Frames(20);  // the curtain, then the first line revealed
+        talk = engine::SceneManager::FindObjectOfType<GuideTalkController>();
+    }
+    void Table(const std::string& path, const std::string& names, const std::string& types,
+               const std::string& rows) {
+        world.pkg.Write("CsvConfig/" + path + ".csv",
+                        "note\n" + names + "\n" + names + "\n" + types + "\n" + rows);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine::FrameLoop::RunFrame(1.0f / 60);
+    }
+    GuideTalkActor* Actor(int id) { return talk->ActorMap.at(id).Get(); }
+    void Tap() {
+        talk->talkText->HandleClick();
+        Frames(30);  // highlight animations (0.2 s) and the next line
+    }
+
+    testing_support::HexWorld world;
+    GuideTalkController* talk = nullptr;
+};
+
+TEST_F(GuideTalkTest, SpeakersAreHighlightedWithTheirNameTagsInTurn) {
+    ASSERT_NE(talk, nullptr);
+    GuideTalkActor* first = Actor(1);
+    EXPECT_EQ(first->sceneObject().localPosition().x, 10);  // the move step, at once
+    EXPECT_EQ(first->SiblingIndexCache, 3);
+    struct Expect {
+        int step;
+        int speaker;
+        bool firstLit, secondLit;
+        bool firstTag, secondTag;
+    };
+    const Expect steps[] = {
+        {2, 1, true, false, true, false},
+        {3, 2, false, true, false, true},
+        {4, 1, true, false, true, false},
+    };
+    for (const Expect& e : steps) {
+        SCOPED_TRACE(e.step);
+        if (e.step > 2) Tap();
+        EXPECT_EQ(talk->StepIndex, e.step);
+        EXPECT_EQ(talk->CurrentActor->ActorId, e.speaker);
+        EXPECT_EQ(Actor(1)->isHighlight, e.firstLit);
+        EXPECT_EQ(Actor(1)->NameTag->sceneObject().activeSelf(), e.firstTag);
+        if (talk->ActorMap.count(2)) {
+            EXPECT_EQ(Actor(2)->isHighlight, e.secondLit);
+            EXPECT_EQ(Actor(2)->NameTag->sceneObject().activeSelf(), e.secondTag);
+            EXPECT_EQ(Actor(2)->NameTag->sceneObject().name(), "名字2");
+        }
+    }
+    // Un-highlighted: the template's normal scale and tint (0.9, grey by default).
+    EXPECT_FLOAT_EQ(Actor(2)->ImageActor->sceneObject().localScale().x, 0.9f);
+    EXPECT_FLOAT_EQ(Actor(2)->ImageActor->color.r, 0.5f);
+    EXPECT_FLOAT_EQ(Actor(1)->ImageActor->color.r, 1);
+    EXPECT_EQ(Actor(1)->sceneObject().name(), "Actor1");
+}
+
+TEST_F(GuideTalkTest, MissingSpriteIsReportedAndTheDialogueGoesOn) {
+    testing_support::LogCapture log;
+    Actor(1)->UpdateActorImage("UI/Nothing");
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("UI/Nothing"), std::string::npos);
+    Tap();
+    EXPECT_EQ(talk->StepIndex, 3);
+}
+
+}  // namespace
