@@ -31,7 +31,7 @@ struct World {
               "Index,Name,UpLevelType,MaxLevel,CanBattle,CanDestory,ProductRes,MaxNumByLevel,"
               "GridCount,ResIcon,DamagedEvents\na,b,c,d,e,f,g,h,i,j,k\n"
               "int,string,int,int,bool,bool,bool,string,int,string,string\n",
-              "1,Farm,0,3,0,0,0,,1,,\n7,Store,0,2,0,0,0,,7,,\n");
+              "1,Farm,0,3,0,0,0,1:1,1,,\n7,Store,0,2,0,0,0,1:1,7,,\n");
         Table("BuildConfig/建筑建造信息表_BuildCostCfg",
               "Index,Level,RelyBuildings,BuildCostRes,RemoveGainRes,ResPath,Scale\n"
               "a,b,c,d,e,f,g\nint,int,string,string,string,string,int\n",

@@ -9,6 +9,7 @@
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
 #include "game/buildings/BuildingBase.h"
+#include "game/buildings/GridMasks.h"
 #include "game/buildings/PreBuildMgr.h"
 #include "game/config/CsvBuildBaseConfig.h"
 #include "game/config/CsvBuildCostConfig.h"
@@ -56,11 +57,6 @@ const CsvHelper::BuildFixData* FixEntry(int type, int level) {
 
 engine::Vec3 TouchedGround(const engine::PointerEventData& e) {
     return ResolutionMgr::GetInstance().ScreenPos2PlanePos(e.position);
-}
-
-engine::Vec3 CameraForward() {
-    const engine::Camera* cam = CameraMgr::GetInstance().mainCam.Get();
-    return cam ? cam->sceneObject().forward() : engine::Vec3{0, 0, 1};
 }
 
 }  // namespace
@@ -380,18 +376,11 @@ void BuildMgr::InitGridMask() {
     if (MaskMatList.empty())
         for (const char* path : kMaskMats)
             MaskMatList.push_back(engine::Materials::Load(path));
-    auto* root = engine::SceneObject::Create("MaskRoot");
-    root->SetPosition(CameraForward() * -0.5f);
-    MaskRoot = root;
+    std::vector<MadeMask> made;
+    MaskRoot = MakeGridMasks(0.5f, made);
     GridMasks.clear();
-    for (int i = 0; i < 7; ++i) {
-        engine::SceneObject* mask =
-            engine::Templates::Instantiate("GridRes/GridMask/GridMask", root);
-        if (!mask) mask = engine::SceneObject::Create("GridMask", root);  // error already logged
-        mask->SetLocalPosition({0, 0, 0});
-        mask->SetActive(false);
-        GridMasks.push_back({mask, mask->GetComponentInChildren<engine::MeshRenderer>(true)});
-    }
+    for (const MadeMask& m : made)
+        GridMasks.push_back({m.maskGo, m.render});
 }
 
 void BuildMgr::HideAllMask() {

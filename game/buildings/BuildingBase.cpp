@@ -5,6 +5,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/timeline/Director.h"
@@ -142,6 +143,12 @@ void BuildingBase::UpdateBuildingGO() {
     buildGo = model;
     UpdateBuildingGOPosition();
     ResolutionMgr::SetLayer(model, isPreBuild ? SLG_PreBuilding : SLG_Building, true);
+    // The building shader highlights a preview through its switch.
+    for (engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        const engine::Material* own = r->activeMaterial();
+        if (own && own->shader == "Building_Unlitv1.2")
+            r->material()->SetFloat("_BuildSwitch", isPreBuild ? 1.0f : 0.0f);
+    }
 }
 
 void BuildingBase::UpdateBuildingGOPosition() {

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/buildings/BuildMgr.h"
 #include "game/buildings/BuildingBase.h"
+#include "game/buildings/GridMasks.h"
 #include "game/city/CommonBuildingUI.h"
 #include "game/events/GridEventMgr.h"
 #include "game/events/ResourceMgr.h"
@@ -89,20 +90,11 @@ void PreBuildMgr::InitGridMask() {
     if (MaskMatList.empty())
         for (const char* path : {"GridRes/GridMask/GreenMat", "GridRes/GridMask/RedMat"})
             MaskMatList.push_back(engine::Materials::Load(path));
-    const engine::Camera* cam = CameraMgr::GetInstance().mainCam.Get();
-    const engine::Vec3 forward = cam ? cam->sceneObject().forward() : engine::Vec3{0, 0, 1};
-    auto* root = engine::SceneObject::Create("MaskRoot");
-    root->SetPosition(forward * -MaskHeight);
-    MaskRoot = root;
+    std::vector<MadeMask> made;
+    MaskRoot = MakeGridMasks(MaskHeight, made);
     GridMasks.clear();
-    for (int i = 0; i < 7; ++i) {
-        engine::SceneObject* mask =
-            engine::Templates::Instantiate("GridRes/GridMask/GridMask", root);
-        if (!mask) mask = engine::SceneObject::Create("GridMask", root);  // error already logged
-        mask->SetLocalPosition({0, 0, 0});
-        mask->SetActive(false);
-        GridMasks.push_back({mask, mask->GetComponentInChildren<engine::MeshRenderer>(true)});
-    }
+    for (const MadeMask& m : made)
+        GridMasks.push_back({m.maskGo, m.render});
 }
 
 void PreBuildMgr::HideAllMask() {

@@ -29,7 +29,7 @@ protected:
               "Index,Name,UpLevelType,MaxLevel,CanBattle,CanDestory,ProductRes,MaxNumByLevel,"
               "GridCount,ResIcon,DamagedEvents\na,b,c,d,e,f,g,h,i,j,k\n"
               "int,string,int,int,bool,bool,bool,string,int,string,string\n",
-              "1,Farm,0,3,0,0,0,,1,,\n");
+              "1,Farm,0,3,0,0,0,1:1,1,,\n");
         Table("BuildConfig/建筑建造信息表_BuildCostCfg",
               "Index,Level,RelyBuildings,BuildCostRes,RemoveGainRes,ResPath,Scale\n"
               "a,b,c,d,e,f,g\nint,int,string,string,string,string,int\n",
@@ -46,9 +46,18 @@ protected:
           "children": [{"name": "Root", "children": [
             {"name": "Yes", "components": [{"kind": "Image"}]},
             {"name": "No", "components": [{"kind": "Image"}]}]}]})");
+        Table("MapConfig/界面事件表_PanelEventCfg",
+              "Index,ResPath,EventType\na,b,c\nint,string,int\n", "90001,UI/Guide,0\n");
+        world.Template("UI/Guide", R"({"name": "Guide", "components": [
+            {"kind": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+             "sizeDelta": [0, 0]}},
+            {"kind": "Image"},
+            {"kind": "GuideMergeBuilding", "fields": {"Start": [0, 0], "End": [1, 0]}}]})");
         world.Playable("", "[]",
                        R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
-                           "children": [{"name": "PanelRoot"}]})");
+                           "children": [{"name": "PanelRoot", "components": [
+                             {"kind": "RectTransform", "fields": {"anchorMin": [0, 0],
+                              "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]}]})");
     }
     void Table(const std::string& path, const std::string& header, const std::string& rows) {
         world.pkg.Write("CsvConfig/" + path + ".csv", "note\n" + header + rows);
@@ -104,6 +113,32 @@ TEST_F(BuildRunnerTest, APreviewIsDraggedAndConfirmedOrRefused) {
     EXPECT_NE(out.find("\"buildings\":[{\"uid\":0,\"type\":1,\"level\":1,"), std::string::npos)
         << out;
     EXPECT_NE(out.find("\"resources\":{\"1\":90}"), std::string::npos) << out;
+}
+
+TEST_F(BuildRunnerTest, TheMergeGuideLetsOnlyItsScriptedDragThrough) {
+    const std::string out =
+        Run("frames 1\nevent 0 0 80001\nevent 1 0 80001\nevent 2 1 80001\nevent 0 0 90001\n"
+            "frames 1\n"
+            // A drag from another cell is held back by the overlay.
+            "press-cell 2 1\ndrag-cell 3 1\nrelease-cell 3 1\ndump buildings ui\n"
+            // From Start, released one cell short of End: back to Start, the overlay stays.
+            "press-cell 0 0\ndrag-cell 0 1\nrelease-cell 0 1\ndump buildings ui\n"
+            // From Start onto End, where an equal farm stands: merged, the overlay goes.
+            "press-cell 0 0\ndrag-cell 1 0\nrelease-cell 1 0\nframes 1\ndump buildings ui\n");
+    std::istringstream lines(out);
+    std::string held, shortOfEnd, merged;
+    std::getline(lines, held);
+    std::getline(lines, shortOfEnd);
+    std::getline(lines, merged);
+    EXPECT_NE(held.find("\"uid\":2,\"type\":1,\"level\":1,\"damaged\":false,\"pos\":[2,1]"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(shortOfEnd.find("\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,\"pos\":[0,0]"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(shortOfEnd.find("\"ui\":[\"Guide(Clone)\"]"), std::string::npos) << out;
+    EXPECT_NE(merged.find("{\"uid\":1,\"type\":1,\"level\":2,"), std::string::npos) << out;
+    EXPECT_NE(merged.find("\"ui\":[]"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
 #include "game/buildings/BuildingBase.h"
 #include "game/buildings/PreBuildMgr.h"
 #include "game/events/GridEventMgr.h"
@@ -52,7 +54,8 @@ protected:
               "Index,Name,UpLevelType,MaxLevel,CanBattle,CanDestory,ProductRes,MaxNumByLevel,"
               "GridCount,ResIcon,DamagedEvents\na,b,c,d,e,f,g,h,i,j,k\n"
               "int,string,int,int,bool,bool,bool,string,int,string,string\n",
-              "1,Farm,0,3,0,0,0,,1,,70001\n3,Tower,0,2,0,0,0,,3,,\n7,Store,0,2,0,0,0,,7,,\n");
+              "1,Farm,0,3,0,0,0,1:1,1,,70001\n3,Tower,0,2,0,0,0,1:1,3,,\n7,Store,0,2,0,0,0,1:1,7,,"
+              "\n");
         Table("BuildConfig/建筑建造信息表_BuildCostCfg",
               "Index,Level,RelyBuildings,BuildCostRes,RemoveGainRes,ResPath,Scale\n"
               "a,b,c,d,e,f,g\nint,int,string,string,string,string,int\n",
@@ -67,7 +70,10 @@ protected:
               "int,int,int,bool,bool,string,string\n",
               "80001,1,1,1,0,,\n80002,3,1,0,1,2|2,70003\n");
         world.PlayerEvents("70001,2:1\n70002,3:1\n70003,2:1\n");
-        for (const char* m : {"M/Farm1", "M/Farm2", "M/Tower", "M/Store", "M/Broken"})
+        world.pkg.Write("M/BuildMat.json", R"({"shader": "Building_Unlitv1.2"})");
+        world.Template("M/Tower", R"({"name": "Tower", "children": [{"name": "Body",
+            "components": [{"kind": "MeshRenderer", "fields": {"material": "M/BuildMat"}}]}]})");
+        for (const char* m : {"M/Farm1", "M/Farm2", "M/Store", "M/Broken"})
             world.Template(m, std::string("{\"name\": \"") + m + "\"}");
         world.Start([](game::HexGameStarter& s) { s.MergeEvents = {70003}; });
     }
@@ -250,6 +256,21 @@ TEST_F(BuildTest, PreviewRingSearchAndConfirm) {
     EXPECT_EQ(ResourceMgr::GetInstance().GetResCount(1), 95);  // cost 5 taken
     EXPECT_EQ(Hex_MapMgr::GetInstance().GetActorByGridPos(centre + Int2{0, 1}),
               Mgr().AllBuildings().back());
+}
+
+TEST_F(BuildTest, PreviewModelsAreRaisedOnTheirLayerWithTheShaderSwitch) {
+    game::PreBuildMgr& pre = game::PreBuildMgr::GetInstance();
+    pre.PreBuildOnGrid(3, 1, {0, 0});
+    ASSERT_TRUE(pre.curPreBuild);
+    auto model = [&] { return pre.curPreBuild->buildGo.Get(); };
+    auto* renderer = model()->GetComponentInChildren<engine::MeshRenderer>();
+    EXPECT_EQ(renderer->activeMaterial()->GetFloat("_BuildSwitch", -1), 1);
+    EXPECT_EQ(model()->Find("Body")->layer(), 20);
+    BuildingBase* placed = pre.curPreBuild.Get();
+    pre.ConfirmToBuild(true);
+    renderer = placed->buildGo->GetComponentInChildren<engine::MeshRenderer>();
+    EXPECT_EQ(renderer->activeMaterial()->GetFloat("_BuildSwitch", -1), 0);
+    EXPECT_EQ(placed->buildGo->layer(), 18);
 }
 
 }  // namespace
