@@ -10,7 +10,9 @@
 #include "game/hexmap/GridItemBase.h"
 #include "game/presentation/EffectMgr.h"
 #include "game/story/TimelineMgr.h"
-#include "game/ui/GuideTalk.h"
+#include "game/ui/GuideTalkActor.h"
+#include "game/ui/GuideTalkController.h"
+#include "game/ui/GuideTalkText.h"
 
 namespace app {
 

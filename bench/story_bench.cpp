@@ -10,7 +10,7 @@
 #include "game/frame/ProcessState.h"
 #include "game/presentation/EffectMgr.h"
 #include "game/story/TimelineMgr.h"
-#include "game/ui/GuideTalk.h"
+#include "game/ui/GuideTalkText.h"
 #include "support/HexWorld.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/presentation/UIClickListener.h"
-#include "game/ui/UIWidgets.h"
+#include "game/ui/UIFollow.h"
 
 namespace game {
 namespace {

@@ -17,12 +17,4 @@ protected:
     void Awake() override { instance = this; }
 };
 
-/// The city layer's manager: its own lazy singleton.
-class SLG_GameMgr {
-public:
-    static SLG_GameMgr& GetInstance();
-    /// Layout editing: every building can be dragged, registration marks no cells.
-    bool isEditorMode = false;
-};
-
 }  // namespace game

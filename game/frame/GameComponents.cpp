@@ -11,10 +11,15 @@
 #include "game/presentation/GlobalTouchEvent.h"
 #include "game/presentation/InputMgr.h"
 #include "game/presentation/UIClickListener.h"
+#include "game/presentation/UIDragComponent.h"
 #include "game/services/FramesPerSecond.h"
 #include "game/services/global/LogManager.h"
 #include "game/ui/GuideTalk.h"
-#include "game/ui/UIWidgets.h"
+#include "game/ui/UIBtnEvent.h"
+#include "game/ui/UIComponent.h"
+#include "game/ui/UIFollow.h"
+#include "game/ui/UIPanelLoading.h"
+#include "game/ui/UISingleButton.h"
 
 namespace game {
 

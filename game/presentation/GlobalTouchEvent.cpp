@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/TouchSurface.h"
+#include "game/city/SLG_GameMgr.h"
 #include "game/city/SLG_Ground.h"
 #include "game/city/SceneEventListener2.h"
 

@@ -12,7 +12,9 @@
 #include "game/config/CsvTalkEventConfig.h"
 #include "game/config/CsvUIEventConfig.h"
 #include "game/events/GridEventMgr.h"
-#include "game/ui/GuideTalk.h"
+#include "game/ui/GuideTalkController.h"
+#include "game/ui/UIComponent.h"
+#include "game/ui/UIFollow.h"
 
 namespace game {
 

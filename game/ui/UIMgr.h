@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "game/frame/BaseSingleton.h"
-#include "game/ui/UIWidgets.h"
+#include "game/ui/UISingleButton.h"
 
 namespace engine {
 class SceneObject;

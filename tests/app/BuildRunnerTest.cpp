@@ -64,18 +64,12 @@ protected:
     }
     // The dump lines of a run, from "time" on.
     std::string Run(const std::string& script) {
-        const std::string file = (world.pkg.Root() / "script.txt").string();
-        std::ofstream(file) << script;
-        std::ostringstream out, err;
-        EXPECT_EQ(
-            app::Main({"run", "--script", file, "--package", world.pkg.Root().string()}, out, err),
-            0)
-            << err.str();
-        std::istringstream in(out.str());
-        std::string kept;
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("{\"dump\":", 0) == 0) kept += line.substr(line.find("\"time\"")) + "\n";
-        return kept;
+        const auto run = world.RunScript(script);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return world.EachLine(run.out, [](const std::string& line) {
+            return line.rfind("{\"dump\":", 0) == 0 ? line.substr(line.find("\"time\"")) + "\n"
+                                                    : "";
+        });
     }
 
     HexWorld world;

@@ -50,17 +50,11 @@ protected:
 
     // The lines of one kind ("dump", "log", "stat") of a run, in order.
     std::string Run(const std::string& script, const std::string& kind) {
-        const std::string file = (world.pkg.Root() / "script.txt").string();
-        std::ofstream(file) << script;
-        std::ostringstream out, err;
-        const int status =
-            app::Main({"run", "--script", file, "--package", world.pkg.Root().string()}, out, err);
-        EXPECT_EQ(status, 0) << err.str();
-        std::istringstream in(out.str());
-        std::string kept;
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("{\"" + kind + "\":", 0) == 0) kept += line + "\n";
-        return kept;
+        const auto run = world.RunScript(script);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return world.EachLine(run.out, [&kind](const std::string& line) {
+            return line.rfind("{\"" + kind + "\":", 0) == 0 ? line + "\n" : "";
+        });
     }
 
     HexWorld world;
@@ -199,13 +193,9 @@ TEST_F(HexRunnerTest, CellCommandsCheckTheirNumbers) {
         {"tap-cell 0 0 1\n", ":1: wrong number of arguments for 'tap-cell'"},
     };
     for (const auto& c : cases) {
-        const std::string file = (world.pkg.Root() / "bad.txt").string();
-        std::ofstream(file) << c.script;
-        std::ostringstream out, err;
-        EXPECT_EQ(
-            app::Main({"run", "--script", file, "--package", world.pkg.Root().string()}, out, err),
-            2);
-        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+        const auto run = world.RunScript(c.script);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
     }
 }
 

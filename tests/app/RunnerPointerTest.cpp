@@ -30,20 +30,15 @@ protected:
     }
 
     std::string Run(const std::string& script) {
-        world.pkg.Write("script.txt", script);
-        std::ostringstream out, err;
-        const int status = app::Main({"run", "--script", (world.pkg.Root() / "script.txt").string(),
-                                      "--package", world.pkg.Root().string()},
-                                     out, err);
-        EXPECT_EQ(status, 0) << err.str();
+        const auto run = world.RunScript(script);
+        EXPECT_EQ(run.status, 0) << run.err;
         // Only what the pointer commands did: the lines after the first frame.
-        std::istringstream in(out.str());
-        std::string kept;
-        for (std::string line; std::getline(in, line);)
-            if (line.find("\"frame\":0") == std::string::npos &&
-                line.find("\"frame\":1,") == std::string::npos)
-                kept += line + "\n";
-        return kept;
+        return world.EachLine(run.out, [](const std::string& line) {
+            return line.find("\"frame\":0") == std::string::npos &&
+                           line.find("\"frame\":1,") == std::string::npos
+                       ? line + "\n"
+                       : "";
+        });
     }
 
     testing_support::HexWorld world;

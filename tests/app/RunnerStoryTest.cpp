@@ -66,20 +66,15 @@ protected:
 
     // The lines after start-up, without the log lines of grid events.
     std::string Run(const std::string& script) {
-        world.pkg.Write("script.txt", "frames 1\n" + script);
-        std::ostringstream out, err;
-        const int status = app::Main({"run", "--script", (world.pkg.Root() / "script.txt").string(),
-                                      "--package", world.pkg.Root().string()},
-                                     out, err);
-        EXPECT_EQ(status, 0) << err.str();
-        std::istringstream in(out.str());
-        std::string kept;
-        for (std::string line; std::getline(in, line);)
-            if (line.find("\"frame\":0") == std::string::npos &&
-                line.find("\"frame\":1,") == std::string::npos &&
-                line.find("位置:") == std::string::npos)
-                kept += line + "\n";
-        return kept;
+        const auto run = world.RunScript("frames 1\n" + script);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return world.EachLine(run.out, [](const std::string& line) {
+            return line.find("\"frame\":0") == std::string::npos &&
+                           line.find("\"frame\":1,") == std::string::npos &&
+                           line.find("位置:") == std::string::npos
+                       ? line + "\n"
+                       : "";
+        });
     }
 
     testing_support::HexWorld world;

@@ -44,18 +44,11 @@ protected:
         world.pkg.Write("CsvConfig/" + path + ".csv", "note\n" + header + rows);
     }
     std::string Run(const std::string& script, int wantStatus = 0) {
-        const std::string file = (world.pkg.Root() / "script.txt").string();
-        std::ofstream(file) << script;
-        std::ostringstream out, err;
-        EXPECT_EQ(
-            app::Main({"run", "--script", file, "--package", world.pkg.Root().string()}, out, err),
-            wantStatus)
-            << err.str();
-        std::istringstream in(out.str());
-        std::string kept;
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("{\"dump\":", 0) == 0) kept += line.substr(line.find("\"time\""));
-        return kept + err.str();
+        const auto run = world.RunScript(script);
+        EXPECT_EQ(run.status, wantStatus) << run.err;
+        return world.EachLine(run.out, [](const std::string& line) {
+            return line.rfind("{\"dump\":", 0) == 0 ? line.substr(line.find("\"time\"")) : "";
+        }) + run.err;
     }
 
     HexWorld world;

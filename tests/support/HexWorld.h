@@ -4,9 +4,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "TempPackage.h"  // beside this file, for the benchmarks too
+#include "app/Commands.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ObjectLifecycle.h"
@@ -113,6 +115,29 @@ public:
         }
         engine::FrameLoop::RunFrame(1.0f / 60);
         return starter;
+    }
+
+    /// What `greenhex run` printed for a script run on this package.
+    struct RunOutput {
+        int status = 0;
+        std::string out, err;
+    };
+    RunOutput RunScript(const std::string& script) const {
+        pkg.Write("script.txt", script);
+        std::ostringstream out, err;
+        const int status = app::Main({"run", "--script", (pkg.Root() / "script.txt").string(),
+                                      "--package", pkg.Root().string()},
+                                     out, err);
+        return {status, out.str(), err.str()};
+    }
+    /// What `keep` makes of each line of `text`, joined; it returns "" to drop a line.
+    static std::string EachLine(const std::string& text,
+                                const std::function<std::string(const std::string&)>& keep) {
+        std::istringstream in(text);
+        std::string kept;
+        for (std::string line; std::getline(in, line);)
+            kept += keep(line);
+        return kept;
     }
 
     TempPackage pkg;

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
+#include "game/city/SLG_GameMgr.h"
 #include "game/city/SLG_Ground.h"
 #include "game/city/SceneEventListener2.h"
 #include "support/LogCapture.h"

@@ -22,6 +22,8 @@
 #include "game/frame/GameMsgMgr.h"
 #include "game/frame/ProcessState.h"
 #include "game/presentation/UIClickListener.h"
+#include "game/ui/UIComponent.h"
+#include "game/ui/UIPanelLoading.h"
 #include "support/HexWorld.h"
 #include "support/LogCapture.h"
 

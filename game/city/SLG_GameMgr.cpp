@@ -1,4 +1,4 @@
-#include "game/city/SLG_Ground.h"
+#include "game/city/SLG_GameMgr.h"
 
 #include <memory>
 

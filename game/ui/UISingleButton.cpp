@@ -1,0 +1,24 @@
+#include "game/ui/UISingleButton.h"
+
+#include "engine/scene/ObjectLifecycle.h"
+#include "engine/scene/SceneObject.h"
+
+namespace game {
+
+int UISingleButton::AddConfirm(ConfirmDelegate cb) {
+    m_confirm.emplace_back(++m_nextToken, std::move(cb));
+    return m_nextToken;
+}
+
+void UISingleButton::RemoveConfirm(int token) {
+    std::erase_if(m_confirm, [token](const auto& c) { return c.first == token; });
+}
+
+void UISingleButton::OnPointerClick(engine::PointerEventData&) {
+    const auto callbacks = m_confirm;  // a callback may add or remove others
+    for (const auto& [token, cb] : callbacks)
+        if (cb) cb();
+    engine::Destroy(&sceneObject());
+}
+
+}  // namespace game

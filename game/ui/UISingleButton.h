@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace game {
+
+/// A one-shot button: a tap runs every confirm callback, then removes the button.
+class UISingleButton : public engine::Component, public engine::IPointerClickHandler {
+public:
+    using ConfirmDelegate = std::function<bool()>;  // the result is not used
+
+    int AddConfirm(ConfirmDelegate cb);
+    void RemoveConfirm(int token);
+    int confirmCount() const { return static_cast<int>(m_confirm.size()); }
+
+    void OnPointerClick(engine::PointerEventData& e) override;
+
+private:
+    std::vector<std::pair<int, ConfirmDelegate>> m_confirm;
+    int m_nextToken = 0;
+};
+
+}  // namespace game
