@@ -2,11 +2,9 @@
 // made here.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
-#include "app/Commands.h"
 #include "support/HexWorld.h"
 
 namespace {

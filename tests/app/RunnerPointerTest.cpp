@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "app/Commands.h"
 #include "support/HexWorld.h"
 
 namespace {

@@ -2,11 +2,8 @@
 // package made here.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "app/Commands.h"
 #include "support/HexWorld.h"
 
 namespace {
