@@ -4,14 +4,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include <stb/stb_image.h>
-
 #include "app/GameSession.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -20,33 +19,9 @@ namespace fs = std::filesystem;
 
 const fs::path kPackage = fs::path(GREENHEX_SOURCE_DIR) / "tests/fixtures/render_package";
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-};
-
-bool ReadPng(const fs::path& file, Image& out) {
-    int channels = 0;
-    stbi_set_flip_vertically_on_load(0);
-    unsigned char* data = stbi_load(file.c_str(), &out.width, &out.height, &channels, 4);
-    if (!data) return false;
-    out.rgba.assign(data, data + static_cast<size_t>(out.width) * out.height * 4);
-    stbi_image_free(data);
-    return true;
-}
-
-// Share of pixels whose channels differ by more than `tolerance` (drivers round a little
-// differently; a real fault moves whole shapes).
-double DifferingShare(const Image& a, const Image& b, int tolerance) {
-    size_t differing = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4) {
-        bool differs = false;
-        for (size_t k = 0; k < 3; ++k)
-            differs = differs || std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k])) > tolerance;
-        differing += differs;
-    }
-    return static_cast<double>(differing) / static_cast<double>(a.rgba.size() / 4);
-}
+using testing_support::DifferingShare;
+using testing_support::Image;
+using testing_support::ReadPng;
 
 // The fixture scene (lit hex cells, a cutout roof, the building preview, a blended mask,
 // a mesh file) under the slanted map camera, with a panel and a Chinese guide line on top.
