@@ -347,9 +347,7 @@ void BuildMgr::StopDragging() {
         dragged->SetGridPosChangedCallBack(nullptr);
         Hex_MapMgr::GetInstance().AddActorToGrid(dragged);
     }
-    HideAllMask();
-    BuildingDragging = nullptr;
-    StartPos = {0, 0};
+    ClearDraggingState();
 }
 
 void BuildMgr::ResetBuildingDragging() {
@@ -361,9 +359,7 @@ void BuildMgr::ResetBuildingDragging() {
         dragged->SetGridPosChangedCallBack(nullptr);
         Hex_MapMgr::GetInstance().AddActorToGrid(dragged);
     }
-    HideAllMask();
-    BuildingDragging = nullptr;
-    StartPos = {0, 0};
+    ClearDraggingState();
 }
 
 void BuildMgr::ClearDraggingState() {
