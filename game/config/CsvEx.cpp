@@ -373,11 +373,7 @@ float CsvEx::GetFloatData(int uRow, int uCol) const {
 }
 
 bool CsvEx::GetBoolData(int uRow, int uCol) const {
-    std::string_view cell;
-    if (!TryCell(uRow, uCol, cell)) return false;
-    if (cell == "1") return true;
-    if (!cell.empty() && cell != "0") NoteCell(uCol, cell, "is neither 1 nor 0; reads as false");
-    return false;
+    return uRow >= 0 && uRow < GetRows() && BoolCell(m_dt.Cells(uRow), uCol);
 }
 
 engine::Color CsvEx::GetColorData(int uRow, int uCol) const {
@@ -409,17 +405,7 @@ size_t CsvEx::AppendIntArrData(int uRow, int uCol, char splitChar, std::vector<i
     std::string_view cell;
     if (!TryCell(uRow, uCol, cell) || cell.empty()) return 0;
     const size_t before = out.size();
-    for (size_t start = 0;;) {
-        const size_t sep = FindSeparator(cell, splitChar, start);
-        const std::string_view part = cell.substr(start, sep - start);
-        int v = 0;
-        if (TryParseInt(part, v))
-            out.push_back(v);
-        else if (!part.empty())
-            NoteCell(uCol, cell, "has a part that is not an integer; it is left out");
-        if (sep == cell.size()) break;
-        start = sep + 1;
-    }
+    ForEachIntPart(cell, uCol, splitChar, [&](int v) { out.push_back(v); });
     return out.size() - before;
 }
 
