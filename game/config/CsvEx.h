@@ -225,7 +225,11 @@ public:
     static eTypes String2Type(std::string_view name);
     static std::string Type2String(eTypes type);
     static bool NoSame(const std::vector<std::string>& names);
-    static bool IsEmptyOrSpace(std::string_view text);
+    static bool IsEmptyOrSpace(std::string_view text) {
+        for (char c : text)
+            if (c != ' ') return false;
+        return true;
+    }
 
     /// Integer text: optional white space around, optional sign, decimal digits. Defined
     /// here (like GetIntData) because a load reads hundreds of thousands of integers.
@@ -316,7 +320,7 @@ private:
     }
     bool ReadText(std::string_view text);
     bool CheckCSV();
-    const char* SplitLine(const char* line, const char* textEnd);
+    void SplitRows(std::string_view text, int lineNumber);
     void SplitQuotedLine(std::string_view line);
     void NoteCell(int uCol, std::string_view cell, std::string_view what) const;
     std::string SaveText();

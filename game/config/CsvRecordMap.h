@@ -31,6 +31,7 @@ public:
     /// Room for `n` records without moving any.
     void Reserve(size_t n) {
         m_items.reserve(n);
+        m_appended.reserve(n);
         m_reserved = n;
     }
 
@@ -46,6 +47,7 @@ public:
             i = (i + 1) & m_mask;
         }
         m_items.emplace_back(key, std::move(value));
+        Widen(key);
         m_slots[i] = {key, static_cast<uint32_t>(m_items.size())};
         m_indexed = m_items.size();
         return &m_items.back().second;
@@ -54,6 +56,8 @@ public:
     /// Appends an empty record for the caller to fill, without looking its key up yet; for
     /// loading a large table. Index must follow before anything else uses the map.
     V& Append(const K& key) {
+        Widen(key);
+        m_appended.push_back(key);
         return m_items
             .emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
             .second;
@@ -115,25 +119,25 @@ private:
         return {static_cast<int64_t>(k - static_cast<uint64_t>(int64_t{lo})) >> 32, lo};
     }
 
-    // Whether all records' keys fill their rectangle enough for a direct index: at most two
-    // slots (8 bytes) per record, the memory the hash table would take for half the records.
+    // The rectangle of every key added so far (a dropped duplicate lies inside anyway).
+    void Widen(K key) {
+        const Split s = SplitKey(key);
+        m_boxHi[0] = std::min(m_boxHi[0], s.hi);
+        m_boxHi[1] = std::max(m_boxHi[1], s.hi);
+        m_boxLo[0] = std::min(m_boxLo[0], s.lo);
+        m_boxLo[1] = std::max(m_boxLo[1], s.lo);
+    }
+
+    // Whether the keys fill their rectangle enough for a direct index: at most about two
+    // slots (8 bytes) per record, less than the hash table would take.
     bool FitsDense(size_t count) {
         if (count > std::numeric_limits<uint32_t>::max() - 1) return false;
-        int64_t minHi = INT64_MAX, maxHi = INT64_MIN;
-        int64_t minLo = INT64_MAX, maxLo = INT64_MIN;
-        for (size_t n = 0; n < count; ++n) {
-            const Split s = SplitKey(m_items[n].first);
-            minHi = std::min(minHi, s.hi);
-            maxHi = std::max(maxHi, s.hi);
-            minLo = std::min(minLo, s.lo);
-            maxLo = std::max(maxLo, s.lo);
-        }
         const uint64_t limit = 2 * static_cast<uint64_t>(count) + 64;
-        const uint64_t width = static_cast<uint64_t>(maxLo - minLo) + 1;  // lo spans < 2^32
-        const uint64_t height = static_cast<uint64_t>(maxHi - minHi) + 1;
+        const uint64_t width = static_cast<uint64_t>(m_boxLo[1] - m_boxLo[0]) + 1;  // < 2^32
+        const uint64_t height = static_cast<uint64_t>(m_boxHi[1] - m_boxHi[0]) + 1;
         if (width > limit || height > limit / width) return false;
-        m_minHi = minHi;
-        m_minLo = minLo;
+        m_minHi = m_boxHi[0];
+        m_minLo = m_boxLo[0];
         m_width = width;
         m_height = height;
         return true;
@@ -147,7 +151,7 @@ private:
         const size_t count = m_items.size();
         size_t kept = 0;
         for (size_t n = 0; n < count; ++n) {
-            const Split s = SplitKey(m_items[n].first);
+            const Split s = SplitKey(n < first ? m_items[n].first : m_appended[n - first]);
             uint32_t& slot = m_dense[static_cast<uint64_t>(s.hi - m_minHi) * m_width +
                                      static_cast<uint64_t>(s.lo - m_minLo)];
             if (slot != 0) {
@@ -171,8 +175,8 @@ private:
         size_t kept = first;
         for (size_t n = first; n < count; ++n) {
             if (n + kAhead < count)
-                __builtin_prefetch(&m_slots[Hash(m_items[n + kAhead].first) & m_mask]);
-            const K key = m_items[n].first;
+                __builtin_prefetch(&m_slots[Hash(m_appended[n + kAhead - first]) & m_mask]);
+            const K key = m_appended[n - first];
             size_t i = Hash(key) & m_mask;
             while (m_slots[i].index != 0 && m_slots[i].key != key)
                 i = (i + 1) & m_mask;
@@ -189,6 +193,7 @@ private:
     void Trim(size_t kept) {
         m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(kept), m_items.end());
         m_indexed = kept;
+        m_appended = {};
     }
 
     // From the direct index to open addressing, for a key that may lie outside the range.
@@ -230,8 +235,11 @@ private:
     std::vector<Item> m_items;
     std::vector<Slot> m_slots;
     size_t m_mask = 0;
-    size_t m_indexed = 0;   // m_items before this are indexed; the rest wait for Index
-    size_t m_reserved = 0;  // the expected record count, to size the hash table once
+    size_t m_indexed = 0;       // m_items before this are indexed; the rest wait for Index
+    size_t m_reserved = 0;      // the expected record count, to size the hash table once
+    std::vector<K> m_appended;  // the keys waiting for Index, side by side to read fast
+    int64_t m_boxHi[2] = {INT64_MAX, INT64_MIN};  // the keys' rectangle: least and most
+    int64_t m_boxLo[2] = {INT64_MAX, INT64_MIN};
     // The direct index: record index + 1 (0 empty) by (hi - m_minHi) × m_width + lo - m_minLo.
     std::vector<uint32_t> m_dense;
     int64_t m_minHi = 0;
