@@ -56,28 +56,36 @@ private:
     int m_line = 0;
 };
 
-// The bytes a data line stops at (",", line breaks and the double quote), 16 at a time:
-// one bit per byte, bit i for byte i. SSE2 on x86-64 (every such processor has it), a plain
-// loop elsewhere.
+// The bytes a data line stops at, 16 at a time: one bit per byte, bit i for byte i, in
+// three classes. SSE2 on x86-64 (every such processor has it), a plain loop elsewhere.
+struct StopMasks {
+    uint32_t commas = 0;
+    uint32_t lineBreaks = 0;
+    uint32_t quotes = 0;
+};
 #if defined(__SSE2__)
 inline __m128i Load16(const char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
-inline uint32_t StopMask(const char* p) {
+inline uint32_t Mask16(__m128i v) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(v));
+}
+inline StopMasks Stops16(const char* p) {
     const __m128i v = Load16(p);
-    const __m128i stops = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
-                     _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
-    return static_cast<uint32_t>(_mm_movemask_epi8(stops));
+    return {Mask16(_mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
+            Mask16(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))),
+            Mask16(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')))};
 }
 #else
-inline uint32_t StopMask(const char* p) {
-    uint32_t mask = 0;
-    for (int i = 0; i < 16; ++i)
-        mask |= static_cast<uint32_t>(p[i] == ',' || p[i] == '\n' || p[i] == '\r' || p[i] == '"')
-                << i;
-    return mask;
+inline StopMasks Stops16(const char* p) {
+    StopMasks m;
+    for (int i = 0; i < 16; ++i) {
+        m.commas |= static_cast<uint32_t>(p[i] == ',') << i;
+        m.lineBreaks |= static_cast<uint32_t>(p[i] == '\n' || p[i] == '\r') << i;
+        m.quotes |= static_cast<uint32_t>(p[i] == '"') << i;
+    }
+    return m;
 }
 #endif
 
@@ -302,26 +310,27 @@ void CsvEx::SplitRows(std::string_view text, int lineNumber) {
     };
     beginRow(0);
     for (size_t scan = 0; scan < size;) {
-        uint32_t mask;
+        StopMasks stops;
         if (size - scan >= 16) {
-            mask = StopMask(base + scan);
+            stops = Stops16(base + scan);
         } else {
             char tail[16];
             std::memset(tail, 'x', sizeof tail);
             std::memcpy(tail, base + scan, size - scan);
-            mask = StopMask(tail);
+            stops = Stops16(tail);
         }
         size_t next = scan + 16;  // where the next block starts
+        uint32_t mask = stops.commas | stops.lineBreaks | stops.quotes;
         while (mask != 0) {
+            const uint32_t bit = mask & (0u - mask);
             size_t at = scan + static_cast<size_t>(__builtin_ctz(mask));
-            mask &= mask - 1;
-            const char c = base[at];
-            if (c == ',') {
+            mask ^= bit;
+            if (stops.commas & bit) {
                 m_dt.PushCell({base + cell, at - cell});
                 cell = at + 1;
                 continue;
             }
-            const bool quoted = c == '"';
+            const bool quoted = (stops.quotes & bit) != 0;
             if (quoted) {
                 while (at < size && !lineBreak(base[at]))
                     ++at;

@@ -29,10 +29,8 @@ void CsvGridEventConfig::_Load() {
 // exactly two parts around one ":" is the pair (-1, -1), which nothing runs; an empty cell
 // is one such item.
 CsvList<MapEventPair> CsvGridEventConfig::ReadEventPairs(std::string_view cell) {
-    size_t items = 1;
-    for (char c : cell)
-        items += c == '|';
-    MapEventPair* const out = m_pairs.Prepare(items);
+    // A cell of n characters has at most n + 1 items.
+    MapEventPair* const out = m_pairs.Prepare(cell.size() + 1);
     size_t n = 0;
     for (size_t start = 0;;) {
         size_t colon = std::string_view::npos, colons = 0, end = start;
