@@ -444,9 +444,12 @@ TEST(CsvEx, DataRowsMatchTheRulesOnRandomTexts) {
         std::string data;
         const uint32_t count = random(40);
         for (uint32_t i = 0; i < count; ++i) {
-            // Mostly plain cells and commas, now and then a line break or a quote.
+            // Mostly plain cells and commas, now and then a line break or a quote; half
+            // the texts have no quote at all.
             const uint32_t pick = random(100);
-            data += pick < 70 ? pieces[random(5)] : pieces[random(std::size(pieces))];
+            const std::string_view piece =
+                pick < 70 ? pieces[random(5)] : pieces[random(std::size(pieces))];
+            if (round % 2 == 0 || piece != "\"") data += piece;
         }
         SCOPED_TRACE(testing::PrintToString(data));
         const auto csv = Read(kHeader + data);
