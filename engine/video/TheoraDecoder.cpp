@@ -237,7 +237,8 @@ struct TheoraDecoder::State {
 TheoraDecoder::TheoraDecoder() = default;
 TheoraDecoder::~TheoraDecoder() = default;
 
-bool TheoraDecoder::Open(const std::string& file, std::string& error) {
+bool TheoraDecoder::Open(const std::string& file, std::string& error,
+                         const std::string& soundName) {
     m = std::make_unique<State>();
     auto bytes = ReadFileBytes(file);
     if (!bytes) {
@@ -251,6 +252,7 @@ bool TheoraDecoder::Open(const std::string& file, std::string& error) {
         return false;
     }
     auto sound = std::make_shared<AudioSamples>();
+    sound->name = soundName;
     if (DecodeVorbisTrack(m->bytes, *sound, m->soundError) && sound->frames() > 0)
         m->sound = std::move(sound);
     return true;

@@ -19,7 +19,8 @@ public:
 
     /// Reads the file and its headers; false with `error` set when it holds no Theora video.
     /// A broken sound track does not fail it: the clip is silent and `soundError()` says why.
-    bool Open(const std::string& file, std::string& error);
+    /// `soundName` names the sound track in the record of what played.
+    bool Open(const std::string& file, std::string& error, const std::string& soundName = {});
     /// Decodes the next frame into `into` (resized to the picture); false at the end.
     bool NextFrame(Texture& into);
     /// Starts again from the first frame.

@@ -22,7 +22,7 @@ bool VideoPlayer::Play() {
         static constexpr std::string_view kVideo[] = {".ogv", ".ogg"};
         const auto file = package ? package->Resolve(clip, kVideo) : std::nullopt;
         std::string error;
-        if (!file || !m_decoder.Open(file->string(), error)) {
+        if (!file || !m_decoder.Open(file->string(), error, clip)) {
             if (file) Log::Error("video " + clip + ": " + error);
             return false;
         }
@@ -61,14 +61,7 @@ void VideoPlayer::Stop() {
 void VideoPlayer::StartSound() {
     m_started = true;
     m_soundEnded = false;
-    auto sound = m_decoder.sound();
-    if (!sound) return;
-    if (sound->name != clip) {
-        auto named = std::make_shared<AudioSamples>(*sound);
-        named->name = clip;
-        sound = named;
-    }
-    m_voice = Audio::PlaySamples(sound, 1);
+    if (const auto& sound = m_decoder.sound()) m_voice = Audio::PlaySamples(sound, 1);
     m_clocked = m_voice >= 0 && Audio::VoiceClock(m_voice).has_value();
 }
 

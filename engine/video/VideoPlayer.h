@@ -43,6 +43,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
 
 private:
