@@ -239,14 +239,18 @@ TheoraDecoder::~TheoraDecoder() = default;
 
 bool TheoraDecoder::Open(const std::string& file, std::string& error,
                          const std::string& soundName) {
-    m = std::make_unique<State>();
     auto bytes = ReadFileBytes(file);
     if (!bytes) {
-        error = "cannot read " + file;
         m.reset();
+        error = "cannot read " + file;
         return false;
     }
-    m->bytes = std::move(*bytes);
+    return OpenBytes(std::move(*bytes), error, soundName);
+}
+
+bool TheoraDecoder::OpenBytes(std::string bytes, std::string& error, const std::string& soundName) {
+    m = std::make_unique<State>();
+    m->bytes = std::move(bytes);
     if (!m->Start(error)) {
         m.reset();
         return false;
@@ -303,7 +307,14 @@ bool TheoraDecoder::NextFrame(Texture& into) {
         ogg_int64_t granule = 0;
         const int r = th_decode_packetin(m->decoder, &packet, &granule);
         if (r == 0) break;
-        if (r == TH_DUPFRAME) return true;  // the picture stays as it is
+        if (r == TH_DUPFRAME) {
+            // The picture stays as it is, unless there is none yet.
+            if (into.width == static_cast<int>(m->info.pic_width) &&
+                into.height == static_cast<int>(m->info.pic_height) &&
+                into.pixels.size() == static_cast<size_t>(into.width) * into.height * 4)
+                return true;
+            break;
+        }
     }
     th_ycbcr_buffer planes;
     th_decode_ycbcr_out(m->decoder, planes);

@@ -21,6 +21,8 @@ public:
     /// A broken sound track does not fail it: the clip is silent and `soundError()` says why.
     /// `soundName` names the sound track in the record of what played.
     bool Open(const std::string& file, std::string& error, const std::string& soundName = {});
+    /// The same for a clip already in memory.
+    bool OpenBytes(std::string bytes, std::string& error, const std::string& soundName = {});
     /// Decodes the next frame into `into` (resized to the picture); false at the end.
     bool NextFrame(Texture& into);
     /// Starts again from the first frame.
