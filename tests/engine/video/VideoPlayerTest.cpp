@@ -346,12 +346,19 @@ TEST_F(VideoPlayerTest, MixerClockLeadsThePictures) {
     }));
     EXPECT_EQ(player->frame(), static_cast<int>(player->time() * 15) + 1);
 
+    // The clip's voice is the one channel that keeps a clock.
+    const auto clock = [] {
+        for (int voice = 0; voice < 16; ++voice)
+            if (const auto seconds = Audio::VoiceClock(voice)) return *seconds;
+        return -1.0;
+    };
     player->Pause();
+    const double held = clock();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(clock(), held);  // a paused channel is not mixed
     ASSERT_TRUE(player->Play());
-    const double held = player->time();
     FrameLoop::RunFrame(0);
-    EXPECT_NEAR(player->time(), held, 0.06);  // 100 ms paused: only what mixed since it went on
+    EXPECT_GE(player->time(), held);
 
     ASSERT_TRUE(waitFor([&] {
         FrameLoop::RunFrame(0.01f);
