@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Package.h"
@@ -131,7 +133,12 @@ const std::vector<ShapedGlyph>& GlyphAtlas::Shape(std::string_view run) {
 
 std::shared_ptr<Font> Font::Open(const std::string& file, int faceIndex, std::string& error,
                                  bool shaping) {
-    auto bytes = ReadFileBytes(file);
+    return FromBytes(file, faceIndex, ReadFileBytes(file), error, shaping);
+}
+
+std::shared_ptr<Font> Font::FromBytes(const std::string& file, int faceIndex,
+                                      std::optional<std::string> bytes, std::string& error,
+                                      bool shaping) {
     if (!bytes || bytes->empty()) {
         error = "cannot read font " + file;
         return nullptr;
@@ -208,16 +215,51 @@ std::shared_ptr<Font> Font::Default() {
                        "); trying the system font");
     }
     if (!DefaultFont()) {
-        std::string file;
-        int index = 0;
-        if (!FindSystemFont("zh-cn", file, index)) {
+        SystemFont found = TakeSystemFont();
+        if (!found.found) {
             Log::Error("text: no font for zh-cn found (install fonts-wqy-microhei)");
             return nullptr;
         }
-        DefaultFont() = Open(file, index, error);
+        DefaultFont() = FromBytes(found.file, found.index, std::move(found.bytes), error, true);
         if (!DefaultFont()) Log::Error("text: " + error);
     }
     return DefaultFont();
+}
+
+void Font::Prefetch() {
+    if (!SystemFontLookup().valid()) SystemFontLookup() = std::async(std::launch::async, LookUp);
+}
+
+Font::SystemFont Font::LookUp() {
+    // fontconfig reads its whole configuration and cache on first use: tens of
+    // milliseconds, paid once a process.
+    static std::mutex mutex;
+    static std::optional<std::pair<std::string, int>> known;
+    SystemFont f;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!known) {
+            std::string file;
+            int index = 0;
+            if (FindSystemFont("zh-cn", file, index)) known = std::make_pair(file, index);
+        }
+        if (!known) return f;
+        f.found = true;
+        f.file = known->first;
+        f.index = known->second;
+    }
+    f.bytes = ReadFileBytes(f.file);
+    return f;
+}
+
+Font::SystemFont Font::TakeSystemFont() {
+    if (!SystemFontLookup().valid()) return LookUp();
+    return SystemFontLookup().get();  // leaves it empty: the next default font looks again
+}
+
+std::future<Font::SystemFont>& Font::SystemFontLookup() {
+    static std::future<SystemFont> lookup;
+    return lookup;
 }
 
 void Font::Clear() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -74,6 +76,9 @@ public:
     /// The system font fontconfig picks for `language` ("zh-cn"); false when it has none
     /// that covers the language.
     static bool FindSystemFont(std::string_view language, std::string& file, int& faceIndex);
+    /// Starts looking up and reading the system font on another thread, so that the first
+    /// Default() finds it ready; the lookup's answer is kept for the process.
+    static void Prefetch();
     static void Clear();
 
     ~Font();
@@ -81,6 +86,19 @@ public:
     const std::string& file() const { return m_file; }
 
 private:
+    struct SystemFont {
+        bool found = false;
+        std::string file;
+        int index = 0;
+        std::optional<std::string> bytes;
+    };
+    static std::shared_ptr<Font> FromBytes(const std::string& file, int faceIndex,
+                                           std::optional<std::string> bytes, std::string& error,
+                                           bool shaping);
+    static SystemFont LookUp();
+    static SystemFont TakeSystemFont();
+    static std::future<SystemFont>& SystemFontLookup();
+
     Font() = default;
     std::string m_file;
     int m_index = 0;

@@ -45,7 +45,7 @@ public:
         m_lineHeight = std::max(Ceil26(m.height), Ceil26(m.ascender - m.descender));
         m_font = hb_ft_font_create_referenced(m_face);
         // The same hinting for shaping as for the pictures, so advances fit the glyphs.
-        hb_ft_font_set_load_flags(m_font, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT);
+        hb_ft_font_set_load_flags(m_font, FT_LOAD_DEFAULT);
         m_buffer = hb_buffer_create();
     }
     ~HarfBuzzSource() override {
@@ -62,7 +62,7 @@ public:
     uint32_t GlyphOf(char32_t cp) override { return FT_Get_Char_Index(m_face, cp); }
 
     bool Render(uint32_t glyph, GlyphBitmap& out) override {
-        if (FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0 ||
+        if (FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT) != 0 ||
             FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL) != 0)
             return false;
         const FT_GlyphSlot slot = m_face->glyph;
