@@ -121,16 +121,19 @@ BENCHMARK(BM_FrameGles3Offscreen)
     ->ArgNames({"cells", "whole"})
     ->Unit(benchmark::kMillisecond);
 
+// The system's Chinese font; false, with the benchmark skipped, when there is none.
+bool ChineseFont(benchmark::State& state, std::string& file, int& index) {
+    if (Font::FindSystemFont("zh-cn", file, index)) return true;
+    state.SkipWithError("no zh-cn font");
+    return false;
+}
+
 // 500 CJK glyphs at one size rendered and packed from nothing: through FreeType for the
 // shaping path (arg 1), through SDL_ttf for one at a time (arg 0).
 void BM_GlyphAtlasBuild(benchmark::State& state) {
-    std::string file;
+    std::string file, error;
     int index = 0;
-    std::string error;
-    if (!Font::FindSystemFont("zh-cn", file, index)) {
-        state.SkipWithError("no zh-cn font");
-        return;
-    }
+    if (!ChineseFont(state, file, index)) return;
     for (auto _ : state) {
         auto font = Font::Open(file, index, error, state.range(0) != 0);
         GlyphAtlas* atlas = font->Atlas(28);
@@ -147,13 +150,9 @@ BENCHMARK(BM_GlyphAtlasBuild)->ArgName("shaping")->Arg(0)->Arg(1)->Unit(benchmar
 // every run new (what a frame costs when the reveal has just grown); otherwise the shaped
 // runs are reused, as in the frames between two revealed characters.
 void BM_TextLayout(benchmark::State& state) {
-    std::string file;
+    std::string file, error;
     int index = 0;
-    std::string error;
-    if (!Font::FindSystemFont("zh-cn", file, index)) {
-        state.SkipWithError("no zh-cn font");
-        return;
-    }
+    if (!ChineseFont(state, file, index)) return;
     auto font = Font::Open(file, index, error, state.range(0) != 0);
     const bool fresh = state.range(1) != 0;
     const std::string line =
