@@ -77,6 +77,23 @@ TEST(Font, RichTextColoursSizesAndWrapping) {
     EXPECT_GE(wrapped.y, plain.y * 2);
 }
 
+// The font read aside before the first frame is the one fontconfig names, and a later
+// default font (after a reset) finds it again.
+TEST(Font, PrefetchedDefaultIsTheSystemFont) {
+    std::string file;
+    int index = 0;
+    ASSERT_TRUE(Font::FindSystemFont("zh-cn", file, index));
+    for (int round = 0; round < 2; ++round) {
+        Font::Clear();
+        if (round == 0) Font::Prefetch();
+        auto font = Font::Default();
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->file(), file);
+        EXPECT_TRUE(font->Atlas(20)->Get(U'云'));
+    }
+    Font::Clear();
+}
+
 TEST(Font, NoFontFileIsAnError) {
     std::string error;
     EXPECT_FALSE(Font::Open("/nonexistent/font.ttf", 0, error));
