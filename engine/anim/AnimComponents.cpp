@@ -49,7 +49,10 @@ void RegisterAnimComponents() {
         .Field("start", &TimelineClip::start)
         .Field("end", &TimelineClip::end)
         .Field("from", &TimelineClip::from)
-        .Field("to", &TimelineClip::to);
+        .Field("to", &TimelineClip::to)
+        .Field("ease", &TimelineClip::ease)
+        .Field("fromColor", &TimelineClip::fromColor)
+        .Field("toColor", &TimelineClip::toColor);
     TypeRegistry::Register<TimelineTrack>("TimelineTrack")
         .Field("kind", &TimelineTrack::kind)
         .Field("target", &TimelineTrack::target)
@@ -59,7 +62,8 @@ void RegisterAnimComponents() {
         .Field("duration", &Director::duration)
         .Field("playOnAwake", &Director::playOnAwake)
         .Field("wrapMode", &Director::wrapMode)
-        .Field("speed", &Director::speed);
+        .Field("speed", &Director::speed)
+        .Field("destroyOnStop", &Director::destroyOnStop);
 }
 
 }  // namespace engine
