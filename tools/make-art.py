@@ -569,14 +569,15 @@ def store(level):
     m.write('Store_Lv%d' % level)
 
 
-def building_template(name, folder, mesh, material, collider, root_y):
+def building_template(name, folder, mesh, material, collider, root_y, scale=1.0):
     data = {
         'name': name,
         'components': [{'kind': 'BoxCollider',
                         'fields': {'center': [0, 1, 0], 'size': collider}}],
         'children': [
             {'name': 'Root', 'position': [0, root_y, 0]},
-            {'name': 'Model', 'components': [{'kind': 'MeshRenderer', 'fields': {
+            {'name': 'Model', 'scale': [scale] * 3,
+             'components': [{'kind': 'MeshRenderer', 'fields': {
                 'mesh': 'Art/Meshes/' + mesh, 'material': 'Art/Materials/' + material}}]},
         ],
     }
@@ -590,17 +591,18 @@ def buildings():
     for level in (1, 2, 3):
         farm(level)
         building_template('Farm_Lv%d' % level, 'Farm', 'Farm_Lv%d' % level, 'Building',
-                          [3, 2, 3], 2.5)
+                          [3, 2, 3], 2.5, 1.15)
     for level in (1, 2):
         farm(level, broken=True)
         building_template('Farm_Lv%d_Broken' % level, 'Farm', 'Farm_Lv%d_Broken' % level,
-                          'BuildingBroken', [3, 2, 3], 2.5)
+                          'BuildingBroken', [3, 2, 3], 2.5, 1.15)
         purifier(level)
         purifier(level, broken=True)
+        # Three cells meet under a tower: its platform spans them.
         building_template('Tower_Lv%d' % level, 'Tower', 'Tower_Lv%d' % level, 'Building',
-                          [3, 2, 3], 2.5)
+                          [3, 2, 3], 2.5, 1.35)
         building_template('Tower_Lv%d_Broken' % level, 'Tower', 'Tower_Lv%d_Broken' % level,
-                          'BuildingBroken', [3, 2, 3], 2.5)
+                          'BuildingBroken', [3, 2, 3], 2.5, 1.35)
         store(level)
         building_template('Store_Lv%d' % level, 'Store', 'Store_Lv%d' % level, 'Building',
                           [8, 2, 8], 3)
