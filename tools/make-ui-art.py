@@ -263,6 +263,25 @@ def coin():
     return d, d, render(d, d, shapes)
 
 
+def log():
+    # A cut log lying across: bark, a light end with rings.
+    shapes = [(rod(6, 20, 22, 12, 7), shade(WOOD, 6, 28)),
+              (ellipse(23, 12, 6, 7), flat((0.92, 0.76, 0.52))),
+              (ellipse(23, 12, 3, 3.5), flat((0.78, 0.58, 0.36))),
+              (rod(8, 17, 18, 12, 1.2), flat(WHITE, 0.2))]
+    return 32, 32, render(32, 32, shapes)
+
+
+def drop():
+    def inside(x, y):
+        # A round bottom and a point on top.
+        if y >= 19:
+            return (x - 16) ** 2 + (y - 19) ** 2 <= 10 ** 2
+        return y >= 3 and abs(x - 16) <= 10 * (y - 3) / 16
+    shapes = [(inside, shade(BLUE, 3, 29)), (ellipse(12.5, 20, 3, 4.5), flat(WHITE, 0.5))]
+    return 32, 32, render(32, 32, shapes)
+
+
 def main():
     guide_hat = [leaf(150, 78, 70, -math.pi / 2 - 0.5, LEAF), leaf(150, 78, 60, -math.pi / 2 + 0.6,
                                                                    DARK_LEAF)]
@@ -288,6 +307,10 @@ def main():
         'Panel/Btn_Close': round_button(56, ROOF, (0.55, 0.18, 0.14), cross()),
         'Panel/Btn_Shop': round_button(72, GOLD, (0.70, 0.46, 0.12), awning()),
         'Icon/Icon_Coin': coin(),
+        'Icon/Icon_Wood': log(),
+        'Icon/Icon_Water': drop(),
+        'Panel/Res_Bar': plate(180, 48, 20, (0.16, 0.20, 0.16), CREAM, alpha=0.78, gloss=False),
+        'Panel/Tip_Box': plate(360, 120, 24, (0.14, 0.18, 0.15), CREAM, alpha=0.88, gloss=False),
         'Talk/TalkBox': plate(500, 100, 22, (0.12, 0.16, 0.14), CREAM, alpha=0.82, gloss=False),
         'Panel/Panel_Bar': plate(160, 40, 14, WOOD, CREAM),
         'Panel/Btn_Green': plate(140, 56, 18, (0.28, 0.74, 0.36), DARK_LEAF),
