@@ -202,10 +202,44 @@ def tree():
 
 
 def chest():
+    # A treasure chest: wooden body with gold bands, a rounded lid and a lock.
     m = Mesh()
-    box(m, -0.5, 0, -0.35, 0.5, 0.45, 0.35, PALETTE['wood'])
-    box(m, -0.52, 0.45, -0.37, 0.52, 0.65, 0.37, PALETTE['gold'])
+    box(m, -0.6, 0, -0.4, 0.6, 0.5, 0.4, PALETTE['wood'])
+    for x in (-0.45, 0.45):
+        box(m, x - 0.06, 0, -0.42, x + 0.06, 0.5, 0.42, PALETTE['gold'])
+    # The lid: a half barrel along x.
+    n = 6
+    arc = [(-0.62, 0.5 + 0.32 * math.sin(math.pi * k / n), -0.42 * math.cos(math.pi * k / n))
+           for k in range(n + 1)]
+    for k in range(n):
+        a, b = arc[k], arc[k + 1]
+        m.face([a, b, (0.62, b[1], b[2]), (0.62, a[1], a[2])], PALETTE['plank'])
+        for x in (-0.45, 0.45):
+            m.face([(x - 0.065, a[1] + 0.01, a[2] * 1.03), (x - 0.065, b[1] + 0.01, b[2] * 1.03),
+                    (x + 0.065, b[1] + 0.01, b[2] * 1.03), (x + 0.065, a[1] + 0.01, a[2] * 1.03)],
+                   PALETTE['gold'])
+    m.face([(-0.62, 0.5, a[2]) for a in arc[:1]] + [(-0.62, p[1], p[2]) for p in arc], PALETTE['wood'])
+    m.face([(0.62, p[1], p[2]) for p in reversed(arc)], PALETTE['wood'])
+    box(m, -0.1, 0.3, -0.46, 0.1, 0.55, -0.4, PALETTE['gold'])
+    box(m, -0.03, 0.36, -0.48, 0.03, 0.46, -0.46, PALETTE['dark'])
     m.write('Chest')
+
+
+def seed():
+    # A sack of seed tied at the neck, a sprout peeking out.
+    m = Mesh()
+    sack = (0.90, 0.80, 0.58)
+    cyl(m, 8, 0.38, 0.5, 0, 0.35, sack, cap=False)
+    cyl(m, 8, 0.5, 0.42, 0.35, 0.7, sack, cap=False)
+    cyl(m, 8, 0.42, 0.2, 0.7, 0.88, sack, cap=False)
+    cyl(m, 8, 0.22, 0.22, 0.86, 0.94, PALETTE['roof'])
+    cyl(m, 8, 0.2, 0.3, 0.94, 1.08, sack, top=PALETTE['soil'])
+    cyl(m, 5, 0.04, 0.04, 1.0, 1.45, PALETTE['leaf'])
+    for yaw in (20, 200):
+        m.at(offset=(0, 1.42, 0), yaw=yaw, roll=25)
+        m.face([(0, 0, 0), (0.2, 0.06, 0.16), (0.55, 0.04, 0), (0.2, 0.06, -0.16)], PALETTE['sprout'])
+        m.pop()
+    m.write('Seed')
 
 
 def marker():
@@ -915,7 +949,7 @@ def building_preview_scene():
 
 
 if __name__ == '__main__':
-    for make in (cell, mask, cloud, house, tower, tree, chest, marker, buildings, materials,
+    for make in (cell, mask, cloud, house, tower, tree, chest, seed, marker, buildings, materials,
                  preview_scene, building_preview_scene, effects):
         make()
     print('wrote', os.path.normpath(OUT))
