@@ -364,6 +364,11 @@ def gable(m, x0, x1, z0, z1, y0, y1, roof, wall, over=0.2, ridge_x=True, missing
         m.pop()
     else:
         m.face([a, ra, rb, b], roof)
+        # A ridge cap and a dark eave edge frame the slope.
+        box(m, x0 - over, y1 - 0.06, zm - 0.08, x1 + over, y1 + 0.06, zm + 0.08,
+            tuple(c * 0.7 for c in roof))
+        m.face([(a[0], a[1] - 0.08, a[2] - 0.01), a, b, (b[0], b[1] - 0.08, b[2] - 0.01)],
+               tuple(c * 0.6 for c in roof))
         # Rows of tiles: darker bands across the slope catch the eye from above.
         rows = max(2, int((y1 - y0) / 0.35))
         for k in range(1, rows):
@@ -590,10 +595,9 @@ def store(level):
         # A loft with its own roof, a second wing, a chimney and flags.
         box(m, -1.0, 3.0, -0.3, 1.0, 4.2, 0.9, PALETTE['cream'])
         window(m, 0, 3.35, -0.31, 0.45, 0.45)
-        gable(m, -1.0, 1.0, -0.3, 0.9, 4.2, 5.0, PALETTE['slate'], PALETTE['cream'],
-              ridge_x=False)
+        gable(m, -1.0, 1.0, -0.3, 0.9, 4.2, 4.9, PALETTE['slate'], PALETTE['cream'])
         box(m, 3.2, 0.12, -0.6, 5.0, 1.6, 2.0, PALETTE['cream'])
-        gable(m, 3.2, 5.0, -0.6, 2.0, 1.6, 2.4, PALETTE['slate'], PALETTE['cream'], ridge_x=False)
+        gable(m, 3.2, 5.0, -0.6, 2.0, 1.6, 2.4, PALETTE['slate'], PALETTE['cream'])
         window(m, 4.1, 0.6, -0.61, 0.5, 0.45)
         box(m, -2.5, 2.8, 0.9, -2.0, 4.3, 1.4, PALETTE['stone'])
         flag(m, x0 - 0.2, 3.0, z0 - 0.3, 1.6, PALETTE['gold'])
