@@ -242,6 +242,29 @@ def seed():
     m.write('Seed')
 
 
+def windmill():
+    # The map's windmill: a stone tower with a cap; its sails are a mesh of their own that
+    # the scene's director turns about its hub (the mesh origin), facing south.
+    m = Mesh()
+    cyl(m, 6, 1.25, 1.3, 0, 0.3, PALETTE['stone'])
+    cyl(m, 8, 1.0, 0.72, 0.3, 3.2, PALETTE['cream'])
+    for y in (1.2, 2.3):
+        cyl(m, 8, 0.95 - 0.09 * y, 0.93 - 0.09 * y, y, y + 0.1, PALETTE['wood'])
+    cone(m, 8, 0.95, 3.2, 4.2, PALETTE['roof'])
+    box(m, -0.25, 0.3, -1.02, 0.25, 1.1, -0.9, PALETTE['wood'])
+    window(m, 0, 2.0, -0.82, 0.26, 0.3)
+    box(m, -0.12, 3.15, -1.1, 0.12, 3.4, -0.6, PALETTE['wood'])  # the axle
+    m.write('Windmill')
+    m = Mesh()
+    cyl(m, 6, 0.16, 0.16, -0.1, 0.1, PALETTE['wood'])
+    for k in range(4):
+        m.at(roll=90 * k + 45)
+        box(m, -0.06, 0.1, -0.04, 0.06, 2.1, 0.04, PALETTE['wood'])
+        box(m, 0.06, 0.45, -0.02, 0.7, 2.05, 0.02, PALETTE['white'])
+        m.pop()
+    m.write('Sails')
+
+
 def marker():
     m = Mesh()
     r = ring(8, 0.45, 1.6)
@@ -953,7 +976,7 @@ def building_preview_scene():
 
 
 if __name__ == '__main__':
-    for make in (cell, mask, cloud, house, tower, tree, chest, seed, marker, buildings, materials,
+    for make in (cell, mask, cloud, house, tower, tree, chest, seed, windmill, marker, buildings, materials,
                  preview_scene, building_preview_scene, effects):
         make()
     print('wrote', os.path.normpath(OUT))

@@ -63,7 +63,12 @@ void RegisterAnimComponents() {
         .Field("playOnAwake", &Director::playOnAwake)
         .Field("wrapMode", &Director::wrapMode)
         .Field("speed", &Director::speed)
-        .Field("destroyOnStop", &Director::destroyOnStop);
+        .Field("destroyOnStop", &Director::destroyOnStop)
+        // An animator state's events can start and hold a director on the same object.
+        .Method("Play", &Director::Play)
+        .Method("Pause", &Director::Pause)
+        .Method("Resume", &Director::Resume)
+        .Method("Stop", &Director::Stop);
 }
 
 }  // namespace engine
