@@ -652,11 +652,11 @@ def buildings():
     for level in (1, 2, 3):
         farm(level)
         building_template('Farm_Lv%d' % level, 'Farm', 'Farm_Lv%d' % level, 'Building',
-                          [3, 2, 3], 2.5, 1.15)
+                          [3, 2, 3], 2.5, 1.25)
     for level in (1, 2):
         farm(level, broken=True)
         building_template('Farm_Lv%d_Broken' % level, 'Farm', 'Farm_Lv%d_Broken' % level,
-                          'BuildingBroken', [3, 2, 3], 2.5, 1.15)
+                          'BuildingBroken', [3, 2, 3], 2.5, 1.25)
         purifier(level)
         purifier(level, broken=True)
         # Three cells meet under a tower: its platform spans them.
