@@ -97,8 +97,10 @@ def main():
              [label('Label', '商店', 30, (0, 3))]),
         node('Close', (56, 56), (262, 172), [image('UI/Panel/Btn_Close')] + button([CLICK, CLOSE])),
     ] + cards)
-    # The dim cover takes the touches meant for the map while the shop is open.
-    panel = node('Panel_Shop', (0, 0), components=[image(colour=(0.05, 0.08, 0.05, 0.45))],
+    # The dim cover takes the touches meant for the map while the shop is open; a tap on it
+    # closes the shop, as the close button does.
+    panel = node('Panel_Shop', (0, 0),
+                 components=[image(colour=(0.05, 0.08, 0.05, 0.45))] + button([CLOSE]),
                  children=[window], anchor=((0, 0), (1, 1)))
     path = os.path.join(CONTENT, 'UIPrefab', 'Panel', 'Panel_Shop.json')
     with open(path, 'w', encoding='utf-8') as f:

@@ -1,5 +1,6 @@
 // The default package's shop: the main panel's button opens it, a card closes it and starts
-// the placement preview of its building, the close button only closes it.
+// the placement preview of its building, the close button or a tap beside the window only
+// closes it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,11 +45,14 @@ TEST(DefaultShop, ACardStartsItsBuildingsPreviewAndCloseOnlyCloses) {
         {"Item_110", "\"preview\":{\"type\":110,\"level\":1,"},
         {"Item_109", "\"preview\":{\"type\":109,\"level\":1,"},
         {"Close", "\"preview\":null"},
+        {"", "\"preview\":null"},  // a tap on the dim cover in a corner
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        const std::string out = RunDefault(OpenShop() + "click " + kShop + c.button +
-                                           "\nframes 1\ndump preview panels\n");
+        const std::string tap = c.button.empty()
+                                    ? std::string("tap 10 10\n")
+                                    : std::string("click ") + kShop + c.button + "\nframes 1\n";
+        const std::string out = RunDefault(OpenShop() + tap + "dump preview panels\n");
         const size_t opened =
             out.find("\"panels\":[\"UIPrefab/PanelMain\",\"UIPrefab/Panel/Panel_Shop\"]");
         ASSERT_NE(opened, std::string::npos) << out;
