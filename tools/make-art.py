@@ -265,6 +265,53 @@ def windmill():
     m.write('Sails')
 
 
+def blot(m, x, z, r, colour, y=0.01, n=9, seed=0):
+    """A flat, slightly ragged patch on a cell's top."""
+    pts = []
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        k = 0.78 + 0.22 * (((i + seed) * 7919) % 5) / 4
+        pts.append((x + r * k * math.cos(a), y, z + r * k * math.sin(a)))
+    m.face(list(reversed(pts)), colour, (0, 1, 0))
+
+
+def ground_decor():
+    # Flat details on the cell tops, low enough to vanish under any building's base:
+    # lighter grass and flowers on clean grass, pebbles on stone, sludge on dirty ground.
+    m = Mesh()
+    for k, (x, z, r) in enumerate([(-1.1, 0.6, 0.55), (0.9, -0.9, 0.45), (0.6, 1.2, 0.35)]):
+        blot(m, x, z, r, (0.70, 0.93, 0.52), seed=k)
+    for k, (x, z) in enumerate([(-0.4, -1.3), (1.4, 0.3), (-1.5, -0.4), (0.1, 0.4)]):
+        petal = PALETTE['white'] if k % 2 else (1.0, 0.86, 0.45)
+        for i in range(5):
+            a = 2 * math.pi * i / 5
+            blot(m, x + 0.1 * math.cos(a), z + 0.1 * math.sin(a), 0.08, petal, 0.02, 6, i)
+        blot(m, x, z, 0.06, PALETTE['gold'], 0.03, 6)
+    for x, z in [(-0.9, -0.2), (1.1, 1.0), (0.2, -0.5)]:
+        for i, a in enumerate((-0.5, 0.0, 0.5)):
+            m.face([(x - 0.05 + 0.1 * i, 0.0, z), (x + 0.05 + 0.1 * i, 0.0, z),
+                    (x + 0.1 * i + 0.12 * a, 0.09, z - 0.01)], PALETTE['leaf'])
+    m.write('Decor_Grass')
+    m = Mesh()
+    for k, (x, z, r) in enumerate([(-1.0, 0.7, 0.22), (0.8, -0.8, 0.28), (1.2, 0.6, 0.16),
+                                   (-0.3, -1.2, 0.18), (-1.4, -0.5, 0.14)]):
+        shade_k = 0.88 + 0.08 * (k % 3)
+        cyl(m, 6, r, r * 0.7, 0.0, 0.08, tuple(c * shade_k for c in PALETTE['stone']), x, z)
+    blot(m, 0.2, 0.3, 0.5, (0.80, 0.80, 0.76), seed=2)
+    m.write('Decor_Stone')
+    sludge, rim = (0.42, 0.33, 0.34), (0.52, 0.42, 0.36)
+    for name, spots in (('Decor_Sludge', [(-0.8, 0.5, 0.8), (0.9, -0.6, 0.65), (0.5, 1.3, 0.4),
+                                          (-0.6, -1.2, 0.45)]),
+                        ('Decor_SludgeHalf', [(-0.8, 0.5, 0.45), (0.9, -0.6, 0.35)])):
+        m = Mesh()
+        for k, (x, z, r) in enumerate(spots):
+            blot(m, x, z, r * 1.12, rim, 0.01, seed=k)
+            blot(m, x, z, r, sludge, 0.02, seed=k + 3)
+            # A gleam on the wet surface, off to one side.
+            blot(m, x + 0.45 * r, z + 0.35 * r, 0.16 * r, (0.60, 0.52, 0.55), 0.03, 7, k)
+        m.write(name)
+
+
 def marker():
     m = Mesh()
     r = ring(8, 0.45, 1.6)
@@ -976,7 +1023,7 @@ def building_preview_scene():
 
 
 if __name__ == '__main__':
-    for make in (cell, mask, cloud, house, tower, tree, chest, seed, windmill, marker, buildings, materials,
+    for make in (cell, mask, cloud, house, tower, tree, chest, seed, windmill, ground_decor, marker, buildings, materials,
                  preview_scene, building_preview_scene, effects):
         make()
     print('wrote', os.path.normpath(OUT))
