@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Makes the default package's UI pictures: guide dialogue portraits and name tags (the
 speaker's name written on them), the dialogue box, event panel bars and buttons, the repair
 button and the shop's pieces. Flat shapes in the map art's palette, drawn at the size they
