@@ -813,8 +813,8 @@ class Fx:
     def track(self, kind, target, clips):
         self.tracks.append({'kind': kind, 'target': target, 'clips': clips})
 
-    def fade(self, target, start, end, colour=(1, 1, 1), ease='InQuad'):
-        self.track('tint', target, [clip(start, end, ease=ease, ca=list(colour) + [1],
+    def fade(self, target, start, end, colour=(1, 1, 1), ease='InQuad', alpha=1.0):
+        self.track('tint', target, [clip(start, end, ease=ease, ca=list(colour) + [alpha],
                                          cb=list(colour) + [0])])
 
     def sound(self, path):
@@ -912,8 +912,8 @@ def fx_merge():
     # Two buildings become one: a gold ring bursts, a flash, stars fly up.
     fx = Fx('Fx_Merge', 1.1, destroy=True)
     fx.part('Flash', 'Fx_Puff', 'FxWhite', (0, 0.6, 0), show=(0.001, 0.45))
-    fx.track('scale', 'Flash', [clip(0, 0.2, (0.5,) * 3, (5.5, 4.5, 5.5), 'OutQuad')])
-    fx.fade('Flash', 0.1, 0.45)
+    fx.track('scale', 'Flash', [clip(0, 0.2, (0.5,) * 3, (5.5, 3.5, 5.5), 'OutQuad')])
+    fx.fade('Flash', 0.0, 0.4, ease='OutQuad', alpha=0.75)
     ripple(fx, 'Ring', 'FxGold', 0.0, 0.7, 0.5, 4.2, 0.2)
     ripple(fx, 'Ring2', 'FxWhite', 0.15, 0.85, 0.5, 3.4, 0.25)
     burst_stars(fx, 'Star', 8, 'FxGold', 0.1, 1.05, 1.6, 2.8, 0.8, 4.2, 1.0, 240)
