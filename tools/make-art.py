@@ -312,6 +312,33 @@ def ground_decor():
         m.write(name)
 
 
+def player():
+    # The traveller of the portraits: blue coat, straw hat with a red band, facing +z.
+    m = Mesh()
+    skin, coat, trousers = (0.98, 0.82, 0.66), PALETTE['blue'], (0.36, 0.30, 0.26)
+    for x in (-0.16, 0.16):
+        box(m, x - 0.1, 0, -0.1, x + 0.1, 0.5, 0.1, trousers)
+        box(m, x - 0.11, 0, -0.02, x + 0.11, 0.1, 0.16, PALETTE['wood'])  # boots
+    cyl(m, 8, 0.36, 0.28, 0.45, 1.2, coat)
+    cyl(m, 8, 0.37, 0.37, 0.6, 0.68, PALETTE['wood'])  # the belt
+    box(m, -0.06, 0.6, 0.3, 0.06, 0.7, 0.38, PALETTE['gold'])  # its buckle
+    for side in (-1, 1):
+        m.at(offset=(side * 0.36, 1.12, 0), roll=side * 12)
+        box(m, -0.08, -0.55, -0.08, 0.08, 0.0, 0.08, coat)
+        box(m, -0.07, -0.7, -0.07, 0.07, -0.55, 0.07, skin)
+        m.pop()
+    # The head: two stacked frusta make a rounded block.
+    cyl(m, 8, 0.2, 0.3, 1.2, 1.45, skin, cap=False)
+    cyl(m, 8, 0.3, 0.22, 1.45, 1.68, skin)
+    for x in (-0.1, 0.1):
+        box(m, x - 0.03, 1.46, 0.27, x + 0.03, 1.54, 0.3, (0.16, 0.14, 0.12))
+    # The hat.
+    cyl(m, 10, 0.58, 0.55, 1.62, 1.68, PALETTE['wheat'])
+    cyl(m, 8, 0.28, 0.26, 1.68, 1.78, PALETTE['roof'], cap=False)
+    cyl(m, 8, 0.26, 0.2, 1.78, 1.95, PALETTE['wheat'])
+    m.write('Player')
+
+
 def marker():
     m = Mesh()
     r = ring(8, 0.45, 1.6)
@@ -1023,7 +1050,7 @@ def building_preview_scene():
 
 
 if __name__ == '__main__':
-    for make in (cell, mask, cloud, house, tower, tree, chest, seed, windmill, ground_decor, marker, buildings, materials,
+    for make in (cell, mask, cloud, house, tower, tree, chest, seed, windmill, ground_decor, player, marker, buildings, materials,
                  preview_scene, building_preview_scene, effects):
         make()
     print('wrote', os.path.normpath(OUT))
