@@ -282,6 +282,14 @@ def drop():
     return 32, 32, render(32, 32, shapes)
 
 
+def click_tip():
+    # "Tap to go on": a cream arrow pointing down, in the dialogue box's corner.
+    def arrow(dx, dy):
+        return lambda x, y: 4 + dy <= y <= 24 + dy and abs(x - 15 - dx) <= 12 * (24 + dy - y) / 20
+    return 30, 30, render(30, 30, [(arrow(0, 3), flat(INK, 0.45)), (arrow(0, 0), shade(CREAM, 4, 24)),
+                                   (arrow(-2, -3), flat(WHITE, 0.0))])
+
+
 def main():
     guide_hat = [leaf(150, 78, 70, -math.pi / 2 - 0.5, LEAF), leaf(150, 78, 60, -math.pi / 2 + 0.6,
                                                                    DARK_LEAF)]
@@ -301,6 +309,7 @@ def main():
         'Talk/NameTag_Guide': name_tag(LEAF, [leaf(22, 34, 20, -0.9, LEAF)], '小芽'),
         'Talk/NameTag_Player': name_tag(BLUE, star, '旅人'),
         'Panel/Btn_Fix': fix_button(),
+        'Talk/ClickTip': click_tip(),
         'Panel/Shop_Bg': plate(560, 380, 30, CREAM, WOOD),
         'Panel/Shop_Title': ribbon(260, 60),
         'Panel/Shop_Card': plate(150, 210, 20, (1.0, 0.97, 0.88), (0.80, 0.66, 0.46)),
