@@ -23,7 +23,7 @@ PALETTE = {
     'blue': (0.30, 0.55, 0.95), 'white': (1.0, 1.0, 1.0),
     'barn': (0.80, 0.30, 0.24), 'wheat': (0.97, 0.80, 0.36), 'sprout': (0.48, 0.80, 0.34),
     'crystal': (0.50, 0.88, 1.0), 'slate': (0.40, 0.48, 0.66), 'dark': (0.34, 0.27, 0.24),
-    'scorch': (0.33, 0.28, 0.25), 'dead': (0.58, 0.52, 0.36), 'plank': (0.70, 0.50, 0.30),
+    'scorch': (0.42, 0.37, 0.34), 'dead': (0.58, 0.52, 0.36), 'plank': (0.70, 0.50, 0.30),
     'window': (0.36, 0.56, 0.78), 'water': (0.45, 0.75, 1.0),
 }
 
@@ -631,6 +631,12 @@ def purifier(level, broken=False):
         rubble(m, [(0.4, -1.6, 0.18), (-0.5, -1.5, 0.14), (1.6, 0.2, 0.16), (-1.7, 0.5, 0.15),
                    (0.9, -0.6, 0.12)])
         scorch(m, 0.2, -1.1, 0.6, 0.42)
+        if level == 2:
+            # The keeper's house stands, its roof broken in.
+            box(m, -2.0, 0.4, -0.4, -1.1, 1.3, 0.6, PALETTE['cream'])
+            gable(m, -2.0, -1.1, -0.4, 0.6, 1.3, 1.8, PALETTE['roof'], PALETTE['cream'],
+                  missing=True)
+            soot(m, -1.9, -1.3, 0.5, 1.1, -0.4)
     else:
         cyl(m, 8, 0.95, 0.8, 0.4, 0.4 + body, PALETTE['stone'])
         for y in ([1.4] if level == 1 else [1.4, 2.6]):
