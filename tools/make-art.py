@@ -862,7 +862,7 @@ class Fx:
                 'children': list(extra_children) + self.children}
         path = os.path.join(OUT, '..', 'Effect', self.name + '.json')
         with open(path, 'w') as f:
-            json.dump(data, f, indent=1)
+            json.dump(data, f, separators=(',', ':'))
             f.write('\n')
 
 
