@@ -145,6 +145,12 @@ Int2 Window::drawableSize() const {
     return {std::max(1, w), std::max(1, h)};
 }
 
+Int2 Window::size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Sdl(m_window), &w, &h);
+    return {std::max(1, w), std::max(1, h)};
+}
+
 bool Window::PumpEvents() {
     int winW = 1, winH = 1;
     SDL_GetWindowSize(Sdl(m_window), &winW, &winH);
