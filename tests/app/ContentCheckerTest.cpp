@@ -156,7 +156,7 @@ TEST(ContentChecker, SilentDefaultsAreWarnings) {
     const int intCell =
         p.Append("MapConfig/界面事件表_PanelEventCfg", "90005,UIPrefab/PanelMain,open");
     const int flag =
-        p.Append("MapConfig/音效事件表_SoundEventCfg", "120004,1,Sound/Effect/Sfx_Click,true");
+        p.Append("MapConfig/音效事件表_SoundEventCfg", "120099,1,Sound/Effect/Sfx_Click,true");
     const int item =
         p.Append("MapConfig/动画事件表_AnimeEventCfg", "20003,Effect/Fx_Wash,100,500,0");
     const CheckRun run = Check(p.dir.Root());
