@@ -190,9 +190,9 @@ bool Window::PumpEvents() {
                                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
                                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                           : -1;
-                Input::MouseMove(
+                Input::MouseButtonEvent(
+                    button, e.type == SDL_MOUSEBUTTONDOWN,
                     toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                Input::MouseButtonEvent(button, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
             case SDL_FINGERDOWN:

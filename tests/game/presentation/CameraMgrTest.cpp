@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/input/Input.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/presentation/ResolutionMgr.h"
@@ -101,6 +102,23 @@ TEST_F(CameraMgrTest, PanKeepsTheGroundUnderTheFingerAndTheHeight) {
         engine::FrameLoop::Reset();
         game::ProcessState::Reset();
     }
+}
+
+// Away from the reference resolution the canvas counts other units than pixels, and a
+// window resized after start-up has another aspect: the ground still follows the finger.
+TEST_F(CameraMgrTest, PanFollowsTheFingerAtAnyWindowSize) {
+    StartGame();
+    const auto& res = ResolutionMgr::GetInstance();
+    EXPECT_EQ(res.UISize, (Vec2{1280, 720}));
+    for (Int2 screen : {Int2{640, 360}, Int2{1000, 1000}, Int2{2560, 1440}}) {
+        SCOPED_TRACE(screen.ToString());
+        engine::Input::SetScreenSize(screen);
+        const Vec2 at{screen.x * 0.4f, screen.y * 0.6f};
+        const Vec3 before = res.ScreenPos2PlanePos(at);
+        mgr().OnDragCamera({60, -40});
+        EXPECT_TRUE(testutil::Near(res.ScreenPos2PlanePos(at + Vec2{60, -40}), before, 2e-3f));
+    }
+    engine::Input::SetScreenSize({1280, 720});
 }
 
 TEST_F(CameraMgrTest, PanStopsAtTheBounds) {
