@@ -26,10 +26,12 @@ constexpr const char* kScript =
     "click UIRoot/PanelRoot/Panel_BuildFarm(Clone)/BtnRoot/Confirm\nwait 1\n"
     "dump preview masks\ntap 640 100\nwait 1\n"
     "click UIRoot/PanelRoot/Building_Btn_Build(Clone)/BtnRoot/Confirm\nwait 1.5\n"
-    "dump buildings panels camera resources sound\n"
-    // The merge guide over the farmland: the left farm onto its twin.
+    "dump buildings panels camera resources sound talk\n"
+    // The merge guide over the farmland, and the guide saying what to do: the left farm
+    // onto its twin.
+    "wait 2\ntap 640 100\nwait 1\n"
     "press-cell 2 -5\ndrag-cell 3 -5\ndrag-cell 4 -5\nrelease-cell 4 -5\nframes 2\n"
-    "dump buildings sound\n"
+    "dump buildings sound\nwait 2\ndump talk\ntap 640 100\nwait 1\n"
     // The damaged tower: a tap shows the repair tip, whose button repairs it.
     "tap-cell 6 -5\nwait 0.5\n"
     "click UIRoot/PanelRoot/Panel_RepairTip(Clone)/BtnRoot/Confirm\nwait 1.5\n"
@@ -60,9 +62,10 @@ TEST(DefaultLevel, EachLessonLeadsToTheNext) {
     has("{\"uid\":4,\"type\":101,\"level\":1,\"damaged\":false,\"pos\":[2,-3]");
     has("\"resources\":{\"1\":250,\"2\":100,\"3\":20},\"camera\":{\"pos\":[4.8,20,-33.41],"
         "\"moving\":false},\"panels\":[\"UIPrefab/Guide/GuideMerge\",\"UIPrefab/PanelMain\"],"
-        "\"sound\":{\"music\":\"Sound/Music/Bgm_HexGame\",\"loop\":true,\"effects\":["
-        "\"Sound/Effect/Sfx_Click\",\"Sound/Effect/Sfx_Build\"]}");
+        "\"talk\":{\"talkId\":3,\"step\":1,\"text\":\"把下面");
+    has("\"effects\":[\"Sound/Effect/Sfx_Click\",\"Sound/Effect/Sfx_Build\"]}");
     has("\"buildings\":[{\"uid\":1,\"type\":101,\"level\":2,\"damaged\":false,\"pos\":[4,-5]");
+    has("\"talk\":{\"talkId\":4,\"step\":1,\"text\":\"旁边的净化塔坏了");
     has("\"effects\":[\"Sound/Effect/Sfx_Merge\"]");
     has("{\"uid\":2,\"type\":109,\"level\":1,\"damaged\":false,\"pos\":[6,-5],\"corner\":-1,"
         "\"fixButton\":\"hidden\"}");
