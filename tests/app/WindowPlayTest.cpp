@@ -207,6 +207,15 @@ TEST(WindowUnderX, PlaysTheFirstLevelWithTheMouse) {
     });
     ASSERT_TRUE(s);
 
+    // The window resized to another shape: the rest is played in it, so every tap and drag
+    // below also shows that points map to the right cells at the new size.
+    ASSERT_TRUE(x("windowsize " + window + " 400 300"));
+    s = game.WaitFor("the window at 400 x 300", [](const json& j) {
+        return j["view"]["window"] == json::array({400, 300});
+    });
+    ASSERT_TRUE(s);
+    const int newHeight = 300;
+
     // A tap on a glowing cloud clears it.
     ASSERT_EQ((*Cell(*s, 1, -2))["cloud"], 2);
     const auto cloud = CellPoint(*s, 1, -2);
@@ -219,11 +228,11 @@ TEST(WindowUnderX, PlaysTheFirstLevelWithTheMouse) {
     // A drag on the ground pans the view south, to the farms.
     const double startZ = (*s)["dump"]["camera"]["pos"][2];
     ASSERT_TRUE(x(at(*cloud) + " mousedown 1"));
-    ASSERT_TRUE(x(at({cloud->first, cloud->second - height / 4})));
+    ASSERT_TRUE(x(at({cloud->first, cloud->second - newHeight / 4})));
     ASSERT_TRUE(game.WaitFor("the camera panning", [startZ](const json& j) {
         return j["dump"]["camera"]["pos"][2].get<double>() < startZ - 1;
     }));
-    ASSERT_TRUE(x(at({cloud->first, cloud->second - height / 2})));
+    ASSERT_TRUE(x(at({cloud->first, cloud->second - newHeight / 2})));
     ASSERT_TRUE(x("mouseup 1"));
     s = game.WaitFor("both farms in view after the pan", [startZ](const json& j) {
         return j["dump"]["camera"]["pos"][2].get<double>() < startZ - 8 && CellPoint(j, 2, -5) &&
