@@ -228,4 +228,22 @@ TEST_F(CameraMgrTest, UIPositionIsRelativeToTheCanvasCentre) {
     EXPECT_EQ(res.ScreenSize, (Vec2{1280, 720}));
 }
 
+// A window resized after start-up has a canvas of another size; UI positions of world
+// points (buttons following buildings, timeline markers) follow the canvas as it is now.
+TEST_F(CameraMgrTest, UIPositionFollowsAResizedCanvas) {
+    world.Start([&](game::HexGameStarter&) {
+        cam = testing_support::MakeMapCamera(0);
+        engine::SceneObject::Create("UIRoot")->AddComponent<engine::Canvas>()->referenceResolution =
+            {1280, 720};
+    });
+    auto& res = ResolutionMgr::GetInstance();
+    engine::Input::SetScreenSize({700, 700});
+    const Vec2 ui = res.CurrentUISize();
+    EXPECT_NE(ui, res.UISize);  // the canvas at start-up was 1280 x 720
+    EXPECT_NEAR(ui.x, ui.y, 1e-3f);
+    EXPECT_TRUE(testutil::Near(res.GetUIPosByWorldPos(res.ScreenPos2PlanePos({700, 700})),
+                               {ui.x / 2, ui.y / 2, 0}, 0.05f));
+    engine::Input::SetScreenSize({1280, 720});
+}
+
 }  // namespace
