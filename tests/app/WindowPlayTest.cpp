@@ -75,37 +75,42 @@ public:
         posix_spawn_file_actions_addopen(&files, 1, m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         posix_spawn_file_actions_adddup2(&files, 1, 2);
-        if (posix_spawn(&m_pid, GREENHEX_BINARY, &files, nullptr, argv.data(), envp.data()) != 0)
-            m_pid = -1;
+        m_started =
+            posix_spawn(&m_pid, GREENHEX_BINARY, &files, nullptr, argv.data(), envp.data()) == 0;
+        if (!m_started) m_pid = -1;
         posix_spawn_file_actions_destroy(&files);
     }
-    ~PlayedGame() {
-        if (m_pid > 0) Stop();
-    }
+    ~PlayedGame() { Stop(); }
     PlayedGame(const PlayedGame&) = delete;
     PlayedGame& operator=(const PlayedGame&) = delete;
 
-    bool started() const { return m_pid > 0; }
+    bool started() const { return m_started; }
 
     // Closes the game as the window system would (SIGTERM is SDL's quit) and returns its
-    // exit status, or -1 when it had to be killed.
+    // exit status; -1 when it died of a signal or had to be killed.
     int Stop() {
-        kill(m_pid, SIGTERM);
-        int status = 0;
+        if (m_pid > 0) kill(m_pid, SIGTERM);
         const auto giveUp = Clock::now() + kPatience;
-        while (waitpid(m_pid, &status, WNOHANG) == 0) {
+        while (running()) {
             if (Clock::now() > giveUp) {
                 kill(m_pid, SIGKILL);
-                waitpid(m_pid, &status, 0);
+                waitpid(m_pid, nullptr, 0);
                 m_pid = -1;
                 return -1;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return m_exit;
     }
-    bool running() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
+    // False once the game has ended; its exit status is kept.
+    bool running() {
+        if (m_pid <= 0) return false;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == 0) return true;
+        m_exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        m_pid = -1;
+        return false;
+    }
 
     std::optional<json> State() const {
         std::ifstream f(m_state);
@@ -144,6 +149,8 @@ public:
 private:
     std::string m_state, m_log, m_audio;
     pid_t m_pid = -1;
+    int m_exit = -1;
+    bool m_started = false;
 };
 
 const json* Cell(const json& state, int x, int y) {
