@@ -44,7 +44,7 @@ TEST(DefaultScreens, FirstLevelDragPanelAndDialogueMatchTheReferences) {
         shot("drag") +
         "\n"
         "release-cell 3 -4\nframes 2\n"
-        "event 3 -4 30001\nwait 0.5\n"
+        "event 3 -4 30001\nwait 0.5\n"  // on a cell in view
         "dump ui\n"
         "screenshot " +
         shot("panel") + "\n";
