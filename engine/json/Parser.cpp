@@ -143,10 +143,25 @@ Parser::Parser() {
     m_buffer.reserve(1024);
 }
 
-NodePtr Parser::Fail(const uint8_t* at, const char* reason) {
+Node* Parser::Fail(const uint8_t* at, const char* reason) {
     m_errorOffset = static_cast<size_t>(at - m_begin);
     m_errorReason = reason;
-    return NodePtr();
+    return nullptr;
+}
+
+template <class T, class... Args>
+T* Parser::Make(Args&&... args) {
+    T* node = ::new (m_arena->Allocate(sizeof(T))) T(std::forward<Args>(args)...);
+    node->m_arena = true;
+    return node;
+}
+
+Text Parser::Keep(const char* text, size_t n, bool high) {
+    if (high && !utf8::IsValid(text, n)) {
+        const std::string clean = utf8::Sanitize(text, n);
+        return Text(m_arena->CopyText(clean.data(), clean.size(), false), clean.size());
+    }
+    return Text(text, n);
 }
 
 NodePtr Parser::Load(std::string_view input) {
@@ -155,16 +170,33 @@ NodePtr Parser::Load(std::string_view input) {
 }
 
 NodePtr Parser::Load(std::span<const uint8_t> input) {
-    m_begin = input.data();
-    m_end = m_begin + input.size();
     m_errorOffset = 0;
     m_errorReason = "";
     m_stack.clear();
-    NodePtr result = Run();
+    // The document keeps a copy of its text: strings without escapes are views into it.
+    m_arena = Arena::Create();
+    auto* copy = static_cast<uint8_t*>(m_arena->Allocate(input.size() + 1));
+    if (!input.empty()) std::memcpy(copy, input.data(), input.size());
+    m_begin = copy;
+    m_end = copy + input.size();
+    Node* root = nullptr;
+    try {
+        root = Run();
+    } catch (...) {
+        m_items.clear();
+        m_members.clear();
+        std::exchange(m_arena, nullptr)->Release();
+        throw;
+    }
     m_items.clear();
     m_members.clear();
     m_stack.clear();
-    return result;
+    Arena* arena = std::exchange(m_arena, nullptr);
+    if (!root) {
+        arena->Release();
+        return NodePtr();
+    }
+    return NodePtr::Adopt(root);  // the node's first count and the arena's
 }
 
 namespace {
@@ -215,17 +247,12 @@ bool Parser::SkipSpaceSlow(const uint8_t*& p) {
     }
 }
 
-bool Parser::ParseString(const uint8_t*& p, std::string& out) {
+bool Parser::ParseString(const uint8_t*& p, Text& out) {
     bool high = false;
     const uint8_t* start = p;
     const uint8_t* q = ScanString(p, m_end, high);
     if (q < m_end && *q == '"') {
-        const auto* text = reinterpret_cast<const char*>(start);
-        const auto n = static_cast<size_t>(q - start);
-        if (high && !utf8::IsValid(text, n))
-            out = utf8::Sanitize(text, n);
-        else
-            out.assign(text, n);
+        out = Keep(reinterpret_cast<const char*>(start), static_cast<size_t>(q - start), high);
         p = q + 1;
         return true;
     }
@@ -319,15 +346,17 @@ bool Parser::ParseString(const uint8_t*& p, std::string& out) {
         q = ScanString(q, m_end, high);
         m_buffer.append(reinterpret_cast<const char*>(run), static_cast<size_t>(q - run));
     }
-    if (high && !utf8::IsValid(m_buffer.data(), m_buffer.size()))
-        out = utf8::Sanitize(m_buffer.data(), m_buffer.size());
-    else
-        out.assign(m_buffer);
+    if (high && !utf8::IsValid(m_buffer.data(), m_buffer.size())) {
+        const std::string clean = utf8::Sanitize(m_buffer.data(), m_buffer.size());
+        out = Text(m_arena->CopyText(clean.data(), clean.size(), false), clean.size());
+    } else {
+        out = Text(m_arena->CopyText(m_buffer.data(), m_buffer.size(), false), m_buffer.size());
+    }
     p = q + 1;
     return true;
 }
 
-bool Parser::ParseNumber(const uint8_t*& cursor, NodePtr& out) {
+bool Parser::ParseNumber(const uint8_t*& cursor, Node*& out) {
     const uint8_t* const end = m_end;
     const uint8_t* const start = cursor;
     const uint8_t* p = cursor;  // a local, so it stays in a register
@@ -423,77 +452,77 @@ bool Parser::ParseNumber(const uint8_t*& cursor, NodePtr& out) {
         const uint64_t magnitude = dropped > 0 || m > kLongMax ? kLongMax : m;
         if (!negative || magnitude == 0) {
             if (magnitude <= 4294967295u)
-                out = NodePtr::Adopt(new UIntNode(static_cast<uint32_t>(magnitude)));
+                out = Make<UIntNode>(static_cast<uint32_t>(magnitude));
             else
-                out = NodePtr::Adopt(new LongNode(static_cast<int64_t>(magnitude)));
+                out = Make<LongNode>(static_cast<int64_t>(magnitude));
         } else if (magnitude <= 2147483647u) {
-            out = NodePtr::Adopt(new IntNode(-static_cast<int32_t>(magnitude)));
+            out = Make<IntNode>(-static_cast<int32_t>(magnitude));
         } else {
-            out = NodePtr::Adopt(new LongNode(-static_cast<int64_t>(magnitude)));
+            out = Make<LongNode>(-static_cast<int64_t>(magnitude));
         }
         return true;
     }
     const auto* digits = reinterpret_cast<const char*>(negative ? start + 1 : start);
     const double d = ScaleByPowerOfTen(m, exponent - fraction + dropped, truncated || dropped > 0,
                                        digits, reinterpret_cast<const char*>(p));
-    out = NodePtr::Adopt(new NumberNode(negative && m != 0 ? -d : d));
+    out = Make<NumberNode>(negative && m != 0 ? -d : d);
     return true;
 }
 
-NodePtr Parser::Run() {
+Node* Parser::Run() {
     const uint8_t* p = m_begin;
-    NodePtr value;
-    std::string key;
-    if (!SkipSpace(p)) return NodePtr();
+    Node* value = nullptr;
+    Text key;
+    if (!SkipSpace(p)) return nullptr;
 
 parse_value:
     if (p == m_end) return Fail(p, "unexpected end of input");
     switch (*p) {
         case '{':
             ++p;
-            if (!SkipSpace(p)) return NodePtr();
+            if (!SkipSpace(p)) return nullptr;
             if (p < m_end && *p == '}') {
                 ++p;
-                value = Node::NewTable();
+                value = Make<TableNode>(Table(m_arena, nullptr, 0));
                 goto value_done;
             }
             m_stack.push_back({true, m_members.size()});
             goto parse_key;
         case '[':
             ++p;
-            if (!SkipSpace(p)) return NodePtr();
+            if (!SkipSpace(p)) return nullptr;
             if (p < m_end && *p == ']') {
                 ++p;
-                value = Node::NewArray();
+                value = NewList(m_items.size());
                 goto value_done;
             }
             m_stack.push_back({false, m_items.size()});
             goto parse_value;
         case '"': {
             ++p;
-            auto* node = new StringNode(std::string());
-            value = NodePtr::Adopt(node);
-            if (!ParseString(p, node->s)) return NodePtr();
+            Text text;
+            if (!ParseString(p, text)) return nullptr;
+            value = Make<StringNode>(text.data(), static_cast<uint32_t>(text.size()), false);
             goto value_done;
         }
         case 't':
             if (m_end - p >= 4 && std::memcmp(p, "true", 4) == 0) {
                 p += 4;
-                value = NodePtr::Adopt(new BoolNode(true));
+                value = Make<BoolNode>(true);
                 goto value_done;
             }
             return Fail(p, "unexpected character");
         case 'f':
             if (m_end - p >= 5 && std::memcmp(p, "false", 5) == 0) {
                 p += 5;
-                value = NodePtr::Adopt(new BoolNode(false));
+                value = Make<BoolNode>(false);
                 goto value_done;
             }
             return Fail(p, "unexpected character");
         case 'n':
             if (m_end - p >= 4 && std::memcmp(p, "null", 4) == 0) {
                 p += 4;
-                value = NodePtr::Adopt(new NullNode());
+                value = Make<NullNode>();
                 goto value_done;
             }
             return Fail(p, "unexpected character");
@@ -501,14 +530,14 @@ parse_value:
             // The printer's words for the non-finite doubles read back as those doubles.
             if (m_end - p >= 3 && std::memcmp(p, "NaN", 3) == 0) {
                 p += 3;
-                value = NodePtr::Adopt(new NumberNode(std::numeric_limits<double>::quiet_NaN()));
+                value = Make<NumberNode>(std::numeric_limits<double>::quiet_NaN());
                 goto value_done;
             }
             return Fail(p, "unexpected character");
         case 'I':
             if (m_end - p >= 8 && std::memcmp(p, "Infinity", 8) == 0) {
                 p += 8;
-                value = NodePtr::Adopt(new NumberNode(std::numeric_limits<double>::infinity()));
+                value = Make<NumberNode>(std::numeric_limits<double>::infinity());
                 goto value_done;
             }
             return Fail(p, "unexpected character");
@@ -518,11 +547,11 @@ parse_value:
         default:
             if (*p == '-' && m_end - p >= 9 && std::memcmp(p + 1, "Infinity", 8) == 0) {
                 p += 9;
-                value = NodePtr::Adopt(new NumberNode(-std::numeric_limits<double>::infinity()));
+                value = Make<NumberNode>(-std::numeric_limits<double>::infinity());
                 goto value_done;
             }
             if (*p == '-' || IsDigit(*p)) {
-                if (!ParseNumber(p, value)) return NodePtr();
+                if (!ParseNumber(p, value)) return nullptr;
                 goto value_done;
             }
             return Fail(p, "unexpected character");
@@ -535,16 +564,16 @@ parse_key:
                                  : "expected a member name in double quotes");
     }
     ++p;
-    if (!ParseString(p, key)) return NodePtr();
-    if (!SkipSpace(p)) return NodePtr();
+    if (!ParseString(p, key)) return nullptr;
+    if (!SkipSpace(p)) return nullptr;
     if (p == m_end || *p != ':') return Fail(p, "expected ':' after the member name");
     ++p;
-    if (!SkipSpace(p)) return NodePtr();
-    m_members.push_back({std::move(key), NodePtr()});
+    if (!SkipSpace(p)) return nullptr;
+    m_members.push_back({key, nullptr});
     goto parse_value;
 
 value_done:
-    if (!SkipSpace(p)) return NodePtr();
+    if (!SkipSpace(p)) return nullptr;
     if (m_stack.empty()) {
         if (p != m_end) return Fail(p, "text after the value");
         return value;
@@ -552,42 +581,156 @@ value_done:
     {
         Frame& f = m_stack.back();
         if (!f.table) {
-            m_items.push_back(std::move(value));
+            m_items.push_back(value);
             if (p < m_end && *p == ',') {
                 ++p;
-                if (!SkipSpace(p)) return NodePtr();
+                if (!SkipSpace(p)) return nullptr;
                 goto parse_value;
             }
             if (p < m_end && *p == ']') {
                 ++p;
-                Node::List list;
-                list.reserve(m_items.size() - f.start);
-                for (size_t i = f.start; i < m_items.size(); ++i)
-                    list.push_back(std::move(m_items[i]));
+                value = NewList(f.start);
                 m_items.resize(f.start);
                 m_stack.pop_back();
-                value = NodePtr::Adopt(new ArrayNode(std::move(list)));
                 goto value_done;
             }
             return Fail(p, p == m_end ? "unexpected end of input" : "expected ',' or ']'");
         }
-        m_members.back().value = std::move(value);
+        m_members.back().value = value;
         if (p < m_end && *p == ',') {
             ++p;
-            if (!SkipSpace(p)) return NodePtr();
+            if (!SkipSpace(p)) return nullptr;
             goto parse_key;
         }
         if (p < m_end && *p == '}') {
             ++p;
-            Table table;
-            table.Build(m_members.data() + f.start, m_members.data() + m_members.size());
+            value = NewTable(f.start);
             m_members.resize(f.start);
             m_stack.pop_back();
-            value = NodePtr::Adopt(new TableNode(std::move(table)));
             goto value_done;
         }
         return Fail(p, p == m_end ? "unexpected end of input" : "expected ',' or '}'");
     }
+}
+
+namespace {
+
+// Tables up to this size find a repeated key through a 64-bit sketch of the keys seen.
+constexpr size_t kSketchMembers = 24;
+
+inline uint64_t KeySketchBit(Text k) {
+    const size_t n = k.size();
+    const size_t sketch = n == 0 ? 0
+                                 : (n * 7 + static_cast<unsigned char>(k[0]) +
+                                    static_cast<unsigned char>(k[n - 1]) * 3) &
+                                       63;
+    return uint64_t{1} << sketch;
+}
+
+inline uint32_t KeyHash(Text k) {
+    const size_t n = k.size();
+    uint64_t a = 0;
+    uint64_t b = 0;
+    if (n >= 8) {
+        std::memcpy(&a, k.data(), 8);
+        std::memcpy(&b, k.data() + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, k.data(), 4);
+        std::memcpy(&y, k.data() + n - 4, 4);
+        a = x;
+        b = y;
+    } else if (n > 0) {
+        a = static_cast<unsigned char>(k[0]) | static_cast<unsigned char>(k[n / 2]) << 8 |
+            static_cast<unsigned char>(k[n - 1]) << 16;
+    }
+    const uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
+    return static_cast<uint32_t>(h >> 32);
+}
+
+inline bool SameText(Text a, Text b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+}  // namespace
+
+Node* Parser::NewList(size_t start) {
+    static_assert(sizeof(NodePtr) == sizeof(Node*));
+    auto* a = Make<ArrayNode>();
+    List& list = a->list;
+    list.m_arena = m_arena;
+    const size_t n = m_items.size() - start;
+    if (n) {
+        auto* words = static_cast<NodePtr*>(m_arena->Allocate(n * sizeof(NodePtr)));
+        std::memcpy(static_cast<void*>(words), m_items.data() + start, n * sizeof(Node*));
+        list.m_data = words;
+        list.m_size = list.m_cap = static_cast<uint32_t>(n);
+    }
+    return a;
+}
+
+// A key given twice keeps the later value in the first one's place.
+Node* Parser::NewTable(size_t start) {
+    const Member* m = m_members.data() + start;
+    const size_t n = m_members.size() - start;
+    auto* e = static_cast<Table::Entry*>(m_arena->Allocate(n * sizeof(Table::Entry)));
+    uint32_t kept = 0;
+    const auto keep = [&](size_t i) {
+        new (&e[kept]) Table::Entry{m[i].key, NodePtr()};
+        e[kept].value.m_node = m[i].value;
+        ++kept;
+    };
+    if (n <= kSketchMembers) {
+        // A key can only repeat an earlier one with the same sketch bit, so most members
+        // skip the search.
+        uint64_t seen = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t bit = KeySketchBit(m[i].key);
+            if (seen & bit) {
+                uint32_t j = 0;
+                while (j < kept && !SameText(e[j].key, m[i].key))
+                    ++j;
+                if (j < kept) {
+                    e[j].value.m_node = m[i].value;
+                    continue;
+                }
+            }
+            seen |= bit;
+            keep(i);
+        }
+    } else {
+        size_t size = 64;
+        while (size < n * 2)
+            size *= 2;
+        if (m_dupSlots.size() < size) {
+            m_dupSlots.assign(size, {0, 0});
+            m_dupStamp = 0;
+        }
+        if (++m_dupStamp == 0) {  // wrapped: forget every older table
+            for (DupSlot& d : m_dupSlots)
+                d.stamp = 0;
+            m_dupStamp = 1;
+        }
+        const uint32_t stamp = m_dupStamp;
+        const size_t mask = size - 1;  // the first `size` slots of the scratch
+        for (size_t i = 0; i < n; ++i) {
+            size_t at = KeyHash(m[i].key) & mask;
+            for (;;) {
+                DupSlot& d = m_dupSlots[at];
+                if (d.stamp != stamp) {
+                    d = {stamp, kept};
+                    keep(i);
+                    break;
+                }
+                if (SameText(e[d.index].key, m[i].key)) {
+                    e[d.index].value.m_node = m[i].value;
+                    break;
+                }
+                at = (at + 1) & mask;
+            }
+        }
+    }
+    return Make<TableNode>(Table(m_arena, e, kept));
 }
 
 // ---- binary form ----
