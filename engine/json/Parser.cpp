@@ -161,7 +161,29 @@ Text Parser::Keep(const char* text, size_t n, bool high) {
         const std::string clean = utf8::Sanitize(text, n);
         return Text(m_arena->CopyText(clean.data(), clean.size(), false), clean.size());
     }
-    return Text(text, n);
+    if (n == 0) return Text("", 0);
+    // Short runs are copied by two overlapping words rather than a library call.
+    char* out = static_cast<char*>(m_arena->Allocate(n));
+    if (n >= 8 && n <= 16) {
+        uint64_t a, b;
+        std::memcpy(&a, text, 8);
+        std::memcpy(&b, text + n - 8, 8);
+        std::memcpy(out, &a, 8);
+        std::memcpy(out + n - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+        uint32_t a, b;
+        std::memcpy(&a, text, 4);
+        std::memcpy(&b, text + n - 4, 4);
+        std::memcpy(out, &a, 4);
+        std::memcpy(out + n - 4, &b, 4);
+    } else if (n < 4) {
+        out[0] = text[0];
+        out[n / 2] = text[n / 2];
+        out[n - 1] = text[n - 1];
+    } else {
+        std::memcpy(out, text, n);
+    }
+    return Text(out, n);
 }
 
 NodePtr Parser::Load(std::string_view input) {
@@ -173,12 +195,9 @@ NodePtr Parser::Load(std::span<const uint8_t> input) {
     m_errorOffset = 0;
     m_errorReason = "";
     m_stack.clear();
-    // The document keeps a copy of its text: strings without escapes are views into it.
     m_arena = Arena::Create();
-    auto* copy = static_cast<uint8_t*>(m_arena->Allocate(input.size() + 1));
-    if (!input.empty()) std::memcpy(copy, input.data(), input.size());
-    m_begin = copy;
-    m_end = copy + input.size();
+    m_begin = input.data();
+    m_end = m_begin + input.size();
     Node* root = nullptr;
     try {
         root = Run();
@@ -199,35 +218,30 @@ NodePtr Parser::Load(std::span<const uint8_t> input) {
     return NodePtr::Adopt(root);  // the node's first count and the arena's
 }
 
-namespace {
-
-// Indentation comes in runs: after the first blank, whole blocks of 16 are checked at once.
-const uint8_t* SkipBlanks(const uint8_t* p, const uint8_t* end) {
-    while (p < end && kSpace.is[*p]) {
-        ++p;
-        if (p == end || !kSpace.is[*p]) return p;  // a single blank, as after ':'
-        if constexpr (scan::kVector) {
-            while (end - p >= 16) {
-                const uint32_t other = ~scan::Blanks(p) & 0xFFFFu;
-                if (other) return p + __builtin_ctz(other);
-                p += 16;
-            }
-        }
-    }
-    return p;
-}
-
-}  // namespace
-
-// Most tokens are followed directly by the next one: check for that inline.
+// Most tokens are followed directly by the next one: check for that inline. Every blank is
+// at most ' ', so one comparison passes the common case.
 inline bool Parser::SkipSpace(const uint8_t*& p) {
-    if (p == m_end || (!kSpace.is[*p] && *p != '/')) return true;
+    if (p == m_end || (*p > ' ' && *p != '/')) return true;
     return SkipSpaceSlow(p);
 }
 
+// Blanks come as one after ':' or as a line break and its indentation: one 16-byte test
+// finds the end of either.
 bool Parser::SkipSpaceSlow(const uint8_t*& p) {
     for (;;) {
-        p = SkipBlanks(p, m_end);
+        if constexpr (scan::kVector) {
+            while (m_end - p >= 16) {
+                const uint32_t other = ~scan::Blanks(p) & 0xFFFFu;
+                if (other) {
+                    p += __builtin_ctz(other);
+                    goto blanks_done;
+                }
+                p += 16;
+            }
+        }
+        while (p < m_end && kSpace.is[*p])
+            ++p;
+    blanks_done:
         if (p == m_end || *p != '/') return true;
         if (m_end - p < 2 || p[1] != '*') {
             Fail(p, "'/' starts no comment (only /* ... */ comments are accepted)");
@@ -649,7 +663,11 @@ inline uint32_t KeyHash(Text k) {
 }
 
 inline bool SameText(Text a, Text b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n == 0) return true;
+    if (a[0] != b[0] || a[n - 1] != b[n - 1]) return false;
+    return std::memcmp(a.data(), b.data(), n) == 0;
 }
 
 }  // namespace

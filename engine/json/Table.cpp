@@ -25,7 +25,9 @@ Table::Table(Table&& other) noexcept
       m_size(std::exchange(other.m_size, 0)),
       m_cap(std::exchange(other.m_cap, 0)),
       m_arena(other.m_arena),
-      m_extra(other.m_extra.exchange(nullptr, std::memory_order_relaxed)) {}
+      m_extra(other.m_extra.load(std::memory_order_relaxed)) {
+    other.m_extra.store(nullptr, std::memory_order_relaxed);  // moves are never concurrent
+}
 
 Table& Table::operator=(Table&& other) noexcept {
     if (this != &other) {
@@ -34,8 +36,8 @@ Table& Table::operator=(Table&& other) noexcept {
         m_size = std::exchange(other.m_size, 0);
         m_cap = std::exchange(other.m_cap, 0);
         m_arena = other.m_arena;
-        m_extra.store(other.m_extra.exchange(nullptr, std::memory_order_relaxed),
-                      std::memory_order_relaxed);
+        m_extra.store(other.m_extra.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        other.m_extra.store(nullptr, std::memory_order_relaxed);
     }
     return *this;
 }
