@@ -1,5 +1,6 @@
 #include "engine/json/Parser.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -97,39 +98,92 @@ inline bool FourDigits(const uint8_t* p, uint64_t& value) {
 constexpr uint64_t kAccumulateBelow = (std::numeric_limits<uint64_t>::max() - 9) / 10;
 constexpr uint64_t kLongMax = std::numeric_limits<int64_t>::max();
 
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(__ANDROID__)
-// x87 extended precision: 64-bit significands, so every m and 10^0 to 10^27 are exact.
-constexpr bool kExtendedFast = std::numeric_limits<long double>::digits == 64;
-constexpr long double kExtendedPowers[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                             1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                             1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
-                                             1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-#else
-constexpr bool kExtendedFast = false;
-constexpr long double kExtendedPowers[28] = {};
-#endif
+__extension__ typedef unsigned __int128 Wide;
+
+// 5^q for q in [-27, 27] as 128-bit fractions with the top bit set: exact for q >= 0 (5^27
+// fits in 64 bits), and floor(2^b / 5^-q) + 1 for q < 0, with b making 128 bits.
+struct FivePowers {
+    uint64_t hi[55] = {};
+    uint64_t lo[55] = {};
+    constexpr FivePowers() {
+        for (int q = -27; q <= 27; ++q) {
+            uint64_t five = 1;
+            for (int i = 0; i < (q < 0 ? -q : q); ++i)
+                five *= 5;
+            Wide v;
+            if (q >= 0) {
+                v = static_cast<Wide>(five) << (64 + std::countl_zero(five));
+            } else {
+                int z = 0;  // smallest z with 2^z >= 5^-q
+                while ((Wide{1} << z) < five)
+                    ++z;
+                // Long division of 2^(z + 127) by 5^-q, one bit at a time.
+                Wide quotient = 0;
+                uint64_t rest = 0;
+                for (int bit = z + 127; bit >= 0; --bit) {
+                    rest = rest * 2 + (bit == z + 127 ? 1 : 0);
+                    quotient <<= 1;
+                    if (rest >= five) {
+                        rest -= five;
+                        quotient |= 1;
+                    }
+                }
+                v = quotient + 1;
+            }
+            hi[q + 27] = static_cast<uint64_t>(v >> 64);
+            lo[q + 27] = static_cast<uint64_t>(v);
+        }
+    }
+};
+constexpr FivePowers kFivePowers;
+
+// m x 10^q for m from 1 to 2^64 - 1 and q in [-27, 27], correctly rounded: one or two
+// 64 x 64-bit products with 5^q take the place of the division (the method of Clinger's
+// successors, exact in this range: 5^q is known to 128 bits).
+double MultiplyByFivePower(uint64_t m, int q) {
+    const int lz = std::countl_zero(m);
+    const uint64_t w = m << lz;
+    const size_t at = static_cast<size_t>(q + 27);
+    Wide first = static_cast<Wide>(w) * kFivePowers.hi[at];
+    auto high = static_cast<uint64_t>(first >> 64);
+    auto low = static_cast<uint64_t>(first);
+    if ((high & 0x1FF) == 0x1FF) {
+        const Wide second = static_cast<Wide>(w) * kFivePowers.lo[at];
+        const auto carry = static_cast<uint64_t>(second >> 64);
+        low += carry;
+        if (carry > low) ++high;
+    }
+    const int upper = static_cast<int>(high >> 63);
+    const int shift = upper + 9;
+    uint64_t mantissa = high >> shift;
+    int power2 = (((152170 + 65536) * q) >> 16) + 63 + upper - lz + 1023;
+    // Exactly halfway between two doubles (possible only for these q): round to even.
+    if (low <= 1 && q >= -4 && q <= 23 && (mantissa & 3) == 1 && (mantissa << shift) == high)
+        mantissa &= ~uint64_t{1};
+    mantissa += mantissa & 1;
+    mantissa >>= 1;
+    if (mantissa >= (uint64_t{2} << 52)) {
+        mantissa = uint64_t{1} << 52;
+        ++power2;
+    }
+    mantissa &= ~(uint64_t{1} << 52);
+    const uint64_t bits = mantissa | static_cast<uint64_t>(power2) << 52;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
 
 // m x 10^k, correctly rounded (`truncated`: m lacks digits of the text). When m and 10^k
-// are both exact doubles (m up to 2^53, k within +-22) one multiplication or division
-// rounds once. Coordinates have 17 digits: there one operation in extended precision is
-// correct unless its result lies within an extended unit of a point halfway between two
-// doubles (about one number in 700); those, and whatever else is left, convert the decimal
-// text itself (digits at [text, end), no sign). k <= -309 gives 0 and k >= 309 infinity.
+// are both exact doubles (m up to 2^53, k from 0 to 22) one multiplication rounds once.
+// Other m and k within +-27 take MultiplyByFivePower; whatever else is left converts the
+// decimal text itself (digits at [text, end), no sign). k <= -309 gives 0 and k >= 309
+// infinity.
 double ScaleByPowerOfTen(uint64_t m, int64_t k, bool truncated, const char* text, const char* end) {
     if (m == 0 || k <= -309) return 0.0;
     if (k >= 309) return std::numeric_limits<double>::infinity();
-    if (!truncated && m <= (uint64_t{1} << 53) && k >= -22 && k <= 22) {
-        const double d = static_cast<double>(m);
-        return k >= 0 ? d * kPowersOfTen[k] : d / kPowersOfTen[-k];
-    }
-    if (kExtendedFast && !truncated && k >= -27 && k <= 27) {
-        const auto x = static_cast<long double>(m);
-        const long double q = k >= 0 ? x * kExtendedPowers[k] : x / kExtendedPowers[-k];
-        uint64_t significand;
-        std::memcpy(&significand, &q, sizeof significand);
-        // The 11 bits below a double's last: 0x400 is the halfway point.
-        if ((significand & 0x7FF) - 0x3FF > 2) return static_cast<double>(q);
-    }
+    if (!truncated && m <= (uint64_t{1} << 53) && k >= 0 && k <= 22)
+        return static_cast<double>(m) * kPowersOfTen[k];
+    if (!truncated && k >= -27 && k <= 27) return MultiplyByFivePower(m, static_cast<int>(k));
     double d = 0;
     const auto result = std::from_chars(text, end, d, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range)
@@ -680,7 +734,13 @@ Node* Parser::NewList(size_t start) {
     const size_t n = m_items.size() - start;
     if (n) {
         auto* words = static_cast<NodePtr*>(m_arena->Allocate(n * sizeof(NodePtr)));
-        std::memcpy(static_cast<void*>(words), m_items.data() + start, n * sizeof(Node*));
+        Node* const* from = m_items.data() + start;
+        if (n <= 2) {  // pairs and singles are most arrays: no library call for them
+            words[0].m_node = from[0];
+            if (n == 2) words[1].m_node = from[1];
+        } else {
+            std::memcpy(static_cast<void*>(words), from, n * sizeof(Node*));
+        }
         list.m_data = words;
         list.m_size = list.m_cap = static_cast<uint32_t>(n);
     }
