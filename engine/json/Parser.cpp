@@ -273,9 +273,28 @@ NodePtr Parser::Load(std::span<const uint8_t> input) {
 }
 
 // Most tokens are followed directly by the next one: check for that inline. Every blank is
-// at most ' ', so one comparison passes the common case.
+// at most ' ', so one comparison passes the common case; the single blank after ':' and a
+// line break with its indentation (one 16-byte test) are handled inline too.
 inline bool Parser::SkipSpace(const uint8_t*& p) {
-    if (p == m_end || (*p > ' ' && *p != '/')) return true;
+    if (p == m_end) return true;
+    const uint8_t c = *p;
+    if (c > ' ') return c != '/' || SkipSpaceSlow(p);
+    if (c == ' ' && m_end - p > 1 && p[1] > ' ' && p[1] != '/') {
+        ++p;
+        return true;
+    }
+    if constexpr (scan::kVector) {
+        if (m_end - p >= 16) {
+            const uint32_t other = ~scan::Blanks(p) & 0xFFFFu;
+            if (other) {
+                const uint8_t* q = p + __builtin_ctz(other);
+                if (*q != '/') {
+                    p = q;
+                    return true;
+                }
+            }
+        }
+    }
     return SkipSpaceSlow(p);
 }
 
