@@ -23,7 +23,7 @@ using testing_support::TempPackage;
 // The lines `greenhex check` prints for a copy of the default package changed by `change`.
 std::vector<std::string> CheckCopy(const std::function<void(TempPackage&)>& change) {
     TempPackage pkg;
-    std::filesystem::copy(GREENHEX_SOURCE_DIR "/content", pkg.Root(),
+    std::filesystem::copy(std::string(GREENHEX_SOURCE_DIR) + "/content", pkg.Root(),
                           std::filesystem::copy_options::recursive);
     change(pkg);
     std::ostringstream out, err;

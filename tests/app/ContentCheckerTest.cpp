@@ -35,7 +35,8 @@ CheckRun Check(const fs::path& package) {
 class SeededPackage {
 public:
     SeededPackage() {
-        fs::copy(GREENHEX_SOURCE_DIR "/content", dir.Root(), fs::copy_options::recursive);
+        fs::copy(std::string(GREENHEX_SOURCE_DIR) + "/content", dir.Root(),
+                 fs::copy_options::recursive);
     }
     /// Appends a row to a table and returns its line number.
     int Append(const std::string& table, const std::string& row) {
@@ -53,7 +54,7 @@ public:
 }  // namespace
 
 TEST(ContentChecker, DefaultPackageHasNoProblem) {
-    const CheckRun run = Check(GREENHEX_SOURCE_DIR "/content");
+    const CheckRun run = Check(std::string(GREENHEX_SOURCE_DIR) + "/content");
     EXPECT_EQ(run.status, 0);
     EXPECT_THAT(run.lines, testing::ElementsAre("0 errors, 0 warnings"));
 }

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 TEST(HexContentCheck, CellStatesAndStateActions) {
     testing_support::TempPackage pkg;
-    fs::copy(GREENHEX_SOURCE_DIR "/content", pkg.Root(), fs::copy_options::recursive);
+    fs::copy(std::string(GREENHEX_SOURCE_DIR) + "/content", pkg.Root(),
+             fs::copy_options::recursive);
     auto append = [&](const std::string& table, const std::string& row) {
         const fs::path file = pkg.Root() / "CsvConfig/MapConfig" / (table + ".csv");
         int lines = 0;

@@ -126,7 +126,7 @@ TEST_F(RunnerTest, SyncWaitsOutTheRetryPause) {
 
 TEST_F(RunnerTest, DeeplyNestedSceneIsRefusedNotACrash) {
     const fs::path package = dir / "package";
-    fs::copy(GREENHEX_SOURCE_DIR "/content", package, fs::copy_options::recursive);
+    fs::copy(std::string(GREENHEX_SOURCE_DIR) + "/content", package, fs::copy_options::recursive);
     std::string deep = "{\"objects\": [";
     for (int i = 0; i < 40000; ++i)
         deep += "{\"name\": \"n\", \"children\": [";
