@@ -1,5 +1,7 @@
 #include "engine/json/Arena.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -37,8 +39,8 @@ constexpr size_t kCachedChunks = 128;
 // Larger blocks get their own allocation.
 constexpr size_t kBigBlock = Arena::kChunk / 4;
 
-void* NewChunk() {
-    if (kKeepChunks) {
+void* NewChunk(size_t size) {
+    if (kKeepChunks && size == Arena::kChunk) {
         ChunkCache& c = Cache();
         std::lock_guard<std::mutex> hold(c.lock);
         if (!c.free.empty()) {
@@ -47,13 +49,13 @@ void* NewChunk() {
             return p;
         }
     }
-    void* p = std::aligned_alloc(Arena::kChunk, Arena::kChunk);
+    void* p = std::aligned_alloc(size, size);
     if (!p) throw std::bad_alloc();
     return p;
 }
 
-void FreeChunk(void* p) {
-    if (kKeepChunks) {
+void FreeChunk(void* p, size_t size) {
+    if (kKeepChunks && size == Arena::kChunk) {
         ChunkCache& c = Cache();
         std::lock_guard<std::mutex> hold(c.lock);
         if (c.free.size() < kCachedChunks) {
@@ -67,16 +69,20 @@ void FreeChunk(void* p) {
 }  // namespace
 
 // The arena lives at the start of its own first chunk.
-Arena* Arena::Create() {
-    void* chunk = NewChunk();
+Arena* Arena::Create(size_t expected) {
+    const size_t size =
+        std::clamp(std::bit_ceil(std::max<size_t>(expected, 1)), kFirstChunkMin, kChunk);
+    void* chunk = NewChunk(size);
     auto* c = static_cast<Chunk*>(chunk);
     char* at = static_cast<char*>(chunk) + ((sizeof(Chunk) + sizeof(Arena) + 15) & ~size_t{15});
     auto* a = new (static_cast<char*>(chunk) + sizeof(Chunk)) Arena();
     c->arena = a;
     c->next = nullptr;
+    c->size = size;
     a->m_chunks = c;
     a->m_at = at;
-    a->m_end = static_cast<char*>(chunk) + kChunk;
+    a->m_end = static_cast<char*>(chunk) + size;
+    a->m_shift = static_cast<uint8_t>(std::countr_zero(size));
     return a;
 }
 
@@ -88,10 +94,12 @@ void* Arena::AllocateSlow(size_t n) {
         m_big.push_back(p);
         return p;
     }
-    auto* c = static_cast<Chunk*>(NewChunk());
+    auto* c = static_cast<Chunk*>(NewChunk(kChunk));
     c->arena = this;
     c->next = m_chunks;
+    c->size = kChunk;
     m_chunks = c;
+    m_shift = static_cast<uint8_t>(std::countr_zero(kChunk));
     m_at = reinterpret_cast<char*>(c) + sizeof(Chunk);
     m_end = reinterpret_cast<char*>(c) + kChunk;
     void* p = m_at;
@@ -144,7 +152,7 @@ void Arena::Drop() noexcept {
     this->~Arena();  // lives in the last chunk of the list
     while (c) {
         Chunk* next = c->next;
-        FreeChunk(c);
+        FreeChunk(c, c->size);
         c = next;
     }
 }

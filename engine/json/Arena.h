@@ -12,7 +12,8 @@ namespace engine::json {
 class Node;
 
 /// The memory of one parsed document: its nodes, the storage of its arrays and tables, its
-/// keys and its strings, bump-allocated in 64 KB chunks and freed all at once. The count is
+/// keys and its strings, bump-allocated in chunks and freed all at once. The first chunk is
+/// sized to the document (4 KB for a small one), the others take 64 KB. The count is
 /// of references from outside the document (NodePtr copies, other trees): links between the
 /// document's own nodes do not count, so dropping the last outside reference frees it.
 /// Nodes of other trees stored in the document are held (counted) until they are taken out
@@ -21,13 +22,19 @@ class Arena {
 public:
     static constexpr size_t kChunk = 64 * 1024;
 
-    /// A new arena with a count of one.
-    static Arena* Create();
-    /// The arena of a node made in one (every such node lies in a chunk aligned to kChunk,
-    /// whose first word names the arena).
-    static Arena* Of(const void* p) {
-        return *reinterpret_cast<Arena* const*>(reinterpret_cast<uintptr_t>(p) & ~(kChunk - 1));
+    static constexpr size_t kFirstChunkMin = 4 * 1024;
+
+    /// A new arena with a count of one; `expected` bytes size its first chunk.
+    static Arena* Create(size_t expected);
+    /// The arena of a node made in one: every chunk is aligned to its own size (2^shift, which
+    /// the node keeps), and its first word names the arena.
+    static Arena* Of(const void* p, unsigned shift) {
+        const uintptr_t mask = (uintptr_t{1} << shift) - 1;
+        return *reinterpret_cast<Arena* const*>(reinterpret_cast<uintptr_t>(p) & ~mask);
     }
+    /// log2 of the size of the chunk the last Allocate took from (blocks too large for a
+    /// chunk excepted).
+    uint8_t Shift() const { return m_shift; }
 
     void AddRef() noexcept { m_refs.fetch_add(1, std::memory_order_relaxed); }
     void Release() noexcept {
@@ -62,6 +69,7 @@ private:
     struct Chunk {
         Arena* arena;
         Chunk* next;
+        size_t size;
     };
 
     Arena() = default;
@@ -72,6 +80,7 @@ private:
     std::atomic<uint32_t> m_refs{1};
     char* m_at = nullptr;
     char* m_end = nullptr;
+    uint8_t m_shift = 0;
     Chunk* m_chunks = nullptr;
     std::vector<void*> m_big;  // blocks too large for a chunk (never nodes)
     std::mutex m_lock;         // edits, holds and owned blocks

@@ -57,7 +57,7 @@ Node* NodePtr::IntoSlot(Arena* owner, NodePtr&& value) {
         value.m_node = nullptr;
         return n;
     }
-    if (n->m_arena && Arena::Of(n) == owner) {
+    if (n->m_arena && Arena::Of(n, n->m_arena) == owner) {
         value.m_node = nullptr;
         owner->Forget();  // the container holding it is reached from outside: never the last
         return n;
@@ -72,7 +72,7 @@ void NodePtr::OutOfSlot(Arena* owner, Node* n) noexcept {
     if (!n) return;
     if (!owner) {
         Release(n);
-    } else if (n->m_arena && Arena::Of(n) == owner) {
+    } else if (n->m_arena && Arena::Of(n, n->m_arena) == owner) {
         n->m_refs.fetch_sub(1, std::memory_order_relaxed);
     } else if (n->m_kind != Node::Kind::NONE) {
         owner->Unhold(n);

@@ -286,7 +286,7 @@ public:
     bool IsContainer() const { return m_kind == Kind::ARRAY || m_kind == Kind::TABLE; }
     uint32_t UseCount() const { return m_refs.load(std::memory_order_relaxed); }
     /// Made by a parse, in its document's arena.
-    bool InArena() const { return m_arena; }
+    bool InArena() const { return m_arena != 0; }
     /// Sizes of the scalar classes by kind (checked where the classes are defined).
     static constexpr size_t kScalarSize[8] = {0, 16, 16, 24, 24, 24, 24, 24};
 
@@ -336,13 +336,13 @@ private:
 
     mutable std::atomic<uint32_t> m_refs{1};
     Kind m_kind;
-    bool m_arena = false;
+    uint8_t m_arena = 0;  // in a document: log2 of its chunk's size (see Arena::Of)
 };
 
 inline NodePtr::NodePtr(const NodePtr& other) noexcept : m_node(other.m_node) {
     if (m_node) {
         m_node->m_refs.fetch_add(1, std::memory_order_relaxed);
-        if (m_node->m_arena) Arena::Of(m_node)->AddRef();
+        if (m_node->m_arena) Arena::Of(m_node, m_node->m_arena)->AddRef();
     }
 }
 
@@ -361,7 +361,7 @@ inline NodePtr& NodePtr::operator=(NodePtr&& other) noexcept {
 inline void NodePtr::Release(Node* node) noexcept {
     if (node->m_arena) {  // the document goes with its last outside reference
         node->m_refs.fetch_sub(1, std::memory_order_relaxed);
-        Arena::Of(node)->Release();
+        Arena::Of(node, node->m_arena)->Release();
         return;
     }
     // A count of one means we hold the only reference: no one else can add one.

@@ -206,7 +206,7 @@ Node* Parser::Fail(const uint8_t* at, const char* reason) {
 template <class T, class... Args>
 T* Parser::Make(Args&&... args) {
     T* node = ::new (m_arena->Allocate(sizeof(T))) T(std::forward<Args>(args)...);
-    node->m_arena = true;
+    node->m_arena = m_arena->Shift();  // nodes always land in the current chunk
     return node;
 }
 
@@ -249,7 +249,7 @@ NodePtr Parser::Load(std::span<const uint8_t> input) {
     m_errorOffset = 0;
     m_errorReason = "";
     m_stack.clear();
-    m_arena = Arena::Create();
+    m_arena = Arena::Create(input.size() * 4);
     m_begin = input.data();
     m_end = m_begin + input.size();
     Node* root = nullptr;

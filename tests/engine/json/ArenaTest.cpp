@@ -128,3 +128,22 @@ TEST(JsonArena, SeveralThreadsLookUpOneLargeTable) {
         EXPECT_EQ(wrong.load(), 0);
     }
 }
+
+// A small document starts in a small chunk and grows into larger ones: a reference to a node
+// in any of them finds and keeps the document.
+TEST(JsonArena, NodesInEveryChunkKeepTheirDocument) {
+    std::string text = "[";
+    for (int i = 0; i < 2000; ++i)
+        text += (i ? "," : "") + std::to_string(i % 10);
+    text += "]";
+    std::vector<NodePtr> items;
+    {
+        NodePtr doc = Parser().Load(text);
+        ASSERT_TRUE(doc);
+        for (const NodePtr& item : doc->AsArray())
+            items.push_back(item);
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+        ASSERT_EQ(items[i]->AsInt(), static_cast<int>(i % 10));
+    items.clear();
+}
