@@ -31,11 +31,11 @@
 // Errors: As...() and container operations on the wrong kind raise JsonError; Find and the
 // Get...(key, default) lookups never raise.
 //
-// Memory: a parsed document lives in one Arena (nodes, array and table storage, keys and
-// strings), freed at once when the last reference from outside it goes; a NodePtr to any of
-// its nodes counts on the arena. Trees built in code take their nodes from NodePool
-// (per-thread free lists) and free node by node. Strings and keys are read as Text (a
-// string_view that converts to std::string).
+// Memory (docs/json.md has the rules): a parsed document lives in one Arena (nodes, array
+// and table storage, keys, strings), freed at once when the last reference from outside it
+// goes; a NodePtr to any of its nodes counts on the arena. Trees built in code take their
+// nodes from NodePool (per-thread free lists) and free node by node. Strings and keys read
+// as Text, a string_view into the tree that converts to std::string.
 
 #include <atomic>
 #include <cstdint>
