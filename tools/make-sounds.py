@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Makes the default package's music and effects from code (16-bit mono WAV, 22050 Hz):
-a calm pentatonic loop for the map, the opening clip's sound, and short effects.
+a calm pentatonic loop for the map and short effects. The opening clip's sound track is
+made with its pictures, by tools/make-opening-clip.sh.
 
-    tools/make-sounds.py        # writes content/Sound/... and content/Video/Opening_audio.wav
+    tools/make-sounds.py        # writes content/Sound/...
 """
 import math
 import os
@@ -66,13 +67,6 @@ def music():
     write('Sound/Music/Bgm_Map.wav', loop)
 
 
-def opening():
-    out = []
-    for i, n in enumerate([60, 64, 67, 72, 76]):
-        mix(out, note(midi(n), 2.0, attack=0.2, decay=1.2), i * 0.25)
-    write('Video/Opening_audio.wav', out[:int(2.0 * RATE)])
-
-
 def effects():
     # Wash: a rising filtered noise swoosh.
     import random
@@ -107,6 +101,5 @@ def effects():
 
 if __name__ == '__main__':
     music()
-    opening()
     effects()
     print('wrote', os.path.normpath(ROOT))

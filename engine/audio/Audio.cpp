@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <map>
 #include <set>
 #include <utility>
@@ -23,9 +25,32 @@ public:
     int PlayEffect(const std::string&, float, bool) override { return m_next++; }
     void StopVoice(int) override {}
     void SetMusicVolume(float) override {}
+    int PlaySamples(const std::shared_ptr<const AudioSamples>&, float) override { return m_next++; }
+    void PauseVoice(int, bool) override {}
+    std::optional<double> VoiceClock(int) const override { return std::nullopt; }
+    bool VoicePlaying(int) const override { return false; }
 
 private:
     int m_next = 1;
+};
+
+constexpr int kChannels = 16;
+
+// Samples converted to the device's format and played from memory; the audio thread counts
+// the bytes it mixes, which is the voice's clock.
+struct SampleVoice {
+    std::vector<Uint8> data;
+    Mix_Chunk* chunk = nullptr;
+    std::atomic<int64_t> mixed{0};
+    double bytesPerSecond = 1;
+
+    ~SampleVoice() {
+        if (chunk) Mix_FreeChunk(chunk);  // halts the channel if it still plays it
+    }
+
+    static void Count(int, void*, int length, void* voice) {
+        static_cast<SampleVoice*>(voice)->mixed.fetch_add(length, std::memory_order_relaxed);
+    }
 };
 
 class MixerAudio final : public AudioBackend {
@@ -33,6 +58,8 @@ public:
     ~MixerAudio() override {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
+        for (auto& voice : m_voices)
+            voice.reset();
         for (auto& [file, chunk] : m_chunks)
             Mix_FreeChunk(chunk);
         for (auto& [file, music] : m_music)
@@ -69,13 +96,87 @@ public:
         return channel;
     }
     void StopVoice(int voice) override {
-        if (voice >= 0) Mix_HaltChannel(voice);
+        if (voice < 0 || voice >= kChannels) return;
+        if (m_voices[voice]) {
+            // A sample voice that ended may have left its channel to another effect.
+            if (VoicePlaying(voice)) Mix_HaltChannel(voice);
+            m_voices[voice].reset();
+            return;
+        }
+        Mix_HaltChannel(voice);
     }
     void SetMusicVolume(float volume) override {
         Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     }
 
+    int PlaySamples(const std::shared_ptr<const AudioSamples>& sound, float volume) override {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        if (!sound || sound->frames() == 0 || !Mix_QuerySpec(&rate, &format, &channels)) return -1;
+        auto voice = std::make_unique<SampleVoice>();
+        if (!Convert(*sound, rate, format, channels, voice->data)) {
+            Log::Error("sound: cannot convert " + sound->name + " (" + SDL_GetError() + ")");
+            return -1;
+        }
+        voice->bytesPerSecond =
+            static_cast<double>(rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        // The counter goes on before the voice starts, so no mixed byte goes uncounted.
+        const int channel = Mix_GroupAvailable(-1);
+        if (channel < 0 || channel >= kChannels) return -1;  // every channel busy
+        m_voices[channel].reset();
+        voice->chunk =
+            Mix_QuickLoad_RAW(voice->data.data(), static_cast<Uint32>(voice->data.size()));
+        if (!voice->chunk ||
+            !Mix_RegisterEffect(channel, &SampleVoice::Count, nullptr, voice.get()))
+            return -1;
+        if (Mix_PlayChannel(channel, voice->chunk, 0) < 0) {
+            Mix_UnregisterAllEffects(channel);
+            return -1;
+        }
+        Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        m_voices[channel] = std::move(voice);
+        return channel;
+    }
+    void PauseVoice(int voice, bool paused) override {
+        if (voice < 0 || voice >= kChannels) return;
+        if (m_voices[voice] && !VoicePlaying(voice)) return;
+        if (paused)
+            Mix_Pause(voice);
+        else
+            Mix_Resume(voice);
+    }
+    std::optional<double> VoiceClock(int voice) const override {
+        if (voice < 0 || voice >= kChannels || !m_voices[voice]) return std::nullopt;
+        const SampleVoice& v = *m_voices[voice];
+        return static_cast<double>(v.mixed.load(std::memory_order_relaxed)) / v.bytesPerSecond;
+    }
+    bool VoicePlaying(int voice) const override {
+        return voice >= 0 && voice < kChannels && m_voices[voice] && Mix_Playing(voice) &&
+               Mix_GetChunk(voice) == m_voices[voice]->chunk;
+    }
+
 private:
+    // Resamples and converts interleaved floats to what the device plays.
+    static bool Convert(const AudioSamples& sound, int rate, Uint16 format, int channels,
+                        std::vector<Uint8>& into) {
+        SDL_AudioStream* stream =
+            SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(sound.channels), sound.rate, format,
+                               static_cast<Uint8>(channels), rate);
+        if (!stream) return false;
+        const bool ok =
+            SDL_AudioStreamPut(stream, sound.samples.data(),
+                               static_cast<int>(sound.samples.size() * sizeof(float))) == 0 &&
+            SDL_AudioStreamFlush(stream) == 0;
+        if (ok) {
+            into.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+            into.resize(static_cast<size_t>(std::max(
+                0, SDL_AudioStreamGet(stream, into.data(), static_cast<int>(into.size())))));
+        }
+        SDL_FreeAudioStream(stream);
+        return ok && !into.empty();
+    }
+
+    std::array<std::unique_ptr<SampleVoice>, kChannels> m_voices;  // by channel
     std::map<std::string, Mix_Chunk*> m_chunks;
     std::map<std::string, Mix_Music*> m_music;
 };
@@ -112,7 +213,7 @@ std::unique_ptr<AudioBackend> OpenMixer(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(16);
+    Mix_AllocateChannels(kChannels);
     return std::make_unique<MixerAudio>();
 }
 
@@ -125,6 +226,12 @@ void Audio::Open(bool device) {
         S().backend = OpenMixer(error);
         if (!S().backend) Log::Info("sound: no audio device (" + error + "); playing silent");
     }
+    Backend().SetMusicVolume(S().musicVolume);
+}
+
+void Audio::UseBackend(std::unique_ptr<AudioBackend> backend) {
+    Close();
+    S().backend = std::move(backend);
     Backend().SetMusicVolume(S().musicVolume);
 }
 
@@ -183,6 +290,24 @@ int Audio::PlayVoice(std::string_view clip, float volume, bool loop) {
 
 void Audio::StopVoice(int voice) {
     Backend().StopVoice(voice);
+}
+
+int Audio::PlaySamples(const std::shared_ptr<const AudioSamples>& sound, float volume) {
+    if (!sound || sound->frames() == 0) return -1;
+    S().played.push_back(sound->name);
+    return Backend().PlaySamples(sound, volume * S().effectsVolume);
+}
+
+void Audio::PauseVoice(int voice, bool paused) {
+    Backend().PauseVoice(voice, paused);
+}
+
+std::optional<double> Audio::VoiceClock(int voice) {
+    return Backend().VoiceClock(voice);
+}
+
+bool Audio::VoicePlaying(int voice) {
+    return Backend().VoicePlaying(voice);
 }
 
 void Audio::SetMusicVolume(float volume) {

@@ -1,11 +1,25 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+/// Sound decoded into memory (a video clip's track): interleaved samples from -1 to 1.
+struct AudioSamples {
+    std::string name;  // for the record of what played (the clip's path)
+    int rate = 0;
+    int channels = 0;
+    std::vector<float> samples;
+
+    size_t frames() const {
+        return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+    }
+    double seconds() const { return rate > 0 ? static_cast<double>(frames()) / rate : 0; }
+};
 
 /// What plays sound. The SDL_mixer backend plays through the audio device; the null one
 /// plays nothing (tests, headless runs, machines without sound) but keeps the same record.
@@ -20,6 +34,14 @@ public:
     virtual int PlayEffect(const std::string& file, float volume, bool loop) = 0;
     virtual void StopVoice(int voice) = 0;
     virtual void SetMusicVolume(float volume) = 0;
+    /// Plays decoded samples once; a voice id, or -1 when nothing plays.
+    virtual int PlaySamples(const std::shared_ptr<const AudioSamples>& sound, float volume) = 0;
+    virtual void PauseVoice(int voice, bool paused) = 0;
+    /// Seconds of a PlaySamples voice mixed so far: the clock a video follows. Nullopt when
+    /// the backend keeps no clock (the null backend: callers follow game time).
+    virtual std::optional<double> VoiceClock(int voice) const = 0;
+    /// Whether a PlaySamples voice still plays (paused counts as playing).
+    virtual bool VoicePlaying(int voice) const = 0;
 };
 
 /// Sound for the game: music (one track at a time) and effects, clips named by resource
@@ -30,6 +52,8 @@ public:
     /// (an info line says so). `device` false always takes the silent backend.
     static void Open(bool device);
     static void Close();
+    /// Plays through `backend` until the next Open or Close (tests with a clock of their own).
+    static void UseBackend(std::unique_ptr<AudioBackend> backend);
     static std::string_view backendName();
 
     static bool PlayMusic(std::string_view clip, bool loop = true);
@@ -39,6 +63,11 @@ public:
     /// A looping or single effect that can be stopped by its voice id; -1 when it cannot play.
     static int PlayVoice(std::string_view clip, float volume, bool loop);
     static void StopVoice(int voice);
+    /// Decoded samples played once as an effect voice (a video clip's sound track).
+    static int PlaySamples(const std::shared_ptr<const AudioSamples>& sound, float volume = 1);
+    static void PauseVoice(int voice, bool paused);
+    static std::optional<double> VoiceClock(int voice);
+    static bool VoicePlaying(int voice);
 
     static void SetMusicVolume(float volume);
     static float musicVolume();

@@ -6,8 +6,10 @@
 namespace engine {
 
 struct Texture;
+struct AudioSamples;
 
-/// Decodes the Theora video of an Ogg file, frame by frame, into an RGBA texture.
+/// Decodes an Ogg clip: its Theora video frame by frame into an RGBA texture, and its
+/// Vorbis sound track (when it has one) whole into memory as it opens: clips are short.
 class TheoraDecoder {
 public:
     TheoraDecoder();
@@ -16,7 +18,11 @@ public:
     TheoraDecoder& operator=(const TheoraDecoder&) = delete;
 
     /// Reads the file and its headers; false with `error` set when it holds no Theora video.
-    bool Open(const std::string& file, std::string& error);
+    /// A broken sound track does not fail it: the clip is silent and `soundError()` says why.
+    /// `soundName` names the sound track in the record of what played.
+    bool Open(const std::string& file, std::string& error, const std::string& soundName = {});
+    /// The same for a clip already in memory.
+    bool OpenBytes(std::string bytes, std::string& error, const std::string& soundName = {});
     /// Decodes the next frame into `into` (resized to the picture); false at the end.
     bool NextFrame(Texture& into);
     /// Starts again from the first frame.
@@ -26,9 +32,19 @@ public:
     int height() const;
     double framesPerSecond() const;
 
+    /// The decoded sound track; null when the clip has none or it is broken.
+    const std::shared_ptr<const AudioSamples>& sound() const;
+    /// Why a sound track that is there could not be decoded; empty otherwise.
+    const std::string& soundError() const;
+
 private:
     struct State;
     std::unique_ptr<State> m;
 };
+
+/// Decodes the Vorbis stream of Ogg `bytes` into `into`. False with `error` empty when
+/// there is no Vorbis stream, with `error` set when its headers are broken. A stream cut
+/// short gives the sound up to the cut.
+bool DecodeVorbisTrack(const std::string& bytes, AudioSamples& into, std::string& error);
 
 }  // namespace engine

@@ -16,36 +16,66 @@ namespace engine {
 bool VideoPlayer::Play() {
     if (m_playing) return true;
     if (m_opened != clip) {
+        Stop();
+        m_opened.clear();
         const Package* package = Package::Current();
         static constexpr std::string_view kVideo[] = {".ogv", ".ogg"};
         const auto file = package ? package->Resolve(clip, kVideo) : std::nullopt;
         std::string error;
-        if (!file || !m_decoder.Open(file->string(), error)) {
+        if (!file || !m_decoder.Open(file->string(), error, clip)) {
             if (file) Log::Error("video " + clip + ": " + error);
             return false;
         }
+        if (!m_decoder.soundError().empty())
+            Log::Error("video " + clip + ": " + m_decoder.soundError() +
+                       "; it plays without sound");
         m_opened = clip;
-        m_time = 0;
-        m_frame = 0;
         if (!m_picture) m_picture = std::make_shared<Texture>();
         m_picture->path = clip;
     }
+    if (m_videoEnded && SoundEnded()) Stop();  // played to its end: again from the start
     m_playing = true;
-    const std::string sound = clip + "_audio";
-    const Package* package = Package::Current();
-    static constexpr std::string_view kAudio[] = {".ogg", ".wav"};
-    if (package && package->Find(sound, kAudio).fault == Package::Fault::None)
-        m_voice = Audio::PlayVoice(sound, 1, false);
+    if (!m_started)
+        StartSound();
+    else if (m_voice >= 0)
+        Audio::PauseVoice(m_voice, false);
     return true;
+}
+
+void VideoPlayer::Pause() {
+    if (!m_playing) return;
+    m_playing = false;
+    if (m_voice >= 0) Audio::PauseVoice(m_voice, true);
 }
 
 void VideoPlayer::Stop() {
     m_playing = false;
-    if (m_voice >= 0) Audio::StopVoice(m_voice);
-    m_voice = -1;
+    StopSound();
     if (!m_opened.empty()) m_decoder.Rewind();
+    m_started = false;
+    m_videoEnded = false;
     m_time = 0;
     m_frame = 0;
+}
+
+void VideoPlayer::StartSound() {
+    m_started = true;
+    m_soundEnded = false;
+    if (const auto& sound = m_decoder.sound()) m_voice = Audio::PlaySamples(sound, 1);
+    m_clocked = m_voice >= 0 && Audio::VoiceClock(m_voice).has_value();
+}
+
+void VideoPlayer::StopSound() {
+    if (m_voice >= 0) Audio::StopVoice(m_voice);
+    m_voice = -1;
+    m_clocked = false;
+    m_soundEnded = false;
+}
+
+bool VideoPlayer::SoundEnded() const {
+    const auto& sound = m_decoder.sound();
+    // Without a voice clock the track lasts as long as its samples, in game time.
+    return !sound || m_soundEnded || (!m_clocked && m_time >= sound->seconds());
 }
 
 void VideoPlayer::Start() {
@@ -71,29 +101,43 @@ void VideoPlayer::Show() {
 
 void VideoPlayer::Update() {
     if (!m_playing) return;
-    m_time += Time::deltaTime();
+    // The sound's clock leads while it plays; game time carries on past its end.
+    if (m_clocked && !m_soundEnded && Audio::VoicePlaying(m_voice)) {
+        m_time = Audio::VoiceClock(m_voice).value_or(m_time);
+    } else {
+        if (m_clocked) m_soundEnded = true;
+        m_time += Time::deltaTime();
+    }
     const double fps = m_decoder.framesPerSecond();
     // Catch up to the frame the clock has reached; a slow frame skips pictures, not time.
-    const auto due = [&] { return fps > 0 ? static_cast<int>(m_time * fps) + 1 : m_frame + 1; };
+    const int due = fps > 0 ? static_cast<int>(m_time * fps) + 1 : m_frame + 1;
     bool decoded = false;
-    while (m_frame < due()) {
+    while (!m_videoEnded && m_frame < due) {
         if (!m_decoder.NextFrame(*m_picture)) {
-            if (loopPointReached) loopPointReached(*this);
-            if (!loop || m_frame == 0) {  // a clip without a single frame never loops
-                m_playing = false;
-                if (decoded) Show();
-                return;
-            }
-            // The time past the end carries into the next round.
-            m_time = fps > 0 ? std::max(0.0, m_time - m_frame / fps) : 0;
-            m_frame = 0;
-            m_decoder.Rewind();
-            continue;
+            m_videoEnded = true;
+            break;
         }
         ++m_frame;
         decoded = true;
     }
     if (decoded) Show();
+    if (!m_videoEnded || !SoundEnded()) return;
+
+    if (loopPointReached) loopPointReached(*this);
+    if (!loop || m_frame == 0) {  // a clip without a single frame never loops
+        m_playing = false;
+        StopSound();
+        m_soundEnded = true;
+        return;
+    }
+    // Without a sound clock the time past the end carries into the next round.
+    const auto& sound = m_decoder.sound();
+    const double length = std::max(fps > 0 ? m_frame / fps : 0.0, sound ? sound->seconds() : 0.0);
+    const double carry = m_clocked ? 0.0 : std::max(0.0, m_time - length);
+    Stop();
+    m_playing = true;
+    m_time = carry;
+    StartSound();
 }
 
 void RegisterVideoComponents() {

@@ -1,13 +1,17 @@
-// Writes the default package's opening clip: a short Ogg Theora video drawn from code, so
-// the clip can be made again on any machine with libtheora.
+// Writes the default package's opening clip: a short Ogg video drawn from code, Theora
+// pictures with a Vorbis sound track muxed in, so the clip can be made again on any
+// machine with libtheora and libvorbis.
 //
 //     greenhex_make_clip OUT.ogv [SECONDS]
 #include <ogg/ogg.h>
 #include <theora/theoraenc.h>
+#include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,6 +19,8 @@ namespace {
 constexpr int kWidth = 320, kHeight = 180;            // the picture
 constexpr int kFrameWidth = 320, kFrameHeight = 192;  // Theora codes 16 x 16 blocks
 constexpr int kFps = 15;
+constexpr int kRate = 44100;  // the sound track: stereo
+constexpr double kPi = 3.14159265358979323846;
 
 struct Rgb {
     float r, g, b;
@@ -51,15 +57,62 @@ unsigned char Byte(float v) {
     return static_cast<unsigned char>(std::lround(std::fmin(std::fmax(v, 0.0f), 255.0f)));
 }
 
-bool WritePages(ogg_stream_state& os, FILE* out, bool flush) {
+// The dawn chord: C major rising note by note, soft plucked tones spread from left to
+// right, faded out over the last fifth of a second. Left and right interleaved.
+std::vector<float> Chord(int frames) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2, 0.0f);
+    const int notes[] = {60, 64, 67, 72, 76};
+    for (int n = 0; n < 5; ++n) {
+        const double freq = 440.0 * std::pow(2.0, (notes[n] - 69) / 12.0);
+        const double pan = 0.2 + 0.15 * n;  // 0 left, 1 right
+        const int start = static_cast<int>(n * 0.25 * kRate);
+        for (int i = start; i < frames; ++i) {
+            const double t = static_cast<double>(i - start) / kRate;
+            const double env = std::min(1.0, t / 0.2) * std::exp(-1.2 * t);
+            double s = 0;
+            const double harmonics[] = {1.0, 0.35, 0.12};
+            for (int k = 0; k < 3; ++k)
+                s += harmonics[k] * std::sin(2 * kPi * freq * (k + 1) * t);
+            out[static_cast<size_t>(i) * 2] += static_cast<float>(env * s * (1 - pan));
+            out[static_cast<size_t>(i) * 2 + 1] += static_cast<float>(env * s * pan);
+        }
+    }
+    float peak = 1e-6f;
+    for (float s : out)
+        peak = std::max(peak, std::fabs(s));
+    const int fade = std::min(frames, kRate / 5);
+    for (int i = 0; i < frames; ++i) {
+        const float tail = i < frames - fade ? 1.0f : static_cast<float>(frames - i) / fade;
+        out[static_cast<size_t>(i) * 2] *= 0.8f / peak * tail;
+        out[static_cast<size_t>(i) * 2 + 1] *= 0.8f / peak * tail;
+    }
+    return out;
+}
+
+// A page of one stream and the time its last finished packet ends at.
+struct Page {
+    std::string bytes;
+    double time;
+};
+
+void TakePages(ogg_stream_state& os, bool flush, std::vector<Page>& into, const auto& timeOf) {
     ogg_page page;
     while (flush ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page)) {
-        if (fwrite(page.header, 1, static_cast<size_t>(page.header_len), out) !=
-                static_cast<size_t>(page.header_len) ||
-            fwrite(page.body, 1, static_cast<size_t>(page.body_len), out) !=
-                static_cast<size_t>(page.body_len))
-            return false;
+        const ogg_int64_t granule = ogg_page_granulepos(&page);
+        const double time =
+            granule >= 0 ? timeOf(granule) : (into.empty() ? 0.0 : into.back().time);
+        Page p{std::string(reinterpret_cast<const char*>(page.header),
+                           static_cast<size_t>(page.header_len)) +
+                   std::string(reinterpret_cast<const char*>(page.body),
+                               static_cast<size_t>(page.body_len)),
+               time};
+        into.push_back(std::move(p));
     }
+}
+
+bool Write(FILE* out, const std::vector<Page>& pages) {
+    for (const Page& p : pages)
+        if (std::fwrite(p.bytes.data(), 1, p.bytes.size(), out) != p.bytes.size()) return false;
     return true;
 }
 
@@ -72,11 +125,7 @@ int main(int argc, char** argv) {
     }
     const double seconds = argc > 2 ? std::atof(argv[2]) : 2.0;
     const int frames = std::max(1, static_cast<int>(seconds * kFps));
-    FILE* out = std::fopen(argv[1], "wb");
-    if (!out) {
-        std::perror(argv[1]);
-        return 1;
-    }
+
     th_info info;
     th_info_init(&info);
     info.frame_width = kFrameWidth;
@@ -98,17 +147,49 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "theora refuses the settings\n");
         return 1;
     }
-    ogg_stream_state os;
-    ogg_stream_init(&os, 0x67686578);  // "ghex"
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 2, kRate, 0.2f) != 0) {
+        std::fprintf(stderr, "vorbis refuses the settings\n");
+        return 1;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+
+    ogg_stream_state video, audio;
+    ogg_stream_init(&video, 0x67686578);  // "ghex"
+    ogg_stream_init(&audio, 0x67686579);
+    const auto videoTime = [&](ogg_int64_t g) { return th_granule_time(enc, g); };
+    const auto audioTime = [&](ogg_int64_t g) { return vorbis_granule_time(&vd, g); };
+
+    // Headers: both first packets alone on the opening pages, then the other headers,
+    // each stream's data starting on a fresh page.
+    std::vector<Page> head, videoPages, audioPages;
     th_comment comment;
     th_comment_init(&comment);
     ogg_packet packet;
-    while (th_encode_flushheader(enc, &comment, &packet) > 0)
-        ogg_stream_packetin(&os, &packet);
-    bool ok = WritePages(os, out, true);
+    std::vector<Page> videoHead;
+    for (int n = 0; th_encode_flushheader(enc, &comment, &packet) > 0; ++n) {
+        ogg_stream_packetin(&video, &packet);
+        if (n == 0) TakePages(video, true, head, videoTime);
+    }
+    TakePages(video, true, videoHead, videoTime);
+    ogg_packet id, vcomment, code;
+    vorbis_analysis_headerout(&vd, &vc, &id, &vcomment, &code);
+    ogg_stream_packetin(&audio, &id);
+    TakePages(audio, true, head, audioTime);
+    ogg_stream_packetin(&audio, &vcomment);
+    ogg_stream_packetin(&audio, &code);
+    head.insert(head.end(), videoHead.begin(), videoHead.end());
+    TakePages(audio, true, head, audioTime);
 
     std::vector<unsigned char> y(kFrameWidth * kFrameHeight), u(kFrameWidth * kFrameHeight / 4),
         v(kFrameWidth * kFrameHeight / 4);
+    bool ok = true;
     for (int f = 0; f < frames && ok; ++f) {
         const float t = frames > 1 ? static_cast<float>(f) / (frames - 1) : 0;
         for (int py = 0; py < kFrameHeight; ++py)
@@ -131,15 +212,60 @@ int main(int argc, char** argv) {
             break;
         }
         while (th_encode_packetout(enc, f == frames - 1, &packet) > 0)
-            ogg_stream_packetin(&os, &packet);
-        ok = WritePages(os, out, false);
+            ogg_stream_packetin(&video, &packet);
+        TakePages(video, false, videoPages, videoTime);
     }
-    ok = ok && WritePages(os, out, true);
+    TakePages(video, true, videoPages, videoTime);
+
+    // The sound lasts exactly as long as the pictures.
+    const int soundFrames =
+        static_cast<int>(std::lround(static_cast<double>(frames) / kFps * kRate));
+    const std::vector<float> chord = Chord(soundFrames);
+    for (int at = 0; ok; at += 1024) {
+        const int n = std::clamp(soundFrames - at, 0, 1024);  // 0 at the end: the stream closes
+        if (n > 0) {
+            float** planes = vorbis_analysis_buffer(&vd, n);
+            for (int i = 0; i < n; ++i) {
+                planes[0][i] = chord[static_cast<size_t>(at + i) * 2];
+                planes[1][i] = chord[static_cast<size_t>(at + i) * 2 + 1];
+            }
+        }
+        vorbis_analysis_wrote(&vd, n);
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            while (vorbis_bitrate_flushpacket(&vd, &packet) == 1)
+                ogg_stream_packetin(&audio, &packet);
+        }
+        TakePages(audio, false, audioPages, audioTime);
+        if (n == 0) break;
+    }
+    TakePages(audio, true, audioPages, audioTime);
+
+    // Data pages of both streams in the order of time, so a player reading the file
+    // front to back finds each stream's data when it needs it.
+    std::vector<Page> data;
+    std::merge(videoPages.begin(), videoPages.end(), audioPages.begin(), audioPages.end(),
+               std::back_inserter(data),
+               [](const Page& a, const Page& b) { return a.time < b.time; });
+
+    FILE* out = std::fopen(argv[1], "wb");
+    if (!out) {
+        std::perror(argv[1]);
+        ok = false;
+    } else {
+        ok = ok && Write(out, head) && Write(out, data);
+        ok = std::fclose(out) == 0 && ok;
+        if (!ok) std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    }
     th_encode_free(enc);
     th_comment_clear(&comment);
     th_info_clear(&info);
-    ogg_stream_clear(&os);
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok) std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    ogg_stream_clear(&video);
+    ogg_stream_clear(&audio);
     return ok ? 0 : 1;
 }
