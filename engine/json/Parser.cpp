@@ -138,8 +138,8 @@ struct FivePowers {
 constexpr FivePowers kFivePowers;
 
 // m x 10^q for m from 1 to 2^64 - 1 and q in [-27, 27], correctly rounded: one or two
-// 64 x 64-bit products with 5^q take the place of the division (the method of Clinger's
-// successors, exact in this range: 5^q is known to 128 bits).
+// 64 x 64-bit products with 5^q take the place of the division (the Eisel-Lemire method,
+// never ambiguous in this range, where 5^q is known to 128 bits).
 double MultiplyByFivePower(uint64_t m, int q) {
     const int lz = std::countl_zero(m);
     const uint64_t w = m << lz;
@@ -156,6 +156,7 @@ double MultiplyByFivePower(uint64_t m, int q) {
     const int upper = static_cast<int>(high >> 63);
     const int shift = upper + 9;
     uint64_t mantissa = high >> shift;
+    // floor(q x log2(10)) from a 16-bit fixed-point log2(10), then the biased exponent.
     int power2 = (((152170 + 65536) * q) >> 16) + 63 + upper - lz + 1023;
     // Exactly halfway between two doubles (possible only for these q): round to even.
     if (low <= 1 && q >= -4 && q <= 23 && (mantissa & 3) == 1 && (mantissa << shift) == high)
@@ -298,8 +299,7 @@ inline bool Parser::SkipSpace(const uint8_t*& p) {
     return SkipSpaceSlow(p);
 }
 
-// Blanks come as one after ':' or as a line break and its indentation: one 16-byte test
-// finds the end of either.
+// Longer runs of blanks, 16 bytes at a time, and comments.
 bool Parser::SkipSpaceSlow(const uint8_t*& p) {
     for (;;) {
         if constexpr (scan::kVector) {

@@ -83,7 +83,7 @@ private:
     Node* Fail(const uint8_t* at, const char* reason);
     template <class T, class... Args>
     T* Make(Args&&... args);
-    /// The text as it stands in the document's copy of the input, or a cleaned copy.
+    /// A copy of the text in the document's arena (invalid UTF-8 replaced).
     Text Keep(const char* text, size_t n, bool high);
     /// The array of the elements from `start` on, and the table of the members.
     Node* NewList(size_t start);
