@@ -40,8 +40,29 @@ NodePtr::NodePtr(double d) : m_node(new NumberNode(d)) {}
 NodePtr::NodePtr(const char* s) : m_node(s ? new StringNode(s) : nullptr) {}
 NodePtr::NodePtr(std::string s) : m_node(new StringNode(std::move(s))) {}
 NodePtr::NodePtr(std::string_view s) : m_node(new StringNode(std::string(s))) {}
-NodePtr::NodePtr(Node::List list) : m_node(new ArrayNode(std::move(list))) {}
-NodePtr::NodePtr(Table table) : m_node(new TableNode(std::move(table))) {}
+// A list or table moved out of a document holds the document's links uncounted: a node of
+// its own takes counted copies instead.
+NodePtr::NodePtr(Node::List list) {
+    if (list.InArena()) {
+        Node::List own;
+        own.reserve(list.size());
+        for (const NodePtr& item : list)
+            own.push_back(item);
+        m_node = new ArrayNode(std::move(own));
+    } else {
+        m_node = new ArrayNode(std::move(list));
+    }
+}
+NodePtr::NodePtr(Table table) {
+    if (table.InArena()) {
+        Table own;
+        for (const auto& [key, value] : table)
+            own.Set(key, value);
+        m_node = new TableNode(std::move(own));
+    } else {
+        m_node = new TableNode(std::move(table));
+    }
+}
 
 static_assert(Node::kScalarSize[1] == sizeof(NullNode));
 static_assert(Node::kScalarSize[2] == sizeof(BoolNode));

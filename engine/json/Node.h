@@ -164,14 +164,9 @@ public:
           m_size(std::exchange(other.m_size, 0)),
           m_cap(std::exchange(other.m_cap, 0)),
           m_arena(other.m_arena) {}
-    List& operator=(List&& other) noexcept {
-        List moved(std::move(other));
-        std::swap(m_data, moved.m_data);
-        std::swap(m_size, moved.m_size);
-        std::swap(m_cap, moved.m_cap);
-        std::swap(m_arena, moved.m_arena);
-        return *this;
-    }
+    // A container's list stays where it is: moving another in could leave heap storage in a
+    // document (or document storage on the heap).
+    List& operator=(List&&) = delete;
     List(const List&) = delete;
     List& operator=(const List&) = delete;
     ~List() {
@@ -186,6 +181,8 @@ public:
     const NodePtr& operator[](size_t i) const { return m_data[i]; }
     const NodePtr& front() const { return m_data[0]; }
     const NodePtr& back() const { return m_data[m_size - 1]; }
+    /// The storage of a parsed document's array.
+    bool InArena() const { return m_arena != nullptr; }
 
     void reserve(size_t n) {
         if (n > m_cap) Grow(n);

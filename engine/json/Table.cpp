@@ -29,19 +29,6 @@ Table::Table(Table&& other) noexcept
     other.m_extra.store(nullptr, std::memory_order_relaxed);  // moves are never concurrent
 }
 
-Table& Table::operator=(Table&& other) noexcept {
-    if (this != &other) {
-        if (!m_arena) FreeAll();
-        m_data = std::exchange(other.m_data, nullptr);
-        m_size = std::exchange(other.m_size, 0);
-        m_cap = std::exchange(other.m_cap, 0);
-        m_arena = other.m_arena;
-        m_extra.store(other.m_extra.load(std::memory_order_relaxed), std::memory_order_relaxed);
-        other.m_extra.store(nullptr, std::memory_order_relaxed);
-    }
-    return *this;
-}
-
 // A document's tables go with its arena; only heap tables free themselves.
 Table::~Table() {
     if (!m_arena) FreeAll();

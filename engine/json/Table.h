@@ -48,7 +48,7 @@ public:
 
     Table() = default;
     Table(Table&& other) noexcept;
-    Table& operator=(Table&& other) noexcept;
+    Table& operator=(Table&&) = delete;  // as List: a container keeps its own storage
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
     ~Table();
@@ -67,6 +67,8 @@ public:
     void Reserve(size_t count) {
         if (count > m_cap) Grow(count);
     }
+    /// The storage of a parsed document's table.
+    bool InArena() const { return m_arena != nullptr; }
     /// Every slot, freed ones (null value) included.
     std::span<const Entry> Slots() const { return {m_data, m_size}; }
     /// The member at a position of the enumeration, or null past the end.

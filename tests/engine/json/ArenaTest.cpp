@@ -147,3 +147,17 @@ TEST(JsonArena, NodesInEveryChunkKeepTheirDocument) {
         ASSERT_EQ(items[i]->AsInt(), static_cast<int>(i % 10));
     items.clear();
 }
+
+// A document's list or table moved into a node of its own counts what it holds.
+TEST(JsonArena, ContainersMovedOutOfADocumentCountTheirItems) {
+    NodePtr list;
+    NodePtr table;
+    {
+        NodePtr doc = Parser().Load(R"({"xs": [1, {"deep": "string"}], "t": {"k": [true]}})");
+        ASSERT_TRUE(doc);
+        list = NodePtr(std::move(doc->Get("xs")->AsArray()));
+        table = NodePtr(std::move(doc->Get("t")->AsTable()));
+    }
+    EXPECT_EQ(Compact(list), R"([1,{"deep":"string"}])");
+    EXPECT_EQ(Compact(table), R"({"k":[true]})");
+}
