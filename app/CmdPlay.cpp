@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasDraw.h"
 
@@ -64,11 +65,26 @@ bool ParsePlay(const Args& args, PlayOptions& o, std::ostream& err) {
     return ParseRunOptions(rest, o.run, err);
 }
 
-// Windowed play: the window is opened before the session so the first scene starts
-// with the real screen size.
-int PlayInWindow(PlayOptions& o, std::unique_ptr<engine::Window> window, std::ostream& out,
-                 std::ostream& err, std::chrono::steady_clock::time_point started) {
+constexpr int kNoWindow = -1;
+
+// Windowed play. The package and its first scene load while the GL library loads on
+// another thread (Window::PreloadGl) and the system font is read on a third, then the
+// window opens; its real size reaches the scene before its first frame as a resize would.
+int PlayInWindow(PlayOptions& o, std::ostream& out, std::ostream& err,
+                 std::chrono::steady_clock::time_point started) {
+    engine::Window::Options w;
+    w.size = o.run.screen.value_or(engine::Int2{1280, 720});
+    o.run.window = true;
+    o.run.screen = w.size;
+    engine::Font::Prefetch();
+    GameSession session;
+    if (!session.Begin(o.run, err)) return 2;
     std::string error;
+    auto window = engine::Window::Open(w, error);
+    if (!window) {
+        out << "greenhex: no window (" << error << ")\n";
+        return kNoWindow;
+    }
     auto backend = window->CreateBackend(error);
     if (!backend) {
         err << "greenhex: the window has no usable GL (" << error << ")\n";
@@ -76,10 +92,6 @@ int PlayInWindow(PlayOptions& o, std::unique_ptr<engine::Window> window, std::os
     }
     engine::Renderer::SetBackend(std::move(backend));
     engine::InstallCanvasDrawing();
-    o.run.window = true;
-    o.run.screen = window->drawableSize();
-    GameSession session;
-    if (!session.Begin(o.run, err)) return 2;
     engine::Audio::Open(true);  // silent, with a line saying so, when no device opens
     out << "greenhex: playing in a window (" << window->glVersion() << "), sound through "
         << engine::Audio::backendName() << "\n";
@@ -162,25 +174,24 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
     });
     int status = 0;
     try {
-        std::unique_ptr<engine::Window> window;
         const char* driver = getenv("SDL_VIDEODRIVER");
         const bool noDisplay = driver && (std::string_view(driver) == "offscreen" ||
                                           std::string_view(driver) == "dummy");
+        bool windowed = false;
         if (!options.headless && !noDisplay) {
-            engine::Window::Options w;
-            w.size = options.run.screen.value_or(engine::Int2{1280, 720});
             std::string error;
-            window = engine::Window::Open(w, error);
-            if (!window) out << "greenhex: no window (" << error << ")\n";
+            const bool video = engine::Window::PreloadGl(error);
             // With no display SDL falls back to drivers that show nothing.
             const std::string used = engine::Window::videoDriver();
-            if (window && (used == "offscreen" || used == "dummy")) {
+            if (!video)
+                out << "greenhex: no window (" << error << ")\n";
+            else if (used == "offscreen" || used == "dummy")
                 out << "greenhex: no display\n";
-                window.reset();
-            }
+            else
+                windowed = true;
         }
-        status = window ? PlayInWindow(options, std::move(window), out, err, started)
-                        : PlayHeadless(options, out, err);
+        status = windowed ? PlayInWindow(options, out, err, started) : kNoWindow;
+        if (status == kNoWindow) status = PlayHeadless(options, out, err);
     } catch (const std::exception& e) {
         err << "greenhex: internal failure: " << e.what() << "\n";
         status = 1;

@@ -10,12 +10,14 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Graphic.h"
 #include "game/frame/ProcessState.h"
 
 namespace {
@@ -119,24 +121,66 @@ BENCHMARK(BM_FrameGles3Offscreen)
     ->ArgNames({"cells", "whole"})
     ->Unit(benchmark::kMillisecond);
 
-// 500 CJK glyphs at one size rendered and packed from nothing.
+// The system's Chinese font; false, with the benchmark skipped, when there is none.
+bool ChineseFont(benchmark::State& state, std::string& file, int& index) {
+    if (Font::FindSystemFont("zh-cn", file, index)) return true;
+    state.SkipWithError("no zh-cn font");
+    return false;
+}
+
+// 500 CJK glyphs at one size rendered and packed from nothing: through FreeType for the
+// shaping path (arg 1), through SDL_ttf for one at a time (arg 0).
 void BM_GlyphAtlasBuild(benchmark::State& state) {
-    std::string file;
+    std::string file, error;
     int index = 0;
-    std::string error;
-    if (!Font::FindSystemFont("zh-cn", file, index)) {
-        state.SkipWithError("no zh-cn font");
-        return;
-    }
+    if (!ChineseFont(state, file, index)) return;
     for (auto _ : state) {
-        auto font = Font::Open(file, index, error);
+        auto font = Font::Open(file, index, error, state.range(0) != 0);
         GlyphAtlas* atlas = font->Atlas(28);
         for (char32_t c = 0x4E00; c < 0x4E00 + 500; ++c)
             benchmark::DoNotOptimize(atlas->Get(c));
     }
     state.SetItemsProcessed(state.iterations() * 500);
 }
-BENCHMARK(BM_GlyphAtlasBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlyphAtlasBuild)->ArgName("shaping")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A guide line as the typewriter shows it: a prefix of 75 characters of Chinese rich text
+// laid out, shaped (HarfBuzz where built in) or placed one code point at a time, wrapped
+// at 600 pixels and drawn into a list. Glyphs are in the atlas already. "fresh" makes
+// every run new (what a frame costs when the reveal has just grown); otherwise the shaped
+// runs are reused, as in the frames between two revealed characters.
+void BM_TextLayout(benchmark::State& state) {
+    std::string file, error;
+    int index = 0;
+    if (!ChineseFont(state, file, index)) return;
+    auto font = Font::Open(file, index, error, state.range(0) != 0);
+    const bool fresh = state.range(1) != 0;
+    const std::string line =
+        "<color=#ffcc33>向导</color>：欢迎来到绿色的六角之地！这里到处都是云和污泥，"
+        "点一下发光的云朵，看看下面有什么。把农田放到发光的格子上吧，Go!";
+    TextDraw::Style style;
+    style.maxWidth = 600;
+    DrawList2D list;
+    TextDraw::Draw(&list, *font, line, {0, 200}, style);  // every glyph into the atlas
+    const size_t length = Text::VisibleLength(line, true);
+    std::vector<std::string> prefixes;
+    for (size_t n = 1; n <= length; ++n)
+        prefixes.push_back(Text::Reveal(line, n, true));
+    size_t k = 0;
+    long long n = 0;
+    for (auto _ : state) {
+        list.Clear();
+        const std::string text = fresh ? prefixes[k] + std::to_string(n++) : prefixes[k];
+        const Vec2 size = TextDraw::Draw(&list, *font, text, {0, 200}, style);
+        benchmark::DoNotOptimize(size);
+        k = (k + 7) % prefixes.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TextLayout)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"shaping", "fresh"})
+    ->Unit(benchmark::kMicrosecond);
 
 // From nothing to the first offscreen frame of the default package: package, tables,
 // scene, GL context and shaders.

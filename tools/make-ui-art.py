@@ -1,13 +1,25 @@
-#!/usr/bin/env python3
-"""Makes the default package's UI pictures: guide dialogue portraits and name tags, the
-dialogue box, event panel bars and buttons. Flat shapes in the map art's palette, drawn at
-the size they show at the 1280x720 reference resolution, edges smoothed by 3x3 samples.
+#!/usr/bin/python3
+"""Makes the default package's UI pictures: guide dialogue portraits and name tags (the
+speaker's name written on them), the dialogue box, event panel bars and buttons, the repair
+button and the shop's pieces. Flat shapes in the map art's palette, drawn at the size they
+show at the 1280x720 reference resolution, edges smoothed by 3x3 samples.
 
-    tools/make-ui-art.py         # writes content/UI/Talk/*.png and content/UI/Panel/*.png"""
+    /usr/bin/python3 tools/make-ui-art.py   # writes content/UI/{Talk,Panel,Icon}/*.png
+
+The names are written with Pillow (Debian: python3-pil) in the CJK font of Debian's
+fonts-wqy-microhei; only this script needs them, not the build."""
 import math
 import os
 import struct
 import zlib
+
+try:
+    from PIL import Image, ImageDraw, ImageFont
+except ImportError:  # pragma: no cover - an author-time tool
+    raise SystemExit('make-ui-art.py needs Pillow: apt-get install python3-pil, '
+                     'then run it with /usr/bin/python3')
+
+FONT = '/usr/share/fonts/truetype/wqy/wqy-microhei.ttc'
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content', 'UI')
 
@@ -129,7 +141,7 @@ def leaf(cx, cy, length, angle, colour):
     return inside, shade(colour, cy - length, cy + length)
 
 
-def name_tag(colour, emblem):
+def name_tag(colour, emblem, name):
     w, h = 200, 56
     shapes = [
         (rounded(2, 4, 198, 54, 18), flat(tuple(c * 0.6 for c in colour))),
@@ -137,7 +149,28 @@ def name_tag(colour, emblem):
         (rounded(8, 7, 192, 20, 8), flat(WHITE, 0.22)),
         (ellipse(30, 26, 14, 14), flat(CREAM)),
     ] + emblem
-    return w, h, render(w, h, shapes)
+    pixels = render(w, h, shapes)
+    # The name, centred in the plate right of the emblem, with a soft dark edge.
+    return w, h, write_text(pixels, name, (52, 194), 26, 26, WHITE,
+                            tuple(c * 0.45 for c in colour))
+
+
+def write_text(pixels, text, span, cy, size, colour, edge):
+    """Draws `text` centred between x = span[0] and span[1] around height cy."""
+    h, w = len(pixels), len(pixels[0])
+    img = Image.new('RGBA', (w, h))
+    img.putdata([tuple(int(round(max(0.0, min(1.0, c)) * 255)) for c in px)
+                 for row in pixels for px in row])
+    font = ImageFont.truetype(FONT, size)
+    draw = ImageDraw.Draw(img)
+    left, top, right, bottom = draw.textbbox((0, 0), text, font=font)
+    x = (span[0] + span[1] - (right - left)) / 2 - left
+    y = cy - (bottom - top) / 2 - top
+    to8 = lambda c: tuple(int(v * 255) for v in c) + (255,)
+    draw.text((x, y + 1.5), text, font=font, fill=to8(edge), stroke_width=2, stroke_fill=to8(edge))
+    draw.text((x, y), text, font=font, fill=to8(colour))
+    data = list(img.getdata())
+    return [[tuple(v / 255 for v in data[r * w + c]) for c in range(w)] for r in range(h)]
 
 
 def plate(w, h, r, colour, rim, alpha=1.0, gloss=True):
@@ -148,6 +181,113 @@ def plate(w, h, r, colour, rim, alpha=1.0, gloss=True):
     if gloss:
         shapes.append((rounded(8, 6, w - 8, h * 0.42, max(1, r - 6)), flat(WHITE, 0.18)))
     return w, h, render(w, h, shapes)
+
+
+def rod(x0, y0, x1, y1, half):
+    """A bar from (x0, y0) to (x1, y1), `half` wide each side."""
+    dx, dy = x1 - x0, y1 - y0
+    length = math.hypot(dx, dy)
+    ux, uy = dx / length, dy / length
+
+    def inside(x, y):
+        u = (x - x0) * ux + (y - y0) * uy
+        v = -(x - x0) * uy + (y - y0) * ux
+        return 0 <= u <= length and abs(v) <= half
+    return inside
+
+
+def round_button(d, colour, rim, icon):
+    r = d / 2
+    shapes = [
+        (ellipse(r, r + 2, r - 1, r - 2), flat(rim)),
+        (ellipse(r, r, r - 2, r - 3), shade(colour, 2, d - 4)),
+        (ellipse(r, r * 0.62, r * 0.62, r * 0.34), flat(WHITE, 0.25)),
+    ] + icon(r)
+    return d, d, render(d, d, shapes)
+
+
+def cross():
+    def icon(r):
+        k = r * 0.42
+        return [(rod(r - k, r - k, r + k, r + k, r * 0.13), flat(WHITE)),
+                (rod(r + k, r - k, r - k, r + k, r * 0.13), flat(WHITE))]
+    return icon
+
+
+def awning():
+    # A little shop: a striped awning over a counter.
+    def icon(r):
+        out = [(rounded(r * 0.5, r * 0.95, r * 1.5, r * 1.5, 3), flat(CREAM)),
+               (rounded(r * 0.8, r * 1.1, r * 1.2, r * 1.5, 2), flat(WOOD))]
+        for k in range(4):
+            x0 = r * 0.4 + k * r * 0.3
+            c = ROOF if k % 2 == 0 else WHITE
+            out.append((lambda x, y, x0=x0: x0 <= x <= x0 + r * 0.3 and
+                        r * 0.55 <= y <= r * 0.85 + 0.12 * r * math.sin((x - x0) / (r * 0.3) * math.pi),
+                        flat(c)))
+        return out
+    return icon
+
+
+def fix_button():
+    # The repair button over a damaged building: a gold disc with a hammer.
+    d, r = 72, 36
+    shapes = [
+        (ellipse(r, r + 2, r - 1, r - 2), flat((0.70, 0.46, 0.12))),
+        (ellipse(r, r, r - 2, r - 3), shade(GOLD, 2, d - 4)),
+        (ellipse(r, r * 0.62, r * 0.62, r * 0.34), flat(WHITE, 0.25)),
+        (rod(24, 50, 44, 28, 4.5), shade(WOOD, 20, 52)),
+        (rod(31, 13, 55, 35, 8), shade((0.55, 0.58, 0.64), 10, 40)),
+        (rod(33, 15, 53, 33, 3), flat(WHITE, 0.25)),
+    ]
+    return d, d, render(d, d, shapes)
+
+
+def ribbon(w, h):
+    shapes = [
+        (lambda x, y: 0 <= y <= h - 8 and (x >= 20 - 14 * abs(y - (h - 8) / 2) / ((h - 8) / 2))
+         and x <= w - 20 + 14 * abs(y - (h - 8) / 2) / ((h - 8) / 2) and 0 <= x <= w,
+         flat((0.55, 0.18, 0.14))),
+        (rounded(18, 0, w - 18, h - 4, 10), shade(ROOF, 0, h - 4)),
+        (rounded(24, 5, w - 24, h * 0.35, 6), flat(WHITE, 0.2)),
+    ]
+    return w, h, render(w, h, shapes)
+
+
+def coin():
+    d = 32
+    shapes = [(ellipse(16, 17, 14, 14), flat((0.70, 0.46, 0.12))),
+              (ellipse(16, 16, 14, 14), shade(GOLD, 2, 30)),
+              (ellipse(16, 16, 8, 8), flat((0.92, 0.62, 0.18))),
+              (ellipse(13, 12, 4, 3), flat(WHITE, 0.5))]
+    return d, d, render(d, d, shapes)
+
+
+def log():
+    # A cut log lying across: bark, a light end with rings.
+    shapes = [(rod(6, 20, 22, 12, 7), shade(WOOD, 6, 28)),
+              (ellipse(23, 12, 6, 7), flat((0.92, 0.76, 0.52))),
+              (ellipse(23, 12, 3, 3.5), flat((0.78, 0.58, 0.36))),
+              (rod(8, 17, 18, 12, 1.2), flat(WHITE, 0.2))]
+    return 32, 32, render(32, 32, shapes)
+
+
+def drop():
+    def inside(x, y):
+        # A round bottom and a point on top.
+        if y >= 19:
+            return (x - 16) ** 2 + (y - 19) ** 2 <= 10 ** 2
+        return y >= 3 and abs(x - 16) <= 10 * (y - 3) / 16
+    shapes = [(inside, shade(BLUE, 3, 29)), (ellipse(12.5, 20, 3, 4.5), flat(WHITE, 0.5))]
+    return 32, 32, render(32, 32, shapes)
+
+
+def click_tip():
+    # "Tap to go on": a cream arrow pointing down, in the dialogue box's corner.
+    def arrow(dx, dy):
+        return lambda x, y: 4 + dy <= y <= 24 + dy and abs(x - 15 - dx) <= 12 * (24 + dy - y) / 20
+    return 30, 30, render(30, 30, [(arrow(0, 3), flat(INK, 0.45)), (arrow(0, 0), shade(CREAM, 4, 24)),
+                                   (arrow(-2, -3), flat(WHITE, 0.0))])
 
 
 def main():
@@ -164,8 +304,22 @@ def main():
     pictures = {
         'Talk/Portrait_Guide': portrait(LEAF, CREAM, HAIR, guide_hat),
         'Talk/Portrait_Player': portrait(BLUE, CREAM, WOOD, player_hat),
-        'Talk/NameTag_Guide': name_tag(LEAF, [leaf(22, 34, 20, -0.9, LEAF)]),
-        'Talk/NameTag_Player': name_tag(BLUE, star),
+        # The talk table names no one: the guide is the sprout-hatted 小芽, the player a
+        # traveller, 旅人.
+        'Talk/NameTag_Guide': name_tag(LEAF, [leaf(22, 34, 20, -0.9, LEAF)], '小芽'),
+        'Talk/NameTag_Player': name_tag(BLUE, star, '旅人'),
+        'Panel/Btn_Fix': fix_button(),
+        'Talk/ClickTip': click_tip(),
+        'Panel/Shop_Bg': plate(560, 380, 30, CREAM, WOOD),
+        'Panel/Shop_Title': ribbon(260, 60),
+        'Panel/Shop_Card': plate(150, 210, 20, (1.0, 0.97, 0.88), (0.80, 0.66, 0.46)),
+        'Panel/Btn_Close': round_button(56, ROOF, (0.55, 0.18, 0.14), cross()),
+        'Panel/Btn_Shop': round_button(72, GOLD, (0.70, 0.46, 0.12), awning()),
+        'Icon/Icon_Coin': coin(),
+        'Icon/Icon_Wood': log(),
+        'Icon/Icon_Water': drop(),
+        'Panel/Res_Bar': plate(180, 48, 20, (0.16, 0.20, 0.16), CREAM, alpha=0.78, gloss=False),
+        'Panel/Tip_Box': plate(360, 120, 24, (0.14, 0.18, 0.15), CREAM, alpha=0.88, gloss=False),
         'Talk/TalkBox': plate(500, 100, 22, (0.12, 0.16, 0.14), CREAM, alpha=0.82, gloss=False),
         'Panel/Panel_Bar': plate(160, 40, 14, WOOD, CREAM),
         'Panel/Btn_Green': plate(140, 56, 18, (0.28, 0.74, 0.36), DARK_LEAF),

@@ -49,7 +49,10 @@ void RegisterAnimComponents() {
         .Field("start", &TimelineClip::start)
         .Field("end", &TimelineClip::end)
         .Field("from", &TimelineClip::from)
-        .Field("to", &TimelineClip::to);
+        .Field("to", &TimelineClip::to)
+        .Field("ease", &TimelineClip::ease)
+        .Field("fromColor", &TimelineClip::fromColor)
+        .Field("toColor", &TimelineClip::toColor);
     TypeRegistry::Register<TimelineTrack>("TimelineTrack")
         .Field("kind", &TimelineTrack::kind)
         .Field("target", &TimelineTrack::target)
@@ -59,7 +62,13 @@ void RegisterAnimComponents() {
         .Field("duration", &Director::duration)
         .Field("playOnAwake", &Director::playOnAwake)
         .Field("wrapMode", &Director::wrapMode)
-        .Field("speed", &Director::speed);
+        .Field("speed", &Director::speed)
+        .Field("destroyOnStop", &Director::destroyOnStop)
+        // An animator state's events can start and hold a director on the same object.
+        .Method("Play", &Director::Play)
+        .Method("Pause", &Director::Pause)
+        .Method("Resume", &Director::Resume)
+        .Method("Stop", &Director::Stop);
 }
 
 }  // namespace engine

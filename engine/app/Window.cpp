@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <thread>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -49,32 +51,85 @@ KeyCode KeyOf(SDL_Keycode k) {
 
 bool g_open = false;
 
+// Video and the GL library stay loaded for the process once they started: opening them
+// again costs a tenth of a second, and drivers unloaded at exit hide their leaks from the
+// sanitizer's suppressions.
+struct Video {
+    bool glLoaded = false;
+    std::thread loader;  // PreloadGl's, until Open takes its answer
+    int loaderStatus = 0;
+    std::string loaderError;
+    ~Video() {
+        if (loader.joinable()) loader.join();
+    }
+};
+
+Video& V() {
+    static Video v;
+    return v;
+}
+
+bool StartVideo(bool offscreen, std::string& error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Touches are turned into the one pointer here; SDL's own mouse copies would double them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+// The GL library, loaded now or taken from PreloadGl's thread.
+bool LoadGl(std::string& error) {
+    Video& v = V();
+    if (v.glLoaded) return true;
+    int status = 0;
+    std::string why;
+    if (v.loader.joinable()) {
+        v.loader.join();
+        status = v.loaderStatus;
+        why = v.loaderError;
+    } else {
+        status = SDL_GL_LoadLibrary(nullptr);
+        if (status != 0) why = SDL_GetError();
+    }
+    if (status != 0) {
+        error = "no GL library: " + why;
+        return false;
+    }
+    v.glLoaded = true;
+    return true;
+}
+
 }  // namespace
+
+bool Window::PreloadGl(std::string& error) {
+    if (!StartVideo(false, error)) return false;
+    Video& v = V();
+    const std::string driver = videoDriver();
+    if (v.glLoaded || v.loader.joinable() || driver == "offscreen" || driver == "dummy")
+        return true;
+    // A driver's GL library is large (Mesa's pulls in LLVM): loading it takes a tenth of a
+    // second that the game's own loading can use. SDL only reads the display meanwhile.
+    v.loader = std::thread([&v] {
+        v.loaderStatus = SDL_GL_LoadLibrary(nullptr);
+        if (v.loaderStatus != 0) v.loaderError = SDL_GetError();
+    });
+    return true;
+}
 
 std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
     if (g_open) {
         error = "a window is open already";
         return nullptr;
     }
-    if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // Touches are turned into the one pointer here; SDL's own mouse copies would double them.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // Video and the GL library stay loaded for the process once they started: opening them
-    // again costs a tenth of a second, and drivers unloaded at exit hide their leaks from
-    // the sanitizer's suppressions.
-    static bool videoUp = false;
-    if (!videoUp) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("no video: ") + SDL_GetError();
-            return nullptr;
-        }
-        if (SDL_GL_LoadLibrary(nullptr) != 0) {
-            error = std::string("no GL library: ") + SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return nullptr;
-        }
-        videoUp = true;
+    if (!StartVideo(o.offscreen, error)) return nullptr;
+    if (!LoadGl(error)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

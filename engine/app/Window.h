@@ -25,6 +25,10 @@ public:
 
     /// Null with `error` set when no window or GL context can be had.
     static std::unique_ptr<Window> Open(const Options& options, std::string& error);
+    /// Starts the video system and, over a real display, loads the GL library on another
+    /// thread for the next Open; the caller may load its game meanwhile as long as it
+    /// makes no SDL video calls. False, with `error`, when video does not start.
+    static bool PreloadGl(std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

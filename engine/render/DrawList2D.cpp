@@ -53,7 +53,7 @@ void DrawList2D::AddQuad(const Rect& s, const Rect& uv, Color color,
 }
 
 void DrawList2D::AddSliced(const Rect& s, const std::shared_ptr<const Texture>& texture,
-                           const Rect& border, Color color) {
+                           const Rect& border, Color color, float borderScale) {
     if (!texture || texture->width <= 0 || texture->height <= 0) {
         AddQuad(s, {0, 0, 1, 1}, color, texture);
         return;
@@ -61,8 +61,9 @@ void DrawList2D::AddSliced(const Rect& s, const std::shared_ptr<const Texture>& 
     const float tw = static_cast<float>(texture->width);
     const float th = static_cast<float>(texture->height);
     // Borders shrink evenly when the rectangle is smaller than they are.
-    const float sx = std::min(1.0f, s.width / std::max(1.0f, border.x + border.width));
-    const float sy = std::min(1.0f, s.height / std::max(1.0f, border.y + border.height));
+    const float k = std::max(0.0f, borderScale);
+    const float sx = k * std::min(1.0f, s.width / std::max(1.0f, k * (border.x + border.width)));
+    const float sy = k * std::min(1.0f, s.height / std::max(1.0f, k * (border.y + border.height)));
     const float xs[4] = {s.x, s.x + border.x * sx, s.xMax() - border.width * sx, s.xMax()};
     const float ys[4] = {s.y, s.y + border.y * sy, s.yMax() - border.height * sy, s.yMax()};
     const float us[4] = {0, border.x / tw, 1 - border.width / tw, 1};

@@ -27,9 +27,10 @@ public:
     void AddQuad(const Rect& screen, const Rect& uv, Color color,
                  const std::shared_ptr<const Texture>& texture);
     /// A nine-sliced image: `border` (left, bottom, right, top) in texture pixels keeps its
-    /// size, the middle stretches.
+    /// size (times `borderScale` on the screen), the middle stretches. Borders wider than
+    /// the rectangle shrink evenly.
     void AddSliced(const Rect& screen, const std::shared_ptr<const Texture>& texture,
-                   const Rect& border, Color color);
+                   const Rect& border, Color color, float borderScale = 1);
     /// Everything added until PopClip is cut to `rect` (intersected with the current one).
     void PushClip(const Rect& rect);
     void PopClip();

@@ -1,11 +1,12 @@
 #include "engine/render/Font.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Package.h"
@@ -20,45 +21,12 @@ namespace {
 
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasMaxHeight = 4096;
-constexpr int kPadding = 1;  // keeps linear filtering from bleeding a neighbour in
-
-TTF_Font* Ttf(void* f) {
-    return static_cast<TTF_Font*>(f);
-}
-
-bool EnsureTtf() {
-    if (TTF_WasInit()) return true;
-    if (TTF_Init() != 0) {
-        Log::Error(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
-        return false;
-    }
-    return true;
-}
+constexpr int kPadding = 1;       // keeps linear filtering from bleeding a neighbour in
+constexpr size_t kMaxRuns = 512;  // shaped runs kept per atlas; a typewriter makes many
 
 std::shared_ptr<Font>& DefaultFont() {
     static std::shared_ptr<Font> font;
     return font;
-}
-
-// Next code point of UTF-8 text; bad bytes read as U+FFFD and are skipped one at a time.
-char32_t NextCodePoint(std::string_view s, size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((c >> 6) != 2) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i += static_cast<size_t>(extra) + 1;
-    return cp;
 }
 
 bool ParseHexColor(std::string_view hex, Color& out) {
@@ -85,16 +53,13 @@ bool ParseHexColor(std::string_view hex, Color& out) {
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(void* ttfFont, int pixelSize) : m_font(ttfFont), m_size(pixelSize) {
-    m_ascent = TTF_FontAscent(Ttf(m_font));
-    m_lineHeight = std::max(TTF_FontLineSkip(Ttf(m_font)), TTF_FontHeight(Ttf(m_font)));
+GlyphAtlas::GlyphAtlas(std::unique_ptr<GlyphSource> source, int pixelSize)
+    : m_source(std::move(source)), m_size(pixelSize) {
     m_texture = Texture::Solid(kAtlasWidth, 64, 0xFFFFFF00u);
     m_texture->path = "#GlyphAtlas";
 }
 
-GlyphAtlas::~GlyphAtlas() {
-    TTF_CloseFont(Ttf(m_font));
-}
+GlyphAtlas::~GlyphAtlas() = default;
 
 bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
     if (w + kPadding > kAtlasWidth) return false;
@@ -121,58 +86,59 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
 }
 
 const Glyph* GlyphAtlas::Get(char32_t cp) {
-    if (auto it = m_glyphs.find(cp); it != m_glyphs.end()) return &it->second;
-    if (m_missing.count(cp)) return nullptr;
-    TTF_Font* font = Ttf(m_font);
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (!TTF_GlyphIsProvided32(font, cp) ||
-        TTF_GlyphMetrics32(font, cp, &minX, &maxX, &minY, &maxY, &advance) != 0) {
-        m_missing[cp] = true;
+    const uint32_t key = m_source->GlyphOf(cp);
+    return key ? GetGlyph(key) : nullptr;
+}
+
+const Glyph* GlyphAtlas::GetGlyph(uint32_t key) {
+    if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return &it->second;
+    if (m_missing.count(key)) return nullptr;
+    GlyphBitmap& bm = m_scratch;
+    if (!m_source->Render(key, bm)) {
+        m_missing[key] = true;
         return nullptr;
     }
     Glyph g;
-    g.advance = advance;
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* rendered = cp == ' ' ? nullptr : TTF_RenderGlyph32_Blended(font, cp, white);
-    SDL_Surface* rgba =
-        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-    if (rendered) SDL_FreeSurface(rendered);
-    if (rgba && rgba->w > 0 && rgba->h > 0) {
-        if (!Place(rgba->w, rgba->h, g.x, g.y)) {
+    g.advance = bm.advance;
+    g.left = bm.left;
+    g.fromTop = bm.fromTop;
+    if (bm.width > 0 && bm.height > 0) {
+        if (!Place(bm.width, bm.height, g.x, g.y)) {
             Log::Warning("text: the glyph atlas of size " + std::to_string(m_size) + " is full");
-            SDL_FreeSurface(rgba);
-            m_missing[cp] = true;
+            m_missing[key] = true;
             return nullptr;
         }
-        g.width = rgba->w;
-        g.height = rgba->h;
-        SDL_LockSurface(rgba);
-        for (int row = 0; row < rgba->h; ++row) {
-            // The surface runs top to bottom, the atlas bottom to top.
-            const auto* src = static_cast<const uint8_t*>(rgba->pixels) +
-                              static_cast<size_t>(row) * static_cast<size_t>(rgba->pitch);
-            const size_t dstRow = static_cast<size_t>(g.y + rgba->h - 1 - row);
-            uint8_t* dst =
-                m_texture->pixels.data() + (dstRow * kAtlasWidth + static_cast<size_t>(g.x)) * 4;
-            std::memcpy(dst, src, static_cast<size_t>(rgba->w) * 4);
+        g.width = bm.width;
+        g.height = bm.height;
+        for (int row = 0; row < bm.height; ++row) {
+            // The picture runs top to bottom, the atlas bottom to top.
+            const size_t dstRow = static_cast<size_t>(g.y + bm.height - 1 - row);
+            std::memcpy(
+                m_texture->pixels.data() + (dstRow * kAtlasWidth + static_cast<size_t>(g.x)) * 4,
+                bm.rgba.data() + static_cast<size_t>(row * bm.width) * 4,
+                static_cast<size_t>(bm.width) * 4);
         }
-        SDL_UnlockSurface(rgba);
         ++m_texture->revision;
     }
-    if (rgba) SDL_FreeSurface(rgba);
-    return &m_glyphs.emplace(cp, g).first->second;
+    return &m_glyphs.emplace(key, g).first->second;
 }
 
-int GlyphAtlas::Kerning(char32_t previous, char32_t next) const {
-    return TTF_GetFontKerningSizeGlyphs32(Ttf(m_font), previous, next);
+const std::vector<ShapedGlyph>& GlyphAtlas::Shape(std::string_view run) {
+    if (auto it = m_runs.find(std::string(run)); it != m_runs.end()) return it->second;
+    if (m_runs.size() >= kMaxRuns) m_runs.clear();
+    std::vector<ShapedGlyph>& glyphs = m_runs[std::string(run)];
+    m_source->Shape(run, glyphs);
+    return glyphs;
 }
 
-std::shared_ptr<Font> Font::Open(const std::string& file, int faceIndex, std::string& error) {
-    if (!EnsureTtf()) {
-        error = "SDL_ttf does not start";
-        return nullptr;
-    }
-    auto bytes = ReadFileBytes(file);
+std::shared_ptr<Font> Font::Open(const std::string& file, int faceIndex, std::string& error,
+                                 bool shaping) {
+    return FromBytes(file, faceIndex, ReadFileBytes(file), error, shaping);
+}
+
+std::shared_ptr<Font> Font::FromBytes(const std::string& file, int faceIndex,
+                                      std::optional<std::string> bytes, std::string& error,
+                                      bool shaping) {
     if (!bytes || bytes->empty()) {
         error = "cannot read font " + file;
         return nullptr;
@@ -180,6 +146,7 @@ std::shared_ptr<Font> Font::Open(const std::string& file, int faceIndex, std::st
     std::shared_ptr<Font> font(new Font());
     font->m_file = file;
     font->m_index = faceIndex;
+    font->m_shaping = shaping;
     font->m_bytes = std::move(*bytes);
     // A trial open tells a font from any other file before anyone asks for glyphs.
     if (!font->Atlas(16)) {
@@ -196,10 +163,9 @@ Font::~Font() {
 GlyphAtlas* Font::Atlas(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 512);
     if (auto it = m_atlases.find(pixelSize); it != m_atlases.end()) return it->second.get();
-    SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), static_cast<int>(m_bytes.size()));
-    TTF_Font* ttf = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, m_index) : nullptr;
-    if (!ttf) return nullptr;
-    return m_atlases.emplace(pixelSize, std::make_unique<GlyphAtlas>(ttf, pixelSize))
+    auto source = GlyphSource::Open(m_bytes, m_index, pixelSize, m_shaping);
+    if (!source) return nullptr;
+    return m_atlases.emplace(pixelSize, std::make_unique<GlyphAtlas>(std::move(source), pixelSize))
         .first->second.get();
 }
 
@@ -249,16 +215,51 @@ std::shared_ptr<Font> Font::Default() {
                        "); trying the system font");
     }
     if (!DefaultFont()) {
-        std::string file;
-        int index = 0;
-        if (!FindSystemFont("zh-cn", file, index)) {
+        SystemFont found = TakeSystemFont();
+        if (!found.found) {
             Log::Error("text: no font for zh-cn found (install fonts-wqy-microhei)");
             return nullptr;
         }
-        DefaultFont() = Open(file, index, error);
+        DefaultFont() = FromBytes(found.file, found.index, std::move(found.bytes), error, true);
         if (!DefaultFont()) Log::Error("text: " + error);
     }
     return DefaultFont();
+}
+
+void Font::Prefetch() {
+    if (!SystemFontLookup().valid()) SystemFontLookup() = std::async(std::launch::async, LookUp);
+}
+
+Font::SystemFont Font::LookUp() {
+    // fontconfig reads its whole configuration and cache on first use: tens of
+    // milliseconds, paid once a process.
+    static std::mutex mutex;
+    static std::optional<std::pair<std::string, int>> known;
+    SystemFont f;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!known) {
+            std::string file;
+            int index = 0;
+            if (FindSystemFont("zh-cn", file, index)) known = std::make_pair(file, index);
+        }
+        if (!known) return f;
+        f.found = true;
+        f.file = known->first;
+        f.index = known->second;
+    }
+    f.bytes = ReadFileBytes(f.file);
+    return f;
+}
+
+Font::SystemFont Font::TakeSystemFont() {
+    if (!SystemFontLookup().valid()) return LookUp();
+    return SystemFontLookup().get();  // leaves it empty: the next default font looks again
+}
+
+std::future<Font::SystemFont>& Font::SystemFontLookup() {
+    static std::future<SystemFont> lookup;
+    return lookup;
 }
 
 void Font::Clear() {
@@ -276,68 +277,87 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
     float lineTop = 0;     // distance below topLeft of the current line's top
     float lineHeight = 0;  // tallest size on the current line
     float widest = 0;
-    char32_t previous = 0;
+    std::string run;  // text in the current style since the last tag or line break
     const auto newLine = [&] {
         widest = std::max(widest, penX);
         GlyphAtlas* a = font.Atlas(spans.back().size);
         lineTop += lineHeight > 0 ? lineHeight : static_cast<float>(a ? a->lineHeight() : 0);
         lineHeight = 0;
         penX = 0;
-        previous = 0;
+    };
+    // Shapes the run and places its glyphs, wrapping between clusters.
+    const auto flush = [&] {
+        if (run.empty()) return;
+        GlyphAtlas* atlas = font.Atlas(spans.back().size);
+        if (!atlas) {
+            run.clear();
+            return;
+        }
+        const std::vector<ShapedGlyph>& glyphs = atlas->Shape(run);
+        for (size_t k = 0; k < glyphs.size(); ++k) {
+            const ShapedGlyph& sg = glyphs[k];
+            if (style.maxWidth > 0 && penX > 0 && (k == 0 || glyphs[k - 1].cluster != sg.cluster)) {
+                float clusterAdvance = 0;
+                for (size_t j = k; j < glyphs.size() && glyphs[j].cluster == sg.cluster; ++j)
+                    clusterAdvance += glyphs[j].advance;
+                if (penX + clusterAdvance > style.maxWidth) newLine();
+            }
+            lineHeight = std::max(lineHeight, static_cast<float>(atlas->lineHeight()));
+            const Glyph* g = list ? atlas->GetGlyph(sg.glyph) : nullptr;
+            if (g && g->width > 0) {
+                const Texture& t = *atlas->texture();
+                const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
+                // Whole pixels keep the glyphs sharp under linear filtering.
+                const float x = std::round(penX + sg.offsetX) + static_cast<float>(g->left);
+                const float top = std::round(sg.offsetY) - lineTop - static_cast<float>(g->fromTop);
+                const Rect screen{topLeft.x + x, topLeft.y + top - static_cast<float>(g->height),
+                                  static_cast<float>(g->width), static_cast<float>(g->height)};
+                const Rect uv{static_cast<float>(g->x) / tw, static_cast<float>(g->y) / th,
+                              static_cast<float>(g->width) / tw,
+                              static_cast<float>(g->height) / th};
+                list->AddQuad(screen, uv, spans.back().color, atlas->texture());
+            }
+            penX += sg.advance;
+        }
+        run.clear();
     };
     for (size_t i = 0; i < text.size();) {
         if (style.rich && text[i] == '<') {
             const size_t close = text.find('>', i);
             if (close != std::string_view::npos) {
                 const std::string_view tag = text.substr(i + 1, close - i - 1);
-                bool known = true;
+                Span next = spans.back();
+                bool known = true, push = false, pop = false;
                 if (tag.rfind("color=", 0) == 0) {
-                    Color c = spans.back().color;
-                    known = ParseHexColor(tag.substr(6), c);
-                    if (known) spans.push_back({spans.back().size, c});
+                    known = push = ParseHexColor(tag.substr(6), next.color);
                 } else if (tag.rfind("size=", 0) == 0) {
-                    const int size = std::atoi(std::string(tag.substr(5)).c_str());
-                    known = size > 0;
-                    if (known) spans.push_back({size, spans.back().color});
+                    next.size = std::atoi(std::string(tag.substr(5)).c_str());
+                    known = push = next.size > 0;
                 } else if (tag == "/color" || tag == "/size") {
-                    if (spans.size() > 1) spans.pop_back();
+                    pop = true;
                 } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i") {
                     // No bold or italic faces: the text stays as it is.
                 } else {
                     known = false;
                 }
                 if (known) {
+                    if (push || (pop && spans.size() > 1)) flush();
+                    if (push) spans.push_back(next);
+                    if (pop && spans.size() > 1) spans.pop_back();
                     i = close + 1;
                     continue;
                 }
             }
         }
-        const char32_t cp = NextCodePoint(text, i);
-        if (cp == '\n') {
+        if (text[i] == '\n') {
+            flush();
             newLine();
+            ++i;
             continue;
         }
-        GlyphAtlas* atlas = font.Atlas(spans.back().size);
-        if (!atlas) continue;
-        const Glyph* g = atlas->Get(cp);
-        if (!g) continue;
-        if (previous) penX += static_cast<float>(atlas->Kerning(previous, cp));
-        if (style.maxWidth > 0 && penX + static_cast<float>(g->advance) > style.maxWidth &&
-            penX > 0)
-            newLine();
-        lineHeight = std::max(lineHeight, static_cast<float>(atlas->lineHeight()));
-        if (list && g->width > 0) {
-            const Texture& t = *atlas->texture();
-            const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
-            const Rect screen{topLeft.x + penX, topLeft.y - lineTop - static_cast<float>(g->height),
-                              static_cast<float>(g->width), static_cast<float>(g->height)};
-            const Rect uv{static_cast<float>(g->x) / tw, static_cast<float>(g->y) / th,
-                          static_cast<float>(g->width) / tw, static_cast<float>(g->height) / th};
-            list->AddQuad(screen, uv, spans.back().color, atlas->texture());
-        }
-        penX += static_cast<float>(g->advance);
-        previous = cp;
+        run += text[i++];
     }
+    flush();
     widest = std::max(widest, penX);
     GlyphAtlas* last = font.Atlas(spans.back().size);
     const float height =

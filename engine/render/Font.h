@@ -1,62 +1,74 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/GlyphSource.h"
 
 namespace engine {
 
 class DrawList2D;
 struct Texture;
 
-/// Where one glyph sits in its atlas, in atlas pixels (row 0 at the bottom), and how it
-/// moves the pen. A glyph's box spans the font's whole line height.
+/// Where one glyph sits in its atlas, in atlas pixels (row 0 at the bottom), where its
+/// picture sits from the pen (`left`, right) and from the line's top (`fromTop`, down), and
+/// how it moves the pen when placed alone.
 struct Glyph {
     int x = 0, y = 0, width = 0, height = 0;
+    int left = 0, fromTop = 0;
     int advance = 0;
 };
 
 /// The glyphs of one font at one pixel size, rendered on first use into one texture that
-/// grows taller as it fills.
+/// grows taller as it fills, and the shaped runs of text at that size.
 class GlyphAtlas {
 public:
-    GlyphAtlas(void* ttfFont, int pixelSize);
+    GlyphAtlas(std::unique_ptr<GlyphSource> source, int pixelSize);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     /// Null when the font has no glyph for the code point (nothing is drawn for it).
     const Glyph* Get(char32_t codePoint);
-    /// Pen movement between two neighbours, in pixels.
-    int Kerning(char32_t previous, char32_t next) const;
+    /// A glyph by its key in a shaped run; null when it cannot be drawn.
+    const Glyph* GetGlyph(uint32_t key);
+    /// The glyphs of a run of text in one style without line breaks, shaped when the
+    /// build has HarfBuzz; kept, so text drawn every frame is shaped once. Valid until the
+    /// next call.
+    const std::vector<ShapedGlyph>& Shape(std::string_view run);
     const std::shared_ptr<Texture>& texture() const { return m_texture; }
     int pixelSize() const { return m_size; }
-    int ascent() const { return m_ascent; }
-    int lineHeight() const { return m_lineHeight; }
+    int ascent() const { return m_source->ascent(); }
+    int lineHeight() const { return m_source->lineHeight(); }
     int glyphCount() const { return static_cast<int>(m_glyphs.size()); }
 
 private:
     bool Place(int w, int h, int& x, int& y);
 
-    void* m_font;  // TTF_Font, owned
+    std::unique_ptr<GlyphSource> m_source;
     int m_size;
-    int m_ascent = 0;
-    int m_lineHeight = 0;
     std::shared_ptr<Texture> m_texture;
-    std::unordered_map<char32_t, Glyph> m_glyphs;
-    std::unordered_map<char32_t, bool> m_missing;
+    std::unordered_map<uint32_t, Glyph> m_glyphs;
+    std::unordered_map<uint32_t, bool> m_missing;
+    std::unordered_map<std::string, std::vector<ShapedGlyph>> m_runs;
+    GlyphBitmap m_scratch;
     int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
 };
 
 /// A font file (TrueType or a collection's face), opened at any pixel size.
 class Font {
 public:
-    /// Null with `error` set when the file cannot be read or is no font.
-    static std::shared_ptr<Font> Open(const std::string& file, int faceIndex, std::string& error);
+    /// Null with `error` set when the file cannot be read or is no font. Without
+    /// `shaping` (or without HarfBuzz in the build) glyphs are placed one at a time.
+    static std::shared_ptr<Font> Open(const std::string& file, int faceIndex, std::string& error,
+                                      bool shaping = true);
     /// The game's text font: the package settings' "font" (a file below the package),
     /// else the system's font for simplified Chinese found through fontconfig. Null with an
     /// error line when neither is there.
@@ -64,6 +76,9 @@ public:
     /// The system font fontconfig picks for `language` ("zh-cn"); false when it has none
     /// that covers the language.
     static bool FindSystemFont(std::string_view language, std::string& file, int& faceIndex);
+    /// Starts looking up and reading the system font on another thread, so that the first
+    /// Default() finds it ready; the lookup's answer is kept for the process.
+    static void Prefetch();
     static void Clear();
 
     ~Font();
@@ -71,9 +86,23 @@ public:
     const std::string& file() const { return m_file; }
 
 private:
+    struct SystemFont {
+        bool found = false;
+        std::string file;
+        int index = 0;
+        std::optional<std::string> bytes;
+    };
+    static std::shared_ptr<Font> FromBytes(const std::string& file, int faceIndex,
+                                           std::optional<std::string> bytes, std::string& error,
+                                           bool shaping);
+    static SystemFont LookUp();
+    static SystemFont TakeSystemFont();
+    static std::future<SystemFont>& SystemFontLookup();
+
     Font() = default;
     std::string m_file;
     int m_index = 0;
+    bool m_shaping = true;
     std::string m_bytes;  // the file, kept for the fonts opened over it
     std::map<int, std::unique_ptr<GlyphAtlas>> m_atlases;
 };

@@ -1,8 +1,12 @@
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
+#include "engine/assets/JsonValues.h"
 #include "engine/assets/Package.h"
+#include "engine/assets/PackageSettings.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
@@ -16,6 +20,21 @@ std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Cache() {
 
 uint32_t BigEndian32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// The sprite's slicing edges from settings.json: "spriteBorders": {"UI/Box": [l, b, r, t]}.
+void ReadBorder(Sprite& sprite) {
+    const json::Node* all = PackageSettings::Root().Find("spriteBorders");
+    const json::Node* entry = all ? all->Find(sprite.path) : nullptr;
+    if (!entry) return;
+    std::vector<float> v;
+    if (!ReadValue(*entry, v) || v.size() != 4 || *std::min_element(v.begin(), v.end()) < 0 ||
+        v[0] + v[2] > float(sprite.width) || v[1] + v[3] > float(sprite.height)) {
+        Log::Error("sprite " + sprite.path +
+                   ": spriteBorders wants [left, bottom, right, top] pixels inside the image");
+        return;
+    }
+    sprite.border = {v[0], v[1], v[2], v[3]};
 }
 
 }  // namespace
@@ -53,6 +72,7 @@ std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
         Log::Error("sprite " + std::string(path) + ": not a PNG image");
         return nullptr;
     }
+    ReadBorder(*sprite);
     Cache().emplace(std::string(path), sprite);
     return sprite;
 }

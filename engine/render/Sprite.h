@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 /// A PNG image of the package. Its pixels are read when a renderer first needs them.
@@ -12,6 +14,9 @@ struct Sprite {
     std::string file;  // the PNG file
     int width = 0;
     int height = 0;
+    /// Edges a sliced image keeps unstretched, in the sprite's pixels: x left, y bottom,
+    /// width right, height top. From the package settings' "spriteBorders"; zero: none.
+    Rect border;
 };
 
 /// Loads and caches sprites. Null (with an error line) when the path names no PNG.

@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -47,6 +49,7 @@ void Director::Stop() {
             Log::Error(std::string("director stopped listener threw: ") + e.what());
         }
     }
+    if (self && destroyOnStop) Destroy(&sceneObject());
 }
 
 int Director::AddStopped(std::function<void(Director&)> call) {
@@ -57,6 +60,36 @@ int Director::AddStopped(std::function<void(Director&)> call) {
 void Director::RemoveStopped(int token) {
     std::erase_if(m_stopped, [token](const Listener& l) { return l.token == token; });
 }
+
+namespace {
+
+float Shape(const std::string& ease, float k) {
+    if (ease.empty() || ease == "Linear") return k;
+    if (ease == "OutQuad") return k * (2 - k);
+    if (ease == "InQuad") return k * k;
+    if (ease == "InOutQuad") return k < 0.5f ? 2 * k * k : 1 - 2 * (1 - k) * (1 - k);
+    if (ease == "InQuint") return k * k * k * k * k;
+    if (ease == "OutBack") {
+        // Overshoots a little and settles: the pop of a puff or a landing.
+        const float c = 1.70158f;
+        const float u = k - 1;
+        return 1 + (c + 1) * u * u * u + c * u * u;
+    }
+    return k;
+}
+
+Color Lerp(Color a, Color b, float k) {
+    return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k,
+            a.a + (b.a - a.a) * k};
+}
+
+void Tint(SceneObject& target, Color c) {
+    if (auto* r = target.GetComponent<MeshRenderer>()) r->tint = c;
+    for (const auto& child : target.children())
+        Tint(*child, c);
+}
+
+}  // namespace
 
 void Director::Evaluate() {
     const float t = static_cast<float>(m_time);
@@ -69,15 +102,24 @@ void Director::Evaluate() {
             for (const TimelineClip& c : track.clips)
                 on = on || (t >= c.start && t < c.end);
             if (target->activeSelf() != on) target->SetActive(on);
-        } else if (track.kind == "transform") {
-            const TimelineClip* at = nullptr;
-            for (const TimelineClip& c : track.clips)
-                if (t >= c.start) at = &c;
-            if (!at) continue;
-            const float span = at->end - at->start;
-            const float k = span > 0 ? std::clamp((t - at->start) / span, 0.0f, 1.0f) : 1.0f;
-            target->SetLocalPosition(at->from + (at->to - at->from) * k);
+            continue;
         }
+        const TimelineClip* at = nullptr;
+        for (const TimelineClip& c : track.clips)
+            if (t >= c.start) at = &c;
+        if (!at) continue;
+        const float span = at->end - at->start;
+        const float k =
+            Shape(at->ease, span > 0 ? std::clamp((t - at->start) / span, 0.0f, 1.0f) : 1.0f);
+        const Vec3 v = at->from + (at->to - at->from) * k;
+        if (track.kind == "transform")
+            target->SetLocalPosition(v);
+        else if (track.kind == "scale")
+            target->SetLocalScale(v);
+        else if (track.kind == "rotation")
+            target->SetLocalEulerAngles(v);
+        else if (track.kind == "tint")
+            Tint(*target, Lerp(at->fromColor, at->toColor, k));
     }
 }
 

@@ -9,18 +9,25 @@
 
 namespace engine {
 
-/// A span of a track: from `start` to `end` seconds; transform clips move their target's
-/// local position from `from` to `to` over it.
+/// A span of a track: from `start` to `end` seconds. Transform, scale and rotation clips
+/// move their target's local position, scale or Euler angles (degrees) from `from` to `to`;
+/// tint clips blend its renderers' tint from `fromColor` to `toColor`. `ease` shapes the
+/// blend: "Linear" (the default), "OutQuad", "InQuad", "InOutQuad", "OutBack", "InQuint".
 struct TimelineClip {
     float start = 0;
     float end = 0;
     Vec3 from;
     Vec3 to;
+    std::string ease;
+    Color fromColor = Color::White();
+    Color toColor = Color::White();
 };
 
 /// What a director plays on one object below its own (`target`, a path; empty: its own
 /// object). "activation": the target is active while the time lies in one of the clips;
-/// "transform": the clip under the time (or the last one passed) places the target.
+/// "transform", "scale", "rotation", "tint": the clip under the time (or the last one
+/// passed) sets the target's position, scale, rotation, or the tint of every renderer on
+/// the target and below it.
 struct TimelineTrack {
     std::string kind = "activation";
     std::string target;
@@ -41,6 +48,9 @@ public:
     bool playOnAwake = true;
     WrapMode wrapMode = WrapMode::None;
     float speed = 1;
+    /// Destroys its object when it stops, once the stopped listeners have run: effects
+    /// that nobody keeps (a puff on a building) clean up after themselves.
+    bool destroyOnStop = false;
     std::vector<TimelineTrack> tracks;
 
     double time() const { return m_time; }

@@ -158,6 +158,8 @@ void RegisterUIComponents() {
         .Field("sizeDelta", &RectTransform::sizeDelta);
     ComponentRegistry::Register<Image>("Image")
         .Field("sprite", &Image::sprite)
+        .Field("sliced", &Image::sliced)
+        .Field("border", &Image::border)
         .Field("color", static_cast<Color Image::*>(&Graphic::color))
         .Field("raycastTarget", static_cast<bool Image::*>(&Graphic::raycastTarget));
     ComponentRegistry::Register<RawImage>("RawImage")

@@ -17,13 +17,16 @@ void DrawCanvases(DrawList2D& list) {
     items.clear();
     Canvas::CollectDrawItems(items);
     std::shared_ptr<Font> font;
+    const auto canvasScale = [](const Graphic& g) {
+        const Canvas* canvas = g.sceneObject().GetComponentInParent<Canvas>();
+        return canvas ? canvas->scaleFactor() : 1.0f;
+    };
     for (const Canvas::DrawItem& item : items) {
         const Graphic* g = item.graphic;
         if (const auto* text = dynamic_cast<const Text*>(g)) {
             if (!font) font = Font::Default();
             if (!font || text->text.empty()) continue;
-            const Canvas* canvas = text->sceneObject().GetComponentInParent<Canvas>();
-            const float scale = canvas ? canvas->scaleFactor() : 1;
+            const float scale = canvasScale(*text);
             TextDraw::Style style;
             style.size = std::max(4, static_cast<int>(static_cast<float>(text->fontSize) * scale));
             style.color = text->color;
@@ -35,7 +38,11 @@ void DrawCanvases(DrawList2D& list) {
         } else if (const auto* image = dynamic_cast<const Image*>(g)) {
             std::shared_ptr<const Texture> texture;
             if (image->sprite) texture = Textures::Load(image->sprite->path);
-            list.AddQuad(item.screen, {0, 0, 1, 1}, image->color, texture);
+            const Rect border = image->SliceBorder();
+            if (texture && (border.x > 0 || border.y > 0 || border.width > 0 || border.height > 0))
+                list.AddSliced(item.screen, texture, border, image->color, canvasScale(*image));
+            else
+                list.AddQuad(item.screen, {0, 0, 1, 1}, image->color, texture);
         }
     }
 }

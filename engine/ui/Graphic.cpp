@@ -16,6 +16,12 @@ void Image::SetNativeSize() {
     rt->sizeDelta = {float(sprite->width), float(sprite->height)};
 }
 
+Rect Image::SliceBorder() const {
+    if (!sliced) return {};
+    if (border.size() == 4) return {border[0], border[1], border[2], border[3]};
+    return sprite ? sprite->border : Rect{};
+}
+
 std::string Text::PlainText() const {
     return richText ? StripTags(text) : text;
 }

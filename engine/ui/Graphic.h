@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -20,10 +21,19 @@ public:
 };
 
 /// A sprite stretched over the element's rectangle, multiplied by `color`; without a
-/// sprite, a plain rectangle of `color`.
+/// sprite, a plain rectangle of `color`. A sliced image keeps its sprite's edges at their
+/// size in canvas units (one sprite pixel a unit) and stretches only the middle.
 class Image : public Graphic {
 public:
     std::shared_ptr<const Sprite> sprite;
+    bool sliced = false;
+    /// Edges to keep when sliced, [left, bottom, right, top] sprite pixels; empty: the
+    /// sprite's own.
+    std::vector<float> border;
+
+    /// The edges slicing keeps (x left, y bottom, width right, height top); zero when the
+    /// image is not sliced or has no edges.
+    Rect SliceBorder() const;
     /// Sizes the element to the sprite's pixels (nothing without a sprite).
     void SetNativeSize();
 };

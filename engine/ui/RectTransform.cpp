@@ -51,19 +51,35 @@ UIFrame UIFrame::Child(const SceneObject& child) const {
     return f;
 }
 
-Rect RectTransform::CanvasRect() const {
+Vec2 UIFrame::ToLocal(Vec2 p) const {
+    return {scale.x != 0 ? (p.x - offset.x) / scale.x : 0,
+            scale.y != 0 ? (p.y - offset.y) / scale.y : 0};
+}
+
+Vec2 UIFrame::Pivot(const SceneObject& o) const {
+    const auto* rt = o.GetComponent<RectTransform>();
+    const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+    return {local.x + pivot.x * local.width, local.y + pivot.y * local.height};
+}
+
+bool UIFrame::Of(const SceneObject& o, UIFrame& out) {
     // Walk up to the canvas, then place each level on the way down.
     std::vector<const SceneObject*> chain;
     const Canvas* canvas = nullptr;
-    for (const SceneObject* o = &sceneObject(); o; o = o->parent()) {
-        if ((canvas = o->GetComponent<Canvas>())) break;
-        chain.push_back(o);
+    for (const SceneObject* p = &o; p; p = p->parent()) {
+        if ((canvas = p->GetComponent<Canvas>())) break;
+        chain.push_back(p);
     }
-    if (!canvas) return {};
-    UIFrame f = canvas->RootFrame();
+    if (!canvas) return false;
+    out = canvas->RootFrame();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        f = f.Child(**it);
-    return f.CanvasRect();
+        out = out.Child(**it);
+    return true;
+}
+
+Rect RectTransform::CanvasRect() const {
+    UIFrame f;
+    return UIFrame::Of(sceneObject(), f) ? f.CanvasRect() : Rect{};
 }
 
 Rect RectTransform::ScreenRect() const {

@@ -40,9 +40,16 @@ struct UIFrame {
     Rect local;
 
     Vec2 ToCanvas(Vec2 p) const { return {offset.x + scale.x * p.x, offset.y + scale.y * p.y}; }
+    /// The local point at canvas point `p` (a zero scale maps everything to the offset).
+    Vec2 ToLocal(Vec2 p) const;
+    /// The local point of `o`'s pivot in this frame, `o` being the element it places (the
+    /// rectangle's centre for an object without a RectTransform).
+    Vec2 Pivot(const SceneObject& o) const;
     Rect CanvasRect() const;
     /// The frame of `child` (which may have no RectTransform) placed in this one.
     UIFrame Child(const SceneObject& child) const;
+    /// The frame of `o` in the canvas it lies under; false when it lies under none.
+    static bool Of(const SceneObject& o, UIFrame& out);
 };
 
 }  // namespace engine

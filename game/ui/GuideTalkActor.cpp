@@ -3,6 +3,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/GuideTalkController.h"
 
 namespace game {
@@ -85,11 +86,30 @@ void GuideTalkActor::PlayTalkAnimation() {
     engine::SceneObject* tag = NameTag ? &NameTag->sceneObject() : nullptr;
     if (!tag) return;
     tag->SetActive(true);
+    PlaceNameTag();
+}
+
+void GuideTalkActor::LateUpdate() {
+    // A line often starts while the portrait is still moving in, so the tag follows it
+    // after the frame's tweens until the move ends.
+    if (NameTag && NameTag->sceneObject().activeSelf()) PlaceNameTag();
+}
+
+void GuideTalkActor::PlaceNameTag() {
+    engine::SceneObject& tag = NameTag->sceneObject();
     const engine::SceneObject* root = controller ? controller->NameTagRoot.Get() : nullptr;
-    // The canvas draws in screen space, so the portrait's place maps straight into the root.
-    const engine::Vec3 local =
-        root ? root->InverseTransformPoint(sceneObject().position()) : sceneObject().position();
-    tag->SetLocalPosition({local.x, controller ? controller->NameTagY : 0, 0});
+    engine::UIFrame portrait, tags;
+    // The canvas draws in screen space: its camera maps canvas units to pixels by its scale
+    // alone, so the portrait's pivot goes straight from canvas units into the root's frame.
+    if (!root || !engine::UIFrame::Of(sceneObject(), portrait) || !engine::UIFrame::Of(*root, tags))
+        return;
+    const engine::Vec2 local = tags.ToLocal(portrait.ToCanvas(portrait.Pivot(sceneObject())));
+    const auto* rt = tag.GetComponent<engine::RectTransform>();
+    const float anchorX = rt ? rt->anchorMin.x : 0.5f;
+    const float x = local.x - (tags.local.x + anchorX * tags.local.width);
+    const float y = controller->NameTagY;
+    const engine::Vec3 old = tag.localPosition();
+    if (old.x != x || old.y != y || old.z != 0) tag.SetLocalPosition({x, y, 0});
 }
 
 void GuideTalkActor::OnTalkComplete() {

@@ -35,7 +35,11 @@ public:
     void PlayHighlightReverse(bool immediately);
     void SetLayerIndex(int index);
 
+protected:
+    void LateUpdate() override;
+
 private:
+    void PlaceNameTag();
     void Animate(engine::Vec3 scale, engine::Color tint, bool immediately);
 };
 

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 const fs::path kReferences = fs::path(GREENHEX_SOURCE_DIR) / "tests/fixtures/default_screens";
 constexpr const char* kTextBox = "UIRoot/PanelRoot/GuideTalk(Clone)/Controller/TextBox";
 
-// One run takes all four pictures: starting the level is most of the cost.
+// One run takes all five pictures: starting the level is most of the cost.
 TEST(DefaultScreens, FirstLevelDragPanelAndDialogueMatchTheReferences) {
     testing_support::TempDir dir;
     const auto shot = [&](const char* name) { return (dir / name).string() + ".png"; };
@@ -30,7 +30,11 @@ TEST(DefaultScreens, FirstLevelDragPanelAndDialogueMatchTheReferences) {
         "wait 1.6\n"  // the guide's first line fully shown
         "dump talk\n"
         "screenshot " +
-        shot("talk") + "\n" + click + "wait 1.6\n" + click + "wait 1\n" + click + "wait 1\n" +
+        shot("talk") + "\n" + click +
+        "wait 1.6\n"  // the player's line, its name tag over the player
+        "dump talk\n"
+        "screenshot " +
+        shot("player") + "\n" + click + "wait 1\n" + click + "wait 1\n" +
         "dump talk panels\n"
         "screenshot " +
         shot("start") +
@@ -44,7 +48,7 @@ TEST(DefaultScreens, FirstLevelDragPanelAndDialogueMatchTheReferences) {
         shot("drag") +
         "\n"
         "release-cell 3 -4\nframes 2\n"
-        "event 0 0 30001\nwait 0.5\n"
+        "event 3 -4 30001\nwait 0.5\n"  // on a cell in view
         "dump ui\n"
         "screenshot " +
         shot("panel") + "\n";
@@ -62,12 +66,13 @@ TEST(DefaultScreens, FirstLevelDragPanelAndDialogueMatchTheReferences) {
     // The pictures show what the state says.
     const std::string o = out.str();
     EXPECT_NE(o.find("\"text\":\"欢迎来到绿色的六角之地！\",\"complete\":true"), std::string::npos);
+    EXPECT_NE(o.find("\"text\":\"这里到处都是云和污泥……\",\"complete\":true"), std::string::npos);
     EXPECT_NE(o.find("\"panels\":[\"UIPrefab/PanelMain\"],\"talk\":null"), std::string::npos);
     EXPECT_NE(o.find("{\"pos\":[3,-4],\"status\":\"green\"}"), std::string::npos);
     EXPECT_NE(o.find("{\"pos\":[4,-5],\"status\":\"red\"}"), std::string::npos);
     EXPECT_NE(o.find("\"Panel_BuildFarm(Clone)\"]"), std::string::npos);
 
-    for (const char* name : {"talk", "start", "drag", "panel"}) {
+    for (const char* name : {"talk", "player", "start", "drag", "panel"}) {
         SCOPED_TRACE(name);
         const fs::path reference = kReferences / (std::string(name) + ".png");
         if (std::getenv("GREENHEX_UPDATE_REFERENCES")) {

@@ -57,7 +57,7 @@ TEST(RenderRun, ScreenshotAndRenderFiguresWithRender) {
     const std::string dump = DumpLines(r.out);
     EXPECT_EQ(dump.substr(0, dump.find("\"cpuMs\"")),
               "{\"dump\":{\"frame\":2,\"time\":0.033,\"render\":{\"drawCalls\":15,\"triangles\":"
-              "1476,\"textures\":0,")
+              "1553,\"textures\":0,")
         << dump;
     std::ifstream png(shot, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(png)), {});

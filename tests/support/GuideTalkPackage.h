@@ -15,7 +15,8 @@ inline constexpr char kPng[] =
 
 /// A guide dialogue for tests: a curtain of 0.1 s, a text box at
 /// "UIRoot/PanelRoot/GuideTalk(Clone)/Controller/TextBox" revealing a character every 0.1 s,
-/// portraits with an image, and three sprites UI/Guide, UI/GuideTag, UI/Player.
+/// portraits with an image, and three sprites UI/Guide, UI/GuideTag, UI/Player. The name
+/// tags' root sits 40 units right of and 70 below the portraits' root.
 inline void WriteGuideTalkTemplates(const TempPackage& pkg) {
     const auto Template = [](const TempPackage& p, const std::string& path,
                              const std::string& json) { p.Write(path + ".json", json); };
@@ -27,12 +28,16 @@ inline void WriteGuideTalkTemplates(const TempPackage& pkg) {
                 "ActorPrefab": "UIPrefab/Talk_HexGame/Actor",
                 "ActorRoot": {"ref": "Controller/Actors"},
                 "NameTagRoot": {"ref": "Controller/Tags"}, "NameTagY": 5}}],
-              "children": [{"name": "Actors"}, {"name": "Tags"},
+              "children": [{"name": "Actors", "position": [0, -40, 0],
+                  "components": [{"kind": "RectTransform"}]},
+                {"name": "Tags", "position": [40, -110, 0],
+                  "components": [{"kind": "RectTransform"}]},
                 {"name": "TextBox", "components": [{"kind": "Image"},
                   {"kind": "GuideTalkText", "fields": {
                   "ContextText": {"ref": "Controller/TextBox/Text"}, "SpreadSpeed": 0.1}}],
                  "children": [{"name": "Text", "components": [{"kind": "RichText"}]}]}]}]})");
     Template(pkg, "UIPrefab/Talk_HexGame/Actor", R"({"name": "Actor", "components": [
+            {"kind": "RectTransform", "fields": {"sizeDelta": [30, 40]}},
             {"kind": "GuideTalkActor", "fields": {"ImageActor": {"ref": "Image"}}}],
             "children": [{"name": "Image", "components": [{"kind": "Image"}]}]})");
     for (const char* sprite : {"UI/Guide", "UI/GuideTag", "UI/Player"})

@@ -190,4 +190,23 @@ TEST(AnimatorFile, StatesAndEventsReadFromAFile) {
     EXPECT_EQ(ctx.errors(), 0);
 }
 
+// A windmill's states start and hold the director that turns its sails.
+TEST(AnimatorFile, StateEventsDriveADirectorOnTheSameObject) {
+    engine::RegisterEngineComponents();
+    engine::SceneManager::NewScene("Untitled");
+    auto* o = engine::SceneObject::Create("Mill");
+    auto* d = o->AddComponent<engine::Director>();
+    d->playOnAwake = false;
+    d->wrapMode = engine::Director::WrapMode::Loop;
+    auto* a = o->AddComponent<engine::Animator>();
+    a->states = {{"Spin", 2, true, {{"Play", "", 0, 0, 0.01f}}},
+                 {"Stop", 1, false, {{"Pause", "", 0, 0, 0.01f}}}};
+    a->Play("Spin");
+    a->Step(0.1f);
+    EXPECT_TRUE(d->isPlaying());
+    a->Play("Stop");
+    a->Step(0.1f);
+    EXPECT_EQ(d->state(), engine::Director::State::Paused);
+}
+
 }  // namespace

@@ -35,6 +35,9 @@ bool PumpUntil(Window& w, const std::function<bool()>& done) {
 TEST(WindowUnderX, OpensRendersAndTakesInput) {
     if (!std::getenv("GREENHEX_X_TEST")) GTEST_SKIP() << "runs under xvfb-run (tools/xvfb-test.sh)";
     std::string error;
+    // As `greenhex play` does: the GL library loads aside while the game would load.
+    ASSERT_TRUE(Window::PreloadGl(error)) << error;
+    EXPECT_EQ(Window::videoDriver(), "x11");
     Window::Options options;
     options.size = {200, 120};
     auto window = Window::Open(options, error);

@@ -77,12 +77,133 @@ TEST(Font, RichTextColoursSizesAndWrapping) {
     EXPECT_GE(wrapped.y, plain.y * 2);
 }
 
+// The font read aside before the first frame is the one fontconfig names, and a later
+// default font (after a reset) finds it again.
+TEST(Font, PrefetchedDefaultIsTheSystemFont) {
+    std::string file;
+    int index = 0;
+    ASSERT_TRUE(Font::FindSystemFont("zh-cn", file, index));
+    for (int round = 0; round < 2; ++round) {
+        Font::Clear();
+        if (round == 0) Font::Prefetch();
+        auto font = Font::Default();
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->file(), file);
+        EXPECT_TRUE(font->Atlas(20)->Get(U'云'));
+    }
+    Font::Clear();
+}
+
 TEST(Font, NoFontFileIsAnError) {
     std::string error;
     EXPECT_FALSE(Font::Open("/nonexistent/font.ttf", 0, error));
     EXPECT_EQ(error, "cannot read font /nonexistent/font.ttf");
     EXPECT_FALSE(Font::Open("/etc/hostname", 0, error));
     EXPECT_EQ(error, "not a font: /etc/hostname");
+}
+
+}  // namespace
+
+namespace {
+
+using engine::Font;
+using engine::ShapedGlyph;
+
+std::shared_ptr<Font> OpenFont(const std::string& file, bool shaping) {
+    std::string error;
+    return Font::Open(file, 0, error, shaping);
+}
+
+float Width(const std::vector<ShapedGlyph>& glyphs) {
+    float w = 0;
+    for (const ShapedGlyph& g : glyphs)
+        w += g.advance;
+    return w;
+}
+
+bool OneCluster(const std::vector<ShapedGlyph>& glyphs) {
+    for (const ShapedGlyph& g : glyphs)
+        if (g.cluster != glyphs.front().cluster) return false;
+    return true;
+}
+
+// DejaVu Sans has an "fi" ligature, a precomposed "é" and a mark it places over "q":
+// shaping draws one glyph where placing code points one at a time draws two, and keeps a
+// letter with its mark in one cluster, the mark moved onto the letter.
+TEST(FontShaping, LigaturesAndMarksDifferFromOneAtATime) {
+    if (!engine::GlyphSource::ShapingBuiltIn()) GTEST_SKIP() << "built without HarfBuzz";
+    const std::string file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    auto shaped = OpenFont(file, true), alone = OpenFont(file, false);
+    ASSERT_TRUE(shaped && alone) << "fonts-dejavu-core is in tools/debian-packages.txt";
+    engine::GlyphAtlas* atlas = shaped->Atlas(32);
+    struct Case {
+        std::string_view text;
+        size_t glyphs;
+    };
+    // e and q with a combining acute (U+0301).
+    for (const Case& c : {Case{"fi", 1}, Case{"e\xCC\x81", 1}, Case{"q\xCC\x81", 2}}) {
+        SCOPED_TRACE(std::string(c.text));
+        const auto one = atlas->Shape(c.text);
+        const auto two = alone->Atlas(32)->Shape(c.text);
+        ASSERT_EQ(one.size(), c.glyphs);
+        EXPECT_EQ(two.size(), 2u);
+        EXPECT_TRUE(OneCluster(one));
+        EXPECT_FALSE(OneCluster(two));
+        EXPECT_NEAR(Width(one), Width(two), 2);
+        ASSERT_TRUE(atlas->GetGlyph(one[0].glyph));
+        EXPECT_GT(atlas->GetGlyph(one[0].glyph)->width, 0);
+        if (c.glyphs == 2) {
+            EXPECT_NE(one[1].offsetX, 0);  // the mark moved onto its letter
+        }
+    }
+    // The ligature is a glyph of its own, neither of its letters.
+    const uint32_t ligature = atlas->Shape("fi")[0].glyph;
+    EXPECT_NE(ligature, atlas->Shape("f")[0].glyph);
+    EXPECT_NE(ligature, atlas->Shape("i")[0].glyph);
+
+    // Drawn: one quad for the ligature, two one at a time.
+    engine::DrawList2D list;
+    engine::TextDraw::Style style;
+    style.size = 32;
+    engine::TextDraw::Draw(&list, *shaped, "fi", {0, 100}, style);
+    EXPECT_EQ(list.quadCount(), 1);
+    list.Clear();
+    engine::TextDraw::Draw(&list, *alone, "fi", {0, 100}, style);
+    EXPECT_EQ(list.quadCount(), 2);
+}
+
+// Chinese shapes to one glyph a character, as wide as placed alone, each with a picture,
+// and wraps between characters.
+TEST(FontShaping, ChineseRendersAndWrapsBetweenClusters) {
+    auto font = SystemFont();
+    ASSERT_TRUE(font);
+    std::string file;
+    int index = 0;
+    ASSERT_TRUE(Font::FindSystemFont("zh-cn", file, index));
+    std::string error;
+    auto alone = Font::Open(file, index, error, false);
+    ASSERT_TRUE(alone);
+    const std::string text = "清理云雾";
+    const auto shaped = font->Atlas(28)->Shape(text);
+    const auto placed = alone->Atlas(28)->Shape(text);
+    ASSERT_EQ(shaped.size(), 4u);
+    EXPECT_EQ(placed.size(), 4u);
+    EXPECT_NEAR(Width(shaped), Width(placed), 4);
+    for (const ShapedGlyph& g : shaped) {
+        const engine::Glyph* glyph = font->Atlas(28)->GetGlyph(g.glyph);
+        ASSERT_TRUE(glyph);
+        EXPECT_GT(glyph->width, 10);
+        EXPECT_GT(glyph->height, 10);
+    }
+
+    engine::TextDraw::Style style;
+    style.size = 28;
+    style.maxWidth = Width(shaped) * 0.6f;  // two characters a line
+    engine::DrawList2D list;
+    const Vec2 size = engine::TextDraw::Draw(&list, *font, text, {0, 100}, style);
+    EXPECT_EQ(list.quadCount(), 4);
+    EXPECT_LE(size.x, style.maxWidth);
+    EXPECT_GE(size.y, 2 * static_cast<float>(font->Atlas(28)->lineHeight()));
 }
 
 }  // namespace

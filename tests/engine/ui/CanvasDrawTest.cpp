@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/app/FrameLoop.h"
+#include "engine/assets/PackageSettings.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/TempPackage.h"
 
 namespace {
 
@@ -55,6 +60,76 @@ TEST(CanvasDraw, PanelsImagesAndLabelsInCanvasOrder) {
     EXPECT_LE(widest, 440 + 120 + 1);  // wrapped inside the label's 120 pixels
     EXPECT_LT(lowest, 300 - 2 * 24);   // at least two lines below its top
     FrameLoop::Reset();
+}
+
+// A 40 x 20 sprite with 8-pixel sides and 4-pixel top and bottom (from the settings) on a
+// canvas drawn at twice its units: the edges keep their size in canvas units, only the
+// middle stretches, and edges wider than the element shrink evenly.
+TEST(CanvasDraw, SlicedImagesKeepTheirEdges) {
+    testing_support::TempPackage pkg;
+    pkg.Write("settings.json", R"({"spriteBorders": {"UI/Box": [8, 4, 8, 4]}})");
+    std::filesystem::create_directories(pkg.Root() / "UI");
+    ASSERT_TRUE(Textures::WritePng((pkg.Root() / "UI/Box.png").string(), 40, 20,
+                                   std::vector<uint8_t>(40 * 20 * 4, 255)));
+    pkg.MakeCurrent();
+    ASSERT_TRUE(PackageSettings::Load(*Package::Current()));
+    SceneManager::NewScene("Untitled");
+    Input::SetScreenSize({1000, 500});
+    auto* root = SceneObject::Create("UIRoot");
+    root->AddComponent<Canvas>()->referenceResolution = {500, 250};
+
+    struct Case {
+        const char* what;
+        Vec2 size;  // canvas units, centred
+        std::vector<float> border;
+        std::set<float> xs, ys, us;
+    };
+    const Case cases[] = {
+        {"the sprite's edges",
+         {300, 100},
+         {},
+         {200, 216, 784, 800},
+         {150, 158, 342, 350},
+         {0, 0.2f, 0.8f, 1}},
+        {"the image's own edges",
+         {300, 100},
+         {2, 1, 2, 1},
+         {200, 204, 796, 800},
+         {150, 152, 348, 350},
+         {0, 0.05f, 0.95f, 1}},
+        {"edges wider than the element",
+         {10, 100},
+         {},
+         {490, 500, 510},
+         {150, 158, 342, 350},
+         {0, 0.2f, 0.8f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* o = SceneObject::Create("Box", root);
+        o->AddComponent<RectTransform>()->sizeDelta = c.size;
+        auto* image = o->AddComponent<Image>();
+        image->sprite = Sprites::Load("UI/Box");
+        ASSERT_TRUE(image->sprite);
+        image->sliced = true;
+        image->border = c.border;
+
+        DrawList2D list;
+        DrawCanvases(list);
+        ASSERT_EQ(list.batchCount(), 1);
+        std::set<float> xs, ys, us;
+        for (const Vertex& v : list.batch(0).mesh.vertices) {
+            xs.insert(v.position.x);
+            ys.insert(v.position.y);
+            us.insert(v.uv.x);
+        }
+        EXPECT_EQ(xs, c.xs);
+        EXPECT_EQ(ys, c.ys);
+        EXPECT_EQ(us, c.us);
+        o->SetActive(false);
+    }
+    FrameLoop::Reset();
+    PackageSettings::Reset();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ TEST(TextRevealTest, CountsCodePointsAndKeepsTags) {
         {"你好吗", false, 1, "你", 3},  // one CJK character is one step
         {"你好吗", false, 9, "你好吗", 3},
         {"a😀b", false, 2, "a😀", 3},
+        {"q\u0301x", false, 1, "q", 3},  // a combining mark is a step of its own
         {"<color=#ff0000>红</color>字", true, 1, "<color=#ff0000>红</color>", 2},
         {"<color=#ff0000>红</color>字", false, 1, "<", 25},  // not rich: tags are text
         {"<size=40>大</size>", true, 0, "<size=40>", 1},

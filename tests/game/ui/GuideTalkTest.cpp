@@ -23,6 +23,7 @@ using game::GuideTalkActor;
 using game::GuideTalkController;
 
 // Talk 5: actor 1 moves in (layer 3), speaks; actor 2 appears and speaks; actor 1 again.
+// Talk 6: actor 1 glides in for half a second and speaks at once.
 class GuideTalkTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -30,7 +31,7 @@ protected:
         world.GridRes("1,,,,,,,,,,,,\n");
         testing_support::WriteGuideTalkTemplates(world.pkg);
         Table("GuideConfig/聊天事件表_TalkEventConfig", "EventId,TalkId,EndEvents",
-              "int,int,string", "110005,5,\n");
+              "int,int,string", "110005,5,\n110006,6,\n");
         Table("GuideConfig/聊天表_TalkConfig",
               "TalkId,StepIndex,ActorId,LayerIndex,ResPath,NameTagResPath,Move,TalkContent,"
               "AudioPath",
@@ -38,16 +39,19 @@ protected:
               "5,1,1,3,UI/Guide,UI/GuideTag,10|20|0|0,,\n"
               "5,2,1,0,,,,一,\n"
               "5,3,2,0,UI/Player,UI/GuideTag,,二,\n"
-              "5,4,1,0,,,,三,\n");
+              "5,4,1,0,,,,三,\n"
+              "6,1,1,0,UI/Guide,UI/GuideTag,-300|0|500|0,,\n"
+              "6,2,1,0,,,,一,\n");
         world.Start([](game::HexGameStarter&) {
             auto* root = SceneObject::Create("UIRoot");
             root->AddComponent<engine::Canvas>();
             SceneObject::Create("PanelRoot", root);
         });
-        game::GridEventMgr::GetInstance().DoEvent({0, 0}, 110005);
+        game::GridEventMgr::GetInstance().DoEvent({0, 0}, EventId());
         Frames(20);  // the curtain, then the first line revealed
         talk = engine::SceneManager::FindObjectOfType<GuideTalkController>();
     }
+    virtual int EventId() const { return 110005; }
     void Table(const std::string& path, const std::string& names, const std::string& types,
                const std::string& rows) {
         world.pkg.Write("CsvConfig/" + path + ".csv",
@@ -110,6 +114,29 @@ TEST_F(GuideTalkTest, MissingSpriteIsReportedAndTheDialogueGoesOn) {
     EXPECT_NE(log.Errors()[0].find("UI/Nothing"), std::string::npos);
     Tap();
     EXPECT_EQ(talk->StepIndex, 3);
+}
+
+class GuideTalkMoveTest : public GuideTalkTest {
+protected:
+    int EventId() const override { return 110006; }
+};
+
+// The line starts while the portrait is still on its way: the tag follows it and ends up
+// over where it stops, at the controller's height.
+TEST_F(GuideTalkMoveTest, NameTagLandsOverThePortraitWhenItsMoveEnds) {
+    ASSERT_NE(talk, nullptr);
+    GuideTalkActor* guide = Actor(1);
+    ASSERT_TRUE(guide->NameTag && guide->NameTag->sceneObject().activeSelf());
+    EXPECT_EQ(talk->StepIndex, 2);
+    const auto tagX = [&] { return guide->NameTag->sceneObject().localPosition().x; };
+    const float midway = guide->sceneObject().localPosition().x;
+    EXPECT_LT(midway, 0);
+    EXPECT_GT(midway, -300);
+    EXPECT_FLOAT_EQ(tagX(), midway - 40);
+    Frames(40);
+    EXPECT_FLOAT_EQ(guide->sceneObject().localPosition().x, -300);
+    EXPECT_FLOAT_EQ(tagX(), -340);
+    EXPECT_FLOAT_EQ(guide->NameTag->sceneObject().localPosition().y, 5);
 }
 
 }  // namespace

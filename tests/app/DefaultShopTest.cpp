@@ -1,0 +1,65 @@
+// The default package's shop: the main panel's button opens it, a card closes it and starts
+// the placement preview of its building, the close button or a tap beside the window only
+// closes it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/Commands.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTextBox = "UIRoot/PanelRoot/GuideTalk(Clone)/Controller/TextBox";
+constexpr const char* kShop = "UIRoot/PanelRoot/Panel_Shop(Clone)/Window/";
+
+std::string RunDefault(const std::string& script) {
+    testing_support::TempDir dir;
+    const fs::path file = dir / "script.txt";
+    std::ofstream(file) << script;
+    std::ostringstream out, err;
+    const int status = app::Main({"run", "--script", file.string(), "--package",
+                                  (fs::path(GREENHEX_SOURCE_DIR) / "content").string()},
+                                 out, err);
+    EXPECT_EQ(status, 0) << err.str();
+    return out.str();
+}
+
+std::string OpenShop() {
+    const std::string click = std::string("click ") + kTextBox + "\n";
+    return "dt 0.1\nwait 1.6\n" + click + "wait 1.6\n" + click + "wait 1\n" + click +
+           "wait 1.5\nclick UIRoot/PanelRoot/PanelMain(Clone)/Shop\nframes 1\ndump panels\n";
+}
+
+TEST(DefaultShop, ACardStartsItsBuildingsPreviewAndCloseOnlyCloses) {
+    struct Case {
+        std::string button;
+        std::string preview;  // what the dump after the tap shows
+    };
+    const Case cases[] = {
+        {"Item_110", "\"preview\":{\"type\":110,\"level\":1,"},
+        {"Item_109", "\"preview\":{\"type\":109,\"level\":1,"},
+        {"Close", "\"preview\":null"},
+        {"", "\"preview\":null"},  // a tap on the dim cover in a corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const std::string tap = c.button.empty()
+                                    ? std::string("tap 10 10\n")
+                                    : std::string("click ") + kShop + c.button + "\nframes 1\n";
+        const std::string out = RunDefault(OpenShop() + tap + "dump preview panels\n");
+        const size_t opened =
+            out.find("\"panels\":[\"UIPrefab/PanelMain\",\"UIPrefab/Panel/Panel_Shop\"]");
+        ASSERT_NE(opened, std::string::npos) << out;
+        const std::string after = out.substr(out.find("\"preview\"", opened));
+        EXPECT_EQ(after.rfind(c.preview, 0), 0u) << after;
+        EXPECT_EQ(after.find("Panel_Shop"), std::string::npos) << "the shop stays open: " << after;
+    }
+}
+
+}  // namespace
