@@ -4,11 +4,13 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "app/PlayState.h"
 #include "app/Runner.h"
 #include "engine/app/MainLoop.h"
 #include "engine/app/Window.h"
@@ -42,6 +44,7 @@ struct PlayOptions {
     bool headless = false;    // never try a window
     long long maxFrames = 0;  // windowed: stop after this many rendered frames
     std::string outDir;       // headless: where screenshots go
+    std::string stateFile;    // windowed: where the game's state is written while it plays
 };
 
 bool ParsePlay(const Args& args, PlayOptions& o, std::ostream& err) {
@@ -58,6 +61,8 @@ bool ParsePlay(const Args& args, PlayOptions& o, std::ostream& err) {
             }
         } else if (args[i] == "--out" && i + 1 < args.size()) {
             o.outDir = args[++i];
+        } else if (args[i] == "--state" && i + 1 < args.size()) {
+            o.stateFile = args[++i];
         } else {
             rest.push_back(args[i]);
         }
@@ -95,9 +100,18 @@ int PlayInWindow(PlayOptions& o, std::ostream& out, std::ostream& err,
     engine::Audio::Open(true);  // silent, with a line saying so, when no device opens
     out << "greenhex: playing in a window (" << window->glVersion() << "), sound through "
         << engine::Audio::backendName() << "\n";
+    std::optional<PlayStateWriter> state;
+    if (!o.stateFile.empty()) state.emplace(o.stateFile);
     engine::MainLoop::Options loop;
     loop.maxFrames = o.maxFrames;
     loop.afterRender = [&](long long frame) {
+        if (state) {
+            std::string stateError;
+            if (!state->MaybeWrite(*window, stateError)) {
+                err << "greenhex play: " << stateError << "; no more state is written\n";
+                state.reset();
+            }
+        }
         if (frame != 1) return;
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
@@ -106,6 +120,10 @@ int PlayInWindow(PlayOptions& o, std::ostream& out, std::ostream& err,
         out.flush();
     };
     const long long frames = engine::MainLoop::Run(*window, loop);
+    if (state) {
+        std::string stateError;
+        state->Write(*window, stateError);  // the state the game ended in
+    }
     out << "greenhex: " << frames << " frames rendered, " << engine::Time::frameCount()
         << " game ticks\n";
     engine::Audio::Close();
@@ -169,8 +187,9 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
     PlayOptions options;
     if (!ParsePlay(args, options, err)) return 2;
     const int token = engine::Log::Subscribe([&out](const engine::LogMessage& m) {
+        // Flushed line by line, so a pipe (`| tee`) shows what happens as it happens.
         out << "[frame " << engine::Time::frameCount() << "] " << engine::LogLevelName(m.level)
-            << ": " << m.text << "\n";
+            << ": " << m.text << std::endl;
     });
     int status = 0;
     try {

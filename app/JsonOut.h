@@ -126,7 +126,7 @@ private:
             out[s.size() + 1] = '"';
             return;
         }
-        m_string.s.assign(s);
+        m_string.Assign(s);
         m_printer.Append(m_string, m_text);
     }
 

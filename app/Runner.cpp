@@ -244,18 +244,8 @@ private:
     }
 
     void Dump(const std::vector<std::string>& only) {
-        using engine::json::Node;
-        const auto dump = Node::NewTable();
-        dump->Set("frame", static_cast<int64_t>(engine::Time::frameCount()));
-        dump->Set("time", DumpNumber(engine::Time::time()));
-        for (const DumpSection& s : DumpSections()) {
-            bool wanted = only.empty();
-            for (const auto& name : only)
-                wanted = wanted || name == s.name;
-            if (wanted && SectionAvailable(s.name)) dump->Set(s.name, s.value());
-        }
-        const auto line = Node::NewTable();
-        line->Set("dump", dump);
+        const auto line = engine::json::Node::NewTable();
+        line->Set("dump", DumpTable(only));
         m_out << DumpLine(*line);
         m_out.flush();
     }
@@ -266,6 +256,20 @@ private:
 };
 
 }  // namespace
+
+engine::json::NodePtr DumpTable(const std::vector<std::string>& only) {
+    using engine::json::Node;
+    const auto dump = Node::NewTable();
+    dump->Set("frame", static_cast<int64_t>(engine::Time::frameCount()));
+    dump->Set("time", DumpNumber(engine::Time::time()));
+    for (const DumpSection& s : DumpSections()) {
+        bool wanted = only.empty();
+        for (const auto& name : only)
+            wanted = wanted || name == s.name;
+        if (wanted && SectionAvailable(s.name)) dump->Set(s.name, s.value());
+    }
+    return dump;
+}
 
 RunOutput::RunOutput(std::ostream& out) : m_out(out) {
     m_logToken = engine::Log::Subscribe([this](const engine::LogMessage& m) {

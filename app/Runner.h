@@ -24,6 +24,10 @@ bool SectionAvailable(const std::string& name);
 /// The sections of the subsystems that exist, in the order dumps print them.
 const std::vector<DumpSection>& DumpSections();
 
+/// What a `dump` prints: frame, time and the named sections (every section when `only` is
+/// empty).
+engine::json::NodePtr DumpTable(const std::vector<std::string>& only);
+
 /// One parsed script line.
 struct ScriptCommand {
     int line = 0;

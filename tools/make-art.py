@@ -364,6 +364,8 @@ def materials():
     material('Dirty', 'Unlit/Color', PALETTE['soil'] + (1,))
     material('HalfDirty', 'Unlit/Color', (0.64, 0.70, 0.40, 1))
     material('Cloud', 'Unlit/Color', (1, 1, 1, 0.94), transparent=True)
+    # The clouds a tap uncovers glow gold, so the guide's "tap the glowing cloud" can be done.
+    material('CloudGlow', 'Unlit/Color', (1.0, 0.92, 0.6, 0.97), transparent=True)
     material('MaskGreen', 'Unlit/Color', (0.3, 0.95, 0.4, 0.5), transparent=True)
     material('MaskRed', 'Unlit/Color', (1.0, 0.3, 0.25, 0.5), transparent=True)
     material('MaskBlue', 'Unlit/Color', (0.3, 0.55, 1.0, 0.5), transparent=True)

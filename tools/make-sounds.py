@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the default package's music and effects from code (16-bit mono WAV, 22050 Hz):
-a calm pentatonic loop for the map and short effects. The opening clip's sound track is
-made with its pictures, by tools/make-opening-clip.sh.
+a calm pentatonic loop for the hex map and short effects. The opening clip's sound track
+is made with its pictures, by tools/make-opening-clip.sh.
 
     tools/make-sounds.py        # writes content/Sound/...
 """
@@ -64,7 +64,7 @@ def music():
     loop = out[:length]
     for i, s in enumerate(out[length:]):
         loop[i % length] += s
-    write('Sound/Music/Bgm_Map.wav', loop)
+    write('Sound/Music/Bgm_HexGame.wav', loop)
 
 
 def effects():
@@ -97,6 +97,14 @@ def effects():
     for at in (0, 0.14):
         mix(out, note(180, 0.12, attack=0.001, decay=40, harmonics=(1.0, 0.6, 0.4, 0.3)), at)
     write('Sound/Effect/Sfx_Fix.wav', out)
+    # Click: a soft tick for taps and dialogue lines.
+    write('Sound/Effect/Sfx_Click.wav', note(midi(96), 0.06, attack=0.001, decay=70))
+    # Build: a low thump under a rising third.
+    out = []
+    mix(out, note(110, 0.25, attack=0.002, decay=18, harmonics=(1.0, 0.5, 0.2)), 0)
+    mix(out, note(midi(72), 0.35, decay=9), 0.05)
+    mix(out, note(midi(76), 0.4, decay=8), 0.12)
+    write('Sound/Effect/Sfx_Build.wav', out)
 
 
 if __name__ == '__main__':

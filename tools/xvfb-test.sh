@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the window test of the test program under a virtual X display. Without xvfb-run
+# Runs the window tests of the test program (the window itself, and a play-through of the
+# first level driven with X pointer input) under a virtual X display. Without xvfb-run
 # it says so and reports the test as skipped (exit 77).
 set -euo pipefail
 tests="$1"

@@ -200,6 +200,12 @@ Int2 Window::drawableSize() const {
     return {std::max(1, w), std::max(1, h)};
 }
 
+Int2 Window::size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Sdl(m_window), &w, &h);
+    return {std::max(1, w), std::max(1, h)};
+}
+
 bool Window::PumpEvents() {
     int winW = 1, winH = 1;
     SDL_GetWindowSize(Sdl(m_window), &winW, &winH);
@@ -239,9 +245,9 @@ bool Window::PumpEvents() {
                                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
                                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                           : -1;
-                Input::MouseMove(
+                Input::MouseButtonEvent(
+                    button, e.type == SDL_MOUSEBUTTONDOWN,
                     toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                Input::MouseButtonEvent(button, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
             case SDL_FINGERDOWN:

@@ -40,6 +40,8 @@ public:
     /// The screen in pixels: the drawable size, which high-DPI displays make larger than
     /// the window's size in points.
     Int2 drawableSize() const;
+    /// The window's size in points, as the window system (and its pointer) counts them.
+    Int2 size() const;
     /// Copies the renderer's finished frame to the window and swaps buffers.
     void Present();
     /// SDL's video driver ("x11", "wayland", "offscreen", ...); "offscreen" and "dummy"

@@ -71,7 +71,9 @@ void Begin(int id, Vec2 position, bool primary) {
     g.pointers.push_back(ps);
 }
 
-void MoveTo(PointerState& ps, Vec2 position) {
+// `own`: a move of the pointer itself, not the position a press or a release is fed at.
+void MoveTo(PointerState& ps, Vec2 position, bool own) {
+    if (own) ps.p.moved = true;
     ps.p.position = position;
     ps.p.delta = position - ps.lastFrame;
     if (ps.p.phase == PointerPhase::Stationary) ps.p.phase = PointerPhase::Moved;
@@ -172,9 +174,15 @@ void Input::MouseButtonEvent(int button, bool isDown) {
     if (!isDown && mouse) End(*mouse, PointerPhase::Ended);
 }
 
+void Input::MouseButtonEvent(int button, bool isDown, Vec2 position) {
+    g.mouse = position;
+    if (PointerState* mouse = Held(kMousePointerId)) MoveTo(*mouse, position, false);
+    MouseButtonEvent(button, isDown);
+}
+
 void Input::MouseMove(Vec2 position) {
     g.mouse = position;
-    if (PointerState* mouse = Held(kMousePointerId)) MoveTo(*mouse, position);
+    if (PointerState* mouse = Held(kMousePointerId)) MoveTo(*mouse, position, true);
 }
 
 int Input::pointerCount() {
@@ -227,14 +235,14 @@ void Input::TouchDown(int id, Vec2 position) {
 void Input::TouchMove(int id, Vec2 position) {
     PointerState* ps = id < 0 ? nullptr : Held(id);
     if (!ps) return;
-    MoveTo(*ps, position);
+    MoveTo(*ps, position, true);
     if (id == g.primary) g.mouse = position;
 }
 
 void Input::TouchUp(int id, Vec2 position) {
     PointerState* ps = id < 0 ? nullptr : Held(id);
     if (!ps) return;
-    MoveTo(*ps, position);
+    MoveTo(*ps, position, false);
     End(*ps, PointerPhase::Ended);
     if (id != g.primary) return;
     g.primary = kNoPointer;
@@ -273,6 +281,7 @@ void Input::EndFrame() {
         ps.lastFrame = ps.p.position;
         ps.p.delta = {};
         ps.p.phase = PointerPhase::Stationary;
+        ps.p.moved = false;
     }
 }
 

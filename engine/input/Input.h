@@ -73,6 +73,10 @@ struct Pointer {
     Vec2 pressPosition;  // where it went down
     PointerPhase phase = PointerPhase::Began;
     bool primary = false;  // the touch that drives the mouse state, as on a phone
+    /// Moved by a move of its own this frame (MouseMove, TouchMove), even in the frame it
+    /// went down or up: a window may deliver the press, the moves and the release of a
+    /// quick gesture between two frames. Where a press or a release is fed is no move.
+    bool moved = false;
 };
 
 /// Keyboard, mouse and touch state of the current frame. The window (or the headless
@@ -118,6 +122,8 @@ public:
     /// The key goes down in the next frame and up in the one after.
     static void QueueKeyTap(KeyCode key);
     static void MouseButtonEvent(int button, bool down);
+    /// The same with the pointer's position at the press or release, which is no move.
+    static void MouseButtonEvent(int button, bool down, Vec2 position);
     static void MouseMove(Vec2 position);
     /// Touches by id (0 and up; other ids are ignored). A down for a touch already down,
     /// or a move or up for one that is not, is ignored.

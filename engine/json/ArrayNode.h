@@ -8,7 +8,6 @@ class ArrayNode final : public Node {
 public:
     ArrayNode() : Node(Kind::ARRAY) {}
     explicit ArrayNode(List items) : Node(Kind::ARRAY), list(std::move(items)) {}
-    ~ArrayNode() override;
 
     using Node::Get;
     using Node::Remove;

@@ -1,6 +1,7 @@
 #include "engine/json/Node.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_set>
 
@@ -39,8 +40,29 @@ NodePtr::NodePtr(double d) : m_node(new NumberNode(d)) {}
 NodePtr::NodePtr(const char* s) : m_node(s ? new StringNode(s) : nullptr) {}
 NodePtr::NodePtr(std::string s) : m_node(new StringNode(std::move(s))) {}
 NodePtr::NodePtr(std::string_view s) : m_node(new StringNode(std::string(s))) {}
-NodePtr::NodePtr(Node::List list) : m_node(new ArrayNode(std::move(list))) {}
-NodePtr::NodePtr(Table table) : m_node(new TableNode(std::move(table))) {}
+// A list or table moved out of a document holds the document's links uncounted: a node of
+// its own takes counted copies instead.
+NodePtr::NodePtr(Node::List list) {
+    if (list.InArena()) {
+        Node::List own;
+        own.reserve(list.size());
+        for (const NodePtr& item : list)
+            own.push_back(item);
+        m_node = new ArrayNode(std::move(own));
+    } else {
+        m_node = new ArrayNode(std::move(list));
+    }
+}
+NodePtr::NodePtr(Table table) {
+    if (table.InArena()) {
+        Table own;
+        for (const auto& [key, value] : table)
+            own.Set(key, value);
+        m_node = new TableNode(std::move(own));
+    } else {
+        m_node = new TableNode(std::move(table));
+    }
+}
 
 static_assert(Node::kScalarSize[1] == sizeof(NullNode));
 static_assert(Node::kScalarSize[2] == sizeof(BoolNode));
@@ -49,6 +71,89 @@ static_assert(Node::kScalarSize[4] == sizeof(UIntNode));
 static_assert(Node::kScalarSize[5] == sizeof(NumberNode));
 static_assert(Node::kScalarSize[6] == sizeof(LongNode));
 static_assert(Node::kScalarSize[7] == sizeof(ULongNode));
+
+Node* NodePtr::IntoSlot(Arena* owner, NodePtr&& value) {
+    Node* n = value.m_node;
+    if (!owner || !n) {
+        value.m_node = nullptr;
+        return n;
+    }
+    if (n->m_arena && Arena::Of(n, n->m_arena) == owner) {
+        value.m_node = nullptr;
+        owner->Forget();  // the container holding it is reached from outside: never the last
+        return n;
+    }
+    if (n->m_kind == Node::Kind::NONE) return n;  // the empty node lives for ever
+    owner->Hold(n);
+    value.m_node = nullptr;
+    return n;
+}
+
+void NodePtr::OutOfSlot(Arena* owner, Node* n) noexcept {
+    if (!n) return;
+    if (!owner) {
+        Release(n);
+    } else if (n->m_arena && Arena::Of(n, n->m_arena) == owner) {
+        n->m_refs.fetch_sub(1, std::memory_order_relaxed);
+    } else if (n->m_kind != Node::Kind::NONE) {
+        owner->Unhold(n);
+    }
+}
+
+// ---- lists ----
+
+void List::Grow(size_t n) {
+    NodePtr* fresh;
+    if (m_arena) {
+        fresh = static_cast<NodePtr*>(m_arena->AllocateLocked(n * sizeof(NodePtr)));
+    } else {
+        fresh = static_cast<NodePtr*>(NodePool::Allocate(n * sizeof(NodePtr)));
+    }
+    // The words move as they are: counts stay with them.
+    if (m_size) std::memcpy(static_cast<void*>(fresh), m_data, m_size * sizeof(NodePtr));
+    if (!m_arena && m_data) NodePool::Free(m_data, m_cap * sizeof(NodePtr));
+    m_data = fresh;
+    m_cap = static_cast<uint32_t>(n);
+}
+
+// Children live apart in memory: ask for a few ahead while releasing this one.
+void List::FreeAll() noexcept {
+    constexpr size_t kAhead = 6;
+    const size_t n = m_size;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(m_data[i + kAhead].m_node, 1);
+        if (Node* c = m_data[i].m_node) NodePtr::Release(c);
+    }
+    NodePool::Free(m_data, m_cap * sizeof(NodePtr));
+    m_data = nullptr;
+    m_size = m_cap = 0;
+}
+
+void List::clear() {
+    if (!m_arena) {
+        if (m_data) FreeAll();
+        return;
+    }
+    const size_t n = m_size;
+    m_size = 0;
+    for (size_t i = 0; i < n; ++i)
+        NodePtr::OutOfSlot(m_arena, std::exchange(m_data[i].m_node, nullptr));
+}
+
+void List::Assign(size_t i, NodePtr value) {
+    Node* old = m_data[i].m_node;
+    m_data[i].m_node = NodePtr::IntoSlot(m_arena, std::move(value));
+    NodePtr::OutOfSlot(m_arena, old);  // after the list is consistent again
+}
+
+void List::Erase(size_t i) {
+    Node* old = m_data[i].m_node;
+    std::memmove(static_cast<void*>(m_data + i), m_data + i + 1,
+                 (m_size - i - 1) * sizeof(NodePtr));
+    --m_size;
+    m_data[m_size].m_node = nullptr;
+    NodePtr::OutOfSlot(m_arena, old);
+}
 
 // Scalars other than strings never get here (NodePtr frees them at once).
 void Node::Destroy(Node* node) noexcept {
@@ -110,7 +215,7 @@ uint32_t Node::AsUInt() const {
 double Node::AsNumber() const {
     ConversionError("DOUBLE");
 }
-const std::string& Node::AsString() const {
+Text Node::AsString() const {
     ConversionError("STRING");
 }
 Node::List& Node::AsArray() {
@@ -216,7 +321,7 @@ NodePtr Node::NewArray(std::initializer_list<NodePtr> items) {
 void Node::Add(NodePtr value) {
     if (m_kind != Kind::ARRAY) NotSupported("Add");
     CheckNoCycle(value);
-    static_cast<ArrayNode*>(this)->list.push_back(value ? std::move(value) : empty());
+    static_cast<ArrayNode*>(this)->list.push_back(value ? std::move(value) : NodePtr(empty()));
 }
 
 const Node* Node::Find(std::string_view key) const {
@@ -252,7 +357,7 @@ float Node::GetFloat(std::string_view key, float def) const {
 
 std::string Node::GetString(std::string_view key, std::string_view def) const {
     const Node* n = Find(key);
-    return n && n->IsString() ? n->AsString() : std::string(def);
+    return n && n->IsString() ? std::string(n->AsString()) : std::string(def);
 }
 
 // ---- NumberNode ----

@@ -29,8 +29,13 @@
 // while another thread reads it is not safe.
 //
 // Errors: As...() and container operations on the wrong kind raise JsonError; Find and the
-// Get...(key, default) lookups never raise. Memory: nodes and the storage of small arrays and
-// tables come from NodePool (per-thread free lists, kept for reuse rather than returned).
+// Get...(key, default) lookups never raise.
+//
+// Memory (docs/json.md has the rules): a parsed document lives in one Arena (nodes, array
+// and table storage, keys, strings), freed at once when the last reference from outside it
+// goes; a NodePtr to any of its nodes counts on the arena. Trees built in code take their
+// nodes from NodePool (per-thread free lists) and free node by node. Strings and keys read
+// as Text, a string_view into the tree that converts to std::string.
 
 #include <atomic>
 #include <cstdint>
@@ -40,6 +45,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/json/Arena.h"
 #include "engine/json/JsonError.h"
 #include "engine/json/NodePool.h"
 
@@ -47,6 +53,43 @@ namespace engine::json {
 
 class Node;
 class Table;
+class List;
+
+/// Text of a string or a key: a view of memory owned by its tree, valid while the tree holds
+/// the value. Converts to std::string where one is wanted.
+class Text : public std::string_view {
+public:
+    constexpr Text() noexcept = default;
+    constexpr Text(std::string_view s) noexcept : std::string_view(s) {}
+    constexpr Text(const char* p, size_t n) noexcept : std::string_view(p, n) {}
+    operator std::string() const { return std::string(data(), size()); }
+};
+
+inline std::string operator+(const std::string& a, Text b) {
+    std::string r;
+    r.reserve(a.size() + b.size());
+    r.append(a).append(b);
+    return r;
+}
+inline std::string operator+(std::string&& a, Text b) {
+    a.append(b);
+    return std::move(a);
+}
+inline std::string operator+(Text a, const std::string& b) {
+    std::string r(a);
+    r.append(b);
+    return r;
+}
+inline std::string operator+(const char* a, Text b) {
+    std::string r(a);
+    r.append(b);
+    return r;
+}
+inline std::string operator+(Text a, const char* b) {
+    std::string r(a);
+    r.append(b);
+    return r;
+}
 
 /// Counted reference to a node. Converts implicitly from values to new nodes, so
 /// `table->Set("n", 3)` stores an INT node.
@@ -74,7 +117,7 @@ public:
     NodePtr(std::string s);
     NodePtr(std::string_view s);
     /// The list and the table are taken as they are (moved in), not copied.
-    NodePtr(std::vector<NodePtr, PoolAllocator<NodePtr>> list);
+    NodePtr(List list);
     NodePtr(Table table);
     // A raw pointer would otherwise convert to bool.
     template <class T>
@@ -96,9 +139,75 @@ public:
     friend bool operator==(const NodePtr& a, const NodePtr& b) { return a.m_node == b.m_node; }
 
 private:
+    friend class List;
+    friend class Table;
+    friend class Parser;
+
     static void Release(Node* node) noexcept;
+    // Container storage holds plain NodePtr words. In a heap container each holds a count.
+    // In a document's container a link to the same document counts on the node only (so
+    // UseCount still tells shared containers), a node of another tree is held by the arena,
+    // and the empty node is not counted.
+    static Node* IntoSlot(Arena* owner, NodePtr&& value);
+    static void OutOfSlot(Arena* owner, Node* node) noexcept;
 
     Node* m_node = nullptr;
+};
+
+/// The elements of an array: read like a vector; changed through push_back and the array's
+/// own operations, which keep the counts right.
+class List {
+public:
+    List() noexcept = default;
+    List(List&& other) noexcept
+        : m_data(std::exchange(other.m_data, nullptr)),
+          m_size(std::exchange(other.m_size, 0)),
+          m_cap(std::exchange(other.m_cap, 0)),
+          m_arena(other.m_arena) {}
+    // A container's list stays where it is: moving another in could leave heap storage in a
+    // document (or document storage on the heap).
+    List& operator=(List&&) = delete;
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
+    ~List() {
+        if (!m_arena && m_data) FreeAll();
+    }
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const NodePtr* data() const { return m_data; }
+    const NodePtr* begin() const { return m_data; }
+    const NodePtr* end() const { return m_data + m_size; }
+    const NodePtr& operator[](size_t i) const { return m_data[i]; }
+    const NodePtr& front() const { return m_data[0]; }
+    const NodePtr& back() const { return m_data[m_size - 1]; }
+    /// The storage of a parsed document's array.
+    bool InArena() const { return m_arena != nullptr; }
+
+    void reserve(size_t n) {
+        if (n > m_cap) Grow(n);
+    }
+    void push_back(NodePtr value) {
+        if (m_size == m_cap) Grow(m_cap ? size_t{m_cap} * 2 : 4);
+        m_data[m_size].m_node = NodePtr::IntoSlot(m_arena, std::move(value));
+        ++m_size;
+    }
+    void clear();
+    /// Replaces the element at i (< size()).
+    void Assign(size_t i, NodePtr value);
+    /// Removes the element at i (< size()), closing the gap.
+    void Erase(size_t i);
+
+private:
+    friend class Parser;
+
+    void Grow(size_t n);
+    void FreeAll() noexcept;
+
+    NodePtr* m_data = nullptr;
+    uint32_t m_size = 0;
+    uint32_t m_cap = 0;
+    Arena* m_arena = nullptr;  // the document's, or null on the heap
 };
 
 /// One JSON value. The kinds' classes (EmptyNode ... TableNode) override the tests,
@@ -119,7 +228,7 @@ public:
         ARRAY = 9,
         TABLE = 10,
     };
-    using List = std::vector<NodePtr, PoolAllocator<NodePtr>>;
+    using List = json::List;
 
     static void* operator new(size_t n) { return NodePool::Allocate(n); }
     static void operator delete(void* p, size_t n) noexcept { NodePool::Free(p, n); }
@@ -146,7 +255,7 @@ public:
     virtual uint64_t AsULong() const;
     virtual uint32_t AsUInt() const;
     virtual double AsNumber() const;
-    virtual const std::string& AsString() const;
+    virtual Text AsString() const;
     virtual List& AsArray();
     virtual Table& AsTable();
     virtual void Clear();
@@ -173,6 +282,8 @@ public:
     Kind kind() const { return m_kind; }
     bool IsContainer() const { return m_kind == Kind::ARRAY || m_kind == Kind::TABLE; }
     uint32_t UseCount() const { return m_refs.load(std::memory_order_relaxed); }
+    /// Made by a parse, in its document's arena.
+    bool InArena() const { return m_arena != 0; }
     /// Sizes of the scalar classes by kind (checked where the classes are defined).
     static constexpr size_t kScalarSize[8] = {0, 16, 16, 24, 24, 24, 24, 24};
 
@@ -216,15 +327,20 @@ protected:
 private:
     friend class NodePtr;
     friend class EmptyNode;
+    friend class Parser;
 
     static void Destroy(Node* node) noexcept;
 
     mutable std::atomic<uint32_t> m_refs{1};
     Kind m_kind;
+    uint8_t m_arena = 0;  // in a document: log2 of its chunk's size (see Arena::Of)
 };
 
 inline NodePtr::NodePtr(const NodePtr& other) noexcept : m_node(other.m_node) {
-    if (m_node) m_node->m_refs.fetch_add(1, std::memory_order_relaxed);
+    if (m_node) {
+        m_node->m_refs.fetch_add(1, std::memory_order_relaxed);
+        if (m_node->m_arena) Arena::Of(m_node, m_node->m_arena)->AddRef();
+    }
 }
 
 inline NodePtr& NodePtr::operator=(const NodePtr& other) noexcept {
@@ -240,6 +356,11 @@ inline NodePtr& NodePtr::operator=(NodePtr&& other) noexcept {
 }
 
 inline void NodePtr::Release(Node* node) noexcept {
+    if (node->m_arena) {  // the document goes with its last outside reference
+        node->m_refs.fetch_sub(1, std::memory_order_relaxed);
+        Arena::Of(node, node->m_arena)->Release();
+        return;
+    }
     // A count of one means we hold the only reference: no one else can add one.
     if (node->m_refs.load(std::memory_order_acquire) == 1 ||
         node->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {

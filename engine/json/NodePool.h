@@ -5,9 +5,10 @@
 
 namespace engine::json {
 
-/// Small-block memory for nodes and the storage of small arrays and tables. A parse makes a
-/// great many small blocks and frees them together, which general-purpose malloc handles
-/// poorly; each thread keeps free lists per block size here, filled from 64 KB slabs. Blocks
+/// Small-block memory for the nodes, texts and small arrays and tables of trees built in code
+/// and read from the binary form (parsed text goes into an Arena). Such trees make many small
+/// blocks and free them together, which general-purpose malloc handles poorly; each thread
+/// keeps free lists per block size here, filled from 64 KB slabs. Blocks
 /// may be freed on any thread. Memory goes back to the free lists, not to the system (a
 /// finished thread hands its lists to the others). Under AddressSanitizer it forwards to
 /// operator new, so every block stays checked.

@@ -1,5 +1,6 @@
 #include "engine/json/Parser.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -97,39 +98,93 @@ inline bool FourDigits(const uint8_t* p, uint64_t& value) {
 constexpr uint64_t kAccumulateBelow = (std::numeric_limits<uint64_t>::max() - 9) / 10;
 constexpr uint64_t kLongMax = std::numeric_limits<int64_t>::max();
 
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(__ANDROID__)
-// x87 extended precision: 64-bit significands, so every m and 10^0 to 10^27 are exact.
-constexpr bool kExtendedFast = std::numeric_limits<long double>::digits == 64;
-constexpr long double kExtendedPowers[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                             1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                             1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
-                                             1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-#else
-constexpr bool kExtendedFast = false;
-constexpr long double kExtendedPowers[28] = {};
-#endif
+__extension__ typedef unsigned __int128 Wide;
+
+// 5^q for q in [-27, 27] as 128-bit fractions with the top bit set: exact for q >= 0 (5^27
+// fits in 64 bits), and floor(2^b / 5^-q) + 1 for q < 0, with b making 128 bits.
+struct FivePowers {
+    uint64_t hi[55] = {};
+    uint64_t lo[55] = {};
+    constexpr FivePowers() {
+        for (int q = -27; q <= 27; ++q) {
+            uint64_t five = 1;
+            for (int i = 0; i < (q < 0 ? -q : q); ++i)
+                five *= 5;
+            Wide v;
+            if (q >= 0) {
+                v = static_cast<Wide>(five) << (64 + std::countl_zero(five));
+            } else {
+                int z = 0;  // smallest z with 2^z >= 5^-q
+                while ((Wide{1} << z) < five)
+                    ++z;
+                // Long division of 2^(z + 127) by 5^-q, one bit at a time.
+                Wide quotient = 0;
+                uint64_t rest = 0;
+                for (int bit = z + 127; bit >= 0; --bit) {
+                    rest = rest * 2 + (bit == z + 127 ? 1 : 0);
+                    quotient <<= 1;
+                    if (rest >= five) {
+                        rest -= five;
+                        quotient |= 1;
+                    }
+                }
+                v = quotient + 1;
+            }
+            hi[q + 27] = static_cast<uint64_t>(v >> 64);
+            lo[q + 27] = static_cast<uint64_t>(v);
+        }
+    }
+};
+constexpr FivePowers kFivePowers;
+
+// m x 10^q for m from 1 to 2^64 - 1 and q in [-27, 27], correctly rounded: one or two
+// 64 x 64-bit products with 5^q take the place of the division (the Eisel-Lemire method,
+// never ambiguous in this range, where 5^q is known to 128 bits).
+double MultiplyByFivePower(uint64_t m, int q) {
+    const int lz = std::countl_zero(m);
+    const uint64_t w = m << lz;
+    const size_t at = static_cast<size_t>(q + 27);
+    Wide first = static_cast<Wide>(w) * kFivePowers.hi[at];
+    auto high = static_cast<uint64_t>(first >> 64);
+    auto low = static_cast<uint64_t>(first);
+    if ((high & 0x1FF) == 0x1FF) {
+        const Wide second = static_cast<Wide>(w) * kFivePowers.lo[at];
+        const auto carry = static_cast<uint64_t>(second >> 64);
+        low += carry;
+        if (carry > low) ++high;
+    }
+    const int upper = static_cast<int>(high >> 63);
+    const int shift = upper + 9;
+    uint64_t mantissa = high >> shift;
+    // floor(q x log2(10)) from a 16-bit fixed-point log2(10), then the biased exponent.
+    int power2 = (((152170 + 65536) * q) >> 16) + 63 + upper - lz + 1023;
+    // Exactly halfway between two doubles (possible only for these q): round to even.
+    if (low <= 1 && q >= -4 && q <= 23 && (mantissa & 3) == 1 && (mantissa << shift) == high)
+        mantissa &= ~uint64_t{1};
+    mantissa += mantissa & 1;
+    mantissa >>= 1;
+    if (mantissa >= (uint64_t{2} << 52)) {
+        mantissa = uint64_t{1} << 52;
+        ++power2;
+    }
+    mantissa &= ~(uint64_t{1} << 52);
+    const uint64_t bits = mantissa | static_cast<uint64_t>(power2) << 52;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
 
 // m x 10^k, correctly rounded (`truncated`: m lacks digits of the text). When m and 10^k
-// are both exact doubles (m up to 2^53, k within +-22) one multiplication or division
-// rounds once. Coordinates have 17 digits: there one operation in extended precision is
-// correct unless its result lies within an extended unit of a point halfway between two
-// doubles (about one number in 700); those, and whatever else is left, convert the decimal
-// text itself (digits at [text, end), no sign). k <= -309 gives 0 and k >= 309 infinity.
+// are both exact doubles (m up to 2^53, k from 0 to 22) one multiplication rounds once.
+// Other m and k within +-27 take MultiplyByFivePower; whatever else is left converts the
+// decimal text itself (digits at [text, end), no sign). k <= -309 gives 0 and k >= 309
+// infinity.
 double ScaleByPowerOfTen(uint64_t m, int64_t k, bool truncated, const char* text, const char* end) {
     if (m == 0 || k <= -309) return 0.0;
     if (k >= 309) return std::numeric_limits<double>::infinity();
-    if (!truncated && m <= (uint64_t{1} << 53) && k >= -22 && k <= 22) {
-        const double d = static_cast<double>(m);
-        return k >= 0 ? d * kPowersOfTen[k] : d / kPowersOfTen[-k];
-    }
-    if (kExtendedFast && !truncated && k >= -27 && k <= 27) {
-        const auto x = static_cast<long double>(m);
-        const long double q = k >= 0 ? x * kExtendedPowers[k] : x / kExtendedPowers[-k];
-        uint64_t significand;
-        std::memcpy(&significand, &q, sizeof significand);
-        // The 11 bits below a double's last: 0x400 is the halfway point.
-        if ((significand & 0x7FF) - 0x3FF > 2) return static_cast<double>(q);
-    }
+    if (!truncated && m <= (uint64_t{1} << 53) && k >= 0 && k <= 22)
+        return static_cast<double>(m) * kPowersOfTen[k];
+    if (!truncated && k >= -27 && k <= 27) return MultiplyByFivePower(m, static_cast<int>(k));
     double d = 0;
     const auto result = std::from_chars(text, end, d, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range)
@@ -143,10 +198,47 @@ Parser::Parser() {
     m_buffer.reserve(1024);
 }
 
-NodePtr Parser::Fail(const uint8_t* at, const char* reason) {
+Node* Parser::Fail(const uint8_t* at, const char* reason) {
     m_errorOffset = static_cast<size_t>(at - m_begin);
     m_errorReason = reason;
-    return NodePtr();
+    return nullptr;
+}
+
+template <class T, class... Args>
+T* Parser::Make(Args&&... args) {
+    T* node = ::new (m_arena->Allocate(sizeof(T))) T(std::forward<Args>(args)...);
+    node->m_arena = m_arena->Shift();  // nodes always land in the current chunk
+    return node;
+}
+
+Text Parser::Keep(const char* text, size_t n, bool high) {
+    if (high && !utf8::IsValid(text, n)) {
+        const std::string clean = utf8::Sanitize(text, n);
+        return Text(m_arena->CopyText(clean.data(), clean.size(), false), clean.size());
+    }
+    if (n == 0) return Text("", 0);
+    // Short runs are copied by two overlapping words rather than a library call.
+    char* out = static_cast<char*>(m_arena->Allocate(n));
+    if (n >= 8 && n <= 16) {
+        uint64_t a, b;
+        std::memcpy(&a, text, 8);
+        std::memcpy(&b, text + n - 8, 8);
+        std::memcpy(out, &a, 8);
+        std::memcpy(out + n - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+        uint32_t a, b;
+        std::memcpy(&a, text, 4);
+        std::memcpy(&b, text + n - 4, 4);
+        std::memcpy(out, &a, 4);
+        std::memcpy(out + n - 4, &b, 4);
+    } else if (n < 4) {
+        out[0] = text[0];
+        out[n / 2] = text[n / 2];
+        out[n - 1] = text[n - 1];
+    } else {
+        std::memcpy(out, text, n);
+    }
+    return Text(out, n);
 }
 
 NodePtr Parser::Load(std::string_view input) {
@@ -155,47 +247,74 @@ NodePtr Parser::Load(std::string_view input) {
 }
 
 NodePtr Parser::Load(std::span<const uint8_t> input) {
-    m_begin = input.data();
-    m_end = m_begin + input.size();
     m_errorOffset = 0;
     m_errorReason = "";
     m_stack.clear();
-    NodePtr result = Run();
+    m_arena = Arena::Create(input.size() * 4);
+    m_begin = input.data();
+    m_end = m_begin + input.size();
+    Node* root = nullptr;
+    try {
+        root = Run();
+    } catch (...) {
+        m_items.clear();
+        m_members.clear();
+        std::exchange(m_arena, nullptr)->Release();
+        throw;
+    }
     m_items.clear();
     m_members.clear();
     m_stack.clear();
-    return result;
+    Arena* arena = std::exchange(m_arena, nullptr);
+    if (!root) {
+        arena->Release();
+        return NodePtr();
+    }
+    return NodePtr::Adopt(root);  // the node's first count and the arena's
 }
 
-namespace {
-
-// Indentation comes in runs: after the first blank, whole blocks of 16 are checked at once.
-const uint8_t* SkipBlanks(const uint8_t* p, const uint8_t* end) {
-    while (p < end && kSpace.is[*p]) {
+// Most tokens are followed directly by the next one: check for that inline. Every blank is
+// at most ' ', so one comparison passes the common case; the single blank after ':' and a
+// line break with its indentation (one 16-byte test) are handled inline too.
+inline bool Parser::SkipSpace(const uint8_t*& p) {
+    if (p == m_end) return true;
+    const uint8_t c = *p;
+    if (c > ' ') return c != '/' || SkipSpaceSlow(p);
+    if (c == ' ' && m_end - p > 1 && p[1] > ' ' && p[1] != '/') {
         ++p;
-        if (p == end || !kSpace.is[*p]) return p;  // a single blank, as after ':'
-        if constexpr (scan::kVector) {
-            while (end - p >= 16) {
-                const uint32_t other = ~scan::Blanks(p) & 0xFFFFu;
-                if (other) return p + __builtin_ctz(other);
-                p += 16;
+        return true;
+    }
+    if constexpr (scan::kVector) {
+        if (m_end - p >= 16) {
+            const uint32_t other = ~scan::Blanks(p) & 0xFFFFu;
+            if (other) {
+                const uint8_t* q = p + __builtin_ctz(other);
+                if (*q != '/') {
+                    p = q;
+                    return true;
+                }
             }
         }
     }
-    return p;
-}
-
-}  // namespace
-
-// Most tokens are followed directly by the next one: check for that inline.
-inline bool Parser::SkipSpace(const uint8_t*& p) {
-    if (p == m_end || (!kSpace.is[*p] && *p != '/')) return true;
     return SkipSpaceSlow(p);
 }
 
+// Longer runs of blanks, 16 bytes at a time, and comments.
 bool Parser::SkipSpaceSlow(const uint8_t*& p) {
     for (;;) {
-        p = SkipBlanks(p, m_end);
+        if constexpr (scan::kVector) {
+            while (m_end - p >= 16) {
+                const uint32_t other = ~scan::Blanks(p) & 0xFFFFu;
+                if (other) {
+                    p += __builtin_ctz(other);
+                    goto blanks_done;
+                }
+                p += 16;
+            }
+        }
+        while (p < m_end && kSpace.is[*p])
+            ++p;
+    blanks_done:
         if (p == m_end || *p != '/') return true;
         if (m_end - p < 2 || p[1] != '*') {
             Fail(p, "'/' starts no comment (only /* ... */ comments are accepted)");
@@ -215,17 +334,12 @@ bool Parser::SkipSpaceSlow(const uint8_t*& p) {
     }
 }
 
-bool Parser::ParseString(const uint8_t*& p, std::string& out) {
+bool Parser::ParseString(const uint8_t*& p, Text& out) {
     bool high = false;
     const uint8_t* start = p;
     const uint8_t* q = ScanString(p, m_end, high);
     if (q < m_end && *q == '"') {
-        const auto* text = reinterpret_cast<const char*>(start);
-        const auto n = static_cast<size_t>(q - start);
-        if (high && !utf8::IsValid(text, n))
-            out = utf8::Sanitize(text, n);
-        else
-            out.assign(text, n);
+        out = Keep(reinterpret_cast<const char*>(start), static_cast<size_t>(q - start), high);
         p = q + 1;
         return true;
     }
@@ -319,15 +433,17 @@ bool Parser::ParseString(const uint8_t*& p, std::string& out) {
         q = ScanString(q, m_end, high);
         m_buffer.append(reinterpret_cast<const char*>(run), static_cast<size_t>(q - run));
     }
-    if (high && !utf8::IsValid(m_buffer.data(), m_buffer.size()))
-        out = utf8::Sanitize(m_buffer.data(), m_buffer.size());
-    else
-        out.assign(m_buffer);
+    if (high && !utf8::IsValid(m_buffer.data(), m_buffer.size())) {
+        const std::string clean = utf8::Sanitize(m_buffer.data(), m_buffer.size());
+        out = Text(m_arena->CopyText(clean.data(), clean.size(), false), clean.size());
+    } else {
+        out = Text(m_arena->CopyText(m_buffer.data(), m_buffer.size(), false), m_buffer.size());
+    }
     p = q + 1;
     return true;
 }
 
-bool Parser::ParseNumber(const uint8_t*& cursor, NodePtr& out) {
+bool Parser::ParseNumber(const uint8_t*& cursor, Node*& out) {
     const uint8_t* const end = m_end;
     const uint8_t* const start = cursor;
     const uint8_t* p = cursor;  // a local, so it stays in a register
@@ -423,77 +539,77 @@ bool Parser::ParseNumber(const uint8_t*& cursor, NodePtr& out) {
         const uint64_t magnitude = dropped > 0 || m > kLongMax ? kLongMax : m;
         if (!negative || magnitude == 0) {
             if (magnitude <= 4294967295u)
-                out = NodePtr::Adopt(new UIntNode(static_cast<uint32_t>(magnitude)));
+                out = Make<UIntNode>(static_cast<uint32_t>(magnitude));
             else
-                out = NodePtr::Adopt(new LongNode(static_cast<int64_t>(magnitude)));
+                out = Make<LongNode>(static_cast<int64_t>(magnitude));
         } else if (magnitude <= 2147483647u) {
-            out = NodePtr::Adopt(new IntNode(-static_cast<int32_t>(magnitude)));
+            out = Make<IntNode>(-static_cast<int32_t>(magnitude));
         } else {
-            out = NodePtr::Adopt(new LongNode(-static_cast<int64_t>(magnitude)));
+            out = Make<LongNode>(-static_cast<int64_t>(magnitude));
         }
         return true;
     }
     const auto* digits = reinterpret_cast<const char*>(negative ? start + 1 : start);
     const double d = ScaleByPowerOfTen(m, exponent - fraction + dropped, truncated || dropped > 0,
                                        digits, reinterpret_cast<const char*>(p));
-    out = NodePtr::Adopt(new NumberNode(negative && m != 0 ? -d : d));
+    out = Make<NumberNode>(negative && m != 0 ? -d : d);
     return true;
 }
 
-NodePtr Parser::Run() {
+Node* Parser::Run() {
     const uint8_t* p = m_begin;
-    NodePtr value;
-    std::string key;
-    if (!SkipSpace(p)) return NodePtr();
+    Node* value = nullptr;
+    Text key;
+    if (!SkipSpace(p)) return nullptr;
 
 parse_value:
     if (p == m_end) return Fail(p, "unexpected end of input");
     switch (*p) {
         case '{':
             ++p;
-            if (!SkipSpace(p)) return NodePtr();
+            if (!SkipSpace(p)) return nullptr;
             if (p < m_end && *p == '}') {
                 ++p;
-                value = Node::NewTable();
+                value = Make<TableNode>(Table(m_arena, nullptr, 0));
                 goto value_done;
             }
             m_stack.push_back({true, m_members.size()});
             goto parse_key;
         case '[':
             ++p;
-            if (!SkipSpace(p)) return NodePtr();
+            if (!SkipSpace(p)) return nullptr;
             if (p < m_end && *p == ']') {
                 ++p;
-                value = Node::NewArray();
+                value = NewList(m_items.size());
                 goto value_done;
             }
             m_stack.push_back({false, m_items.size()});
             goto parse_value;
         case '"': {
             ++p;
-            auto* node = new StringNode(std::string());
-            value = NodePtr::Adopt(node);
-            if (!ParseString(p, node->s)) return NodePtr();
+            Text text;
+            if (!ParseString(p, text)) return nullptr;
+            value = Make<StringNode>(text.data(), static_cast<uint32_t>(text.size()), false);
             goto value_done;
         }
         case 't':
             if (m_end - p >= 4 && std::memcmp(p, "true", 4) == 0) {
                 p += 4;
-                value = NodePtr::Adopt(new BoolNode(true));
+                value = Make<BoolNode>(true);
                 goto value_done;
             }
             return Fail(p, "unexpected character");
         case 'f':
             if (m_end - p >= 5 && std::memcmp(p, "false", 5) == 0) {
                 p += 5;
-                value = NodePtr::Adopt(new BoolNode(false));
+                value = Make<BoolNode>(false);
                 goto value_done;
             }
             return Fail(p, "unexpected character");
         case 'n':
             if (m_end - p >= 4 && std::memcmp(p, "null", 4) == 0) {
                 p += 4;
-                value = NodePtr::Adopt(new NullNode());
+                value = Make<NullNode>();
                 goto value_done;
             }
             return Fail(p, "unexpected character");
@@ -501,14 +617,14 @@ parse_value:
             // The printer's words for the non-finite doubles read back as those doubles.
             if (m_end - p >= 3 && std::memcmp(p, "NaN", 3) == 0) {
                 p += 3;
-                value = NodePtr::Adopt(new NumberNode(std::numeric_limits<double>::quiet_NaN()));
+                value = Make<NumberNode>(std::numeric_limits<double>::quiet_NaN());
                 goto value_done;
             }
             return Fail(p, "unexpected character");
         case 'I':
             if (m_end - p >= 8 && std::memcmp(p, "Infinity", 8) == 0) {
                 p += 8;
-                value = NodePtr::Adopt(new NumberNode(std::numeric_limits<double>::infinity()));
+                value = Make<NumberNode>(std::numeric_limits<double>::infinity());
                 goto value_done;
             }
             return Fail(p, "unexpected character");
@@ -518,11 +634,11 @@ parse_value:
         default:
             if (*p == '-' && m_end - p >= 9 && std::memcmp(p + 1, "Infinity", 8) == 0) {
                 p += 9;
-                value = NodePtr::Adopt(new NumberNode(-std::numeric_limits<double>::infinity()));
+                value = Make<NumberNode>(-std::numeric_limits<double>::infinity());
                 goto value_done;
             }
             if (*p == '-' || IsDigit(*p)) {
-                if (!ParseNumber(p, value)) return NodePtr();
+                if (!ParseNumber(p, value)) return nullptr;
                 goto value_done;
             }
             return Fail(p, "unexpected character");
@@ -535,16 +651,16 @@ parse_key:
                                  : "expected a member name in double quotes");
     }
     ++p;
-    if (!ParseString(p, key)) return NodePtr();
-    if (!SkipSpace(p)) return NodePtr();
+    if (!ParseString(p, key)) return nullptr;
+    if (!SkipSpace(p)) return nullptr;
     if (p == m_end || *p != ':') return Fail(p, "expected ':' after the member name");
     ++p;
-    if (!SkipSpace(p)) return NodePtr();
-    m_members.push_back({std::move(key), NodePtr()});
+    if (!SkipSpace(p)) return nullptr;
+    m_members.push_back({key, nullptr});
     goto parse_value;
 
 value_done:
-    if (!SkipSpace(p)) return NodePtr();
+    if (!SkipSpace(p)) return nullptr;
     if (m_stack.empty()) {
         if (p != m_end) return Fail(p, "text after the value");
         return value;
@@ -552,42 +668,166 @@ value_done:
     {
         Frame& f = m_stack.back();
         if (!f.table) {
-            m_items.push_back(std::move(value));
+            m_items.push_back(value);
             if (p < m_end && *p == ',') {
                 ++p;
-                if (!SkipSpace(p)) return NodePtr();
+                if (!SkipSpace(p)) return nullptr;
                 goto parse_value;
             }
             if (p < m_end && *p == ']') {
                 ++p;
-                Node::List list;
-                list.reserve(m_items.size() - f.start);
-                for (size_t i = f.start; i < m_items.size(); ++i)
-                    list.push_back(std::move(m_items[i]));
+                value = NewList(f.start);
                 m_items.resize(f.start);
                 m_stack.pop_back();
-                value = NodePtr::Adopt(new ArrayNode(std::move(list)));
                 goto value_done;
             }
             return Fail(p, p == m_end ? "unexpected end of input" : "expected ',' or ']'");
         }
-        m_members.back().value = std::move(value);
+        m_members.back().value = value;
         if (p < m_end && *p == ',') {
             ++p;
-            if (!SkipSpace(p)) return NodePtr();
+            if (!SkipSpace(p)) return nullptr;
             goto parse_key;
         }
         if (p < m_end && *p == '}') {
             ++p;
-            Table table;
-            table.Build(m_members.data() + f.start, m_members.data() + m_members.size());
+            value = NewTable(f.start);
             m_members.resize(f.start);
             m_stack.pop_back();
-            value = NodePtr::Adopt(new TableNode(std::move(table)));
             goto value_done;
         }
         return Fail(p, p == m_end ? "unexpected end of input" : "expected ',' or '}'");
     }
+}
+
+namespace {
+
+// Tables up to this size find a repeated key through a 64-bit sketch of the keys seen.
+constexpr size_t kSketchMembers = 24;
+
+inline uint64_t KeySketchBit(Text k) {
+    const size_t n = k.size();
+    const size_t sketch = n == 0 ? 0
+                                 : (n * 7 + static_cast<unsigned char>(k[0]) +
+                                    static_cast<unsigned char>(k[n - 1]) * 3) &
+                                       63;
+    return uint64_t{1} << sketch;
+}
+
+inline uint32_t KeyHash(Text k) {
+    const size_t n = k.size();
+    uint64_t a = 0;
+    uint64_t b = 0;
+    if (n >= 8) {
+        std::memcpy(&a, k.data(), 8);
+        std::memcpy(&b, k.data() + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, k.data(), 4);
+        std::memcpy(&y, k.data() + n - 4, 4);
+        a = x;
+        b = y;
+    } else if (n > 0) {
+        a = static_cast<unsigned char>(k[0]) | static_cast<unsigned char>(k[n / 2]) << 8 |
+            static_cast<unsigned char>(k[n - 1]) << 16;
+    }
+    const uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
+    return static_cast<uint32_t>(h >> 32);
+}
+
+inline bool SameText(Text a, Text b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n == 0) return true;
+    if (a[0] != b[0] || a[n - 1] != b[n - 1]) return false;
+    return std::memcmp(a.data(), b.data(), n) == 0;
+}
+
+}  // namespace
+
+Node* Parser::NewList(size_t start) {
+    static_assert(sizeof(NodePtr) == sizeof(Node*));
+    auto* a = Make<ArrayNode>();
+    List& list = a->list;
+    list.m_arena = m_arena;
+    const size_t n = m_items.size() - start;
+    if (n) {
+        auto* words = static_cast<NodePtr*>(m_arena->Allocate(n * sizeof(NodePtr)));
+        Node* const* from = m_items.data() + start;
+        if (n <= 2) {  // pairs and singles are most arrays: no library call for them
+            words[0].m_node = from[0];
+            if (n == 2) words[1].m_node = from[1];
+        } else {
+            std::memcpy(static_cast<void*>(words), from, n * sizeof(Node*));
+        }
+        list.m_data = words;
+        list.m_size = list.m_cap = static_cast<uint32_t>(n);
+    }
+    return a;
+}
+
+// A key given twice keeps the later value in the first one's place.
+Node* Parser::NewTable(size_t start) {
+    const Member* m = m_members.data() + start;
+    const size_t n = m_members.size() - start;
+    auto* e = static_cast<Table::Entry*>(m_arena->Allocate(n * sizeof(Table::Entry)));
+    uint32_t kept = 0;
+    const auto keep = [&](size_t i) {
+        new (&e[kept]) Table::Entry{m[i].key, NodePtr()};
+        e[kept].value.m_node = m[i].value;
+        ++kept;
+    };
+    if (n <= kSketchMembers) {
+        // A key can only repeat an earlier one with the same sketch bit, so most members
+        // skip the search.
+        uint64_t seen = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t bit = KeySketchBit(m[i].key);
+            if (seen & bit) {
+                uint32_t j = 0;
+                while (j < kept && !SameText(e[j].key, m[i].key))
+                    ++j;
+                if (j < kept) {
+                    e[j].value.m_node = m[i].value;
+                    continue;
+                }
+            }
+            seen |= bit;
+            keep(i);
+        }
+    } else {
+        size_t size = 64;
+        while (size < n * 2)
+            size *= 2;
+        if (m_dupSlots.size() < size) {
+            m_dupSlots.assign(size, {0, 0});
+            m_dupStamp = 0;
+        }
+        if (++m_dupStamp == 0) {  // wrapped: forget every older table
+            for (DupSlot& d : m_dupSlots)
+                d.stamp = 0;
+            m_dupStamp = 1;
+        }
+        const uint32_t stamp = m_dupStamp;
+        const size_t mask = size - 1;  // the first `size` slots of the scratch
+        for (size_t i = 0; i < n; ++i) {
+            size_t at = KeyHash(m[i].key) & mask;
+            for (;;) {
+                DupSlot& d = m_dupSlots[at];
+                if (d.stamp != stamp) {
+                    d = {stamp, kept};
+                    keep(i);
+                    break;
+                }
+                if (SameText(e[d.index].key, m[i].key)) {
+                    e[d.index].value.m_node = m[i].value;
+                    break;
+                }
+                at = (at + 1) & mask;
+            }
+        }
+    }
+    return Make<TableNode>(Table(m_arena, e, kept));
 }
 
 // ---- binary form ----

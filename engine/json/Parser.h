@@ -66,12 +66,28 @@ private:
         int32_t left;
     };
 
-    NodePtr Run();
+    struct Member {
+        Text key;
+        Node* value;  // pending while it is being read
+    };
+    struct DupSlot {
+        uint32_t stamp;  // the table it belongs to; older stamps are free
+        uint32_t index;  // the member's entry
+    };
+
+    Node* Run();
     bool SkipSpace(const uint8_t*& p);
     bool SkipSpaceSlow(const uint8_t*& p);
-    bool ParseString(const uint8_t*& p, std::string& out);
-    bool ParseNumber(const uint8_t*& p, NodePtr& out);
-    NodePtr Fail(const uint8_t* at, const char* reason);
+    bool ParseString(const uint8_t*& p, Text& out);
+    bool ParseNumber(const uint8_t*& p, Node*& out);
+    Node* Fail(const uint8_t* at, const char* reason);
+    template <class T, class... Args>
+    T* Make(Args&&... args);
+    /// A copy of the text in the document's arena (invalid UTF-8 replaced).
+    Text Keep(const char* text, size_t n, bool high);
+    /// The array of the elements from `start` on, and the table of the members.
+    Node* NewList(size_t start);
+    Node* NewTable(size_t start);
 
     NodePtr ReadValue();
     uint8_t ReadByte();
@@ -81,11 +97,14 @@ private:
     // Text.
     const uint8_t* m_begin = nullptr;
     const uint8_t* m_end = nullptr;
+    Arena* m_arena = nullptr;  // the document being read
     std::vector<Frame> m_stack;
-    std::vector<NodePtr> m_items;         // elements of the open arrays
-    std::vector<Table::Entry> m_members;  // members of the open tables; the last one's
-                                          // value is pending while it is being read
-    std::string m_buffer;                 // the current string when it has escapes
+    std::vector<Node*> m_items;     // elements of the open arrays
+    std::vector<Member> m_members;  // members of the open tables
+    std::string m_buffer;           // the current string when it has escapes
+    // Keys of a large table being closed, to find one given twice; kept between parses.
+    std::vector<DupSlot> m_dupSlots;
+    uint32_t m_dupStamp = 0;
     size_t m_errorOffset = 0;
     const char* m_errorReason = "";
 

@@ -265,7 +265,7 @@ void Printer::NewLine(size_t depth) {
     m_size += depth + 1;
 }
 
-void Printer::WriteString(const std::string& s) {
+void Printer::WriteString(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
     // Worst case: six bytes out per byte in (\u00XX), plus the quotes.
@@ -353,7 +353,7 @@ void Printer::WriteScalar(const Node& node) {
             end = WriteDouble(out, static_cast<const NumberNode&>(node).d);
             break;
         case Node::Kind::STRING:
-            WriteString(static_cast<const StringNode&>(node).s);
+            WriteString(static_cast<const StringNode&>(node).text());
             return;
         default:
             break;

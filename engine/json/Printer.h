@@ -46,7 +46,7 @@ private:
     bool Write(const Node& root);
     bool Open(const Node& node, bool remember);
     void WriteScalar(const Node& node);
-    void WriteString(const std::string& s);
+    void WriteString(std::string_view s);
     void NewLine(size_t depth);
     char* Reserve(size_t n) {
         if (m_cap - m_size < n) Grow(n);

@@ -1,6 +1,7 @@
 #include "engine/json/Table.h"
 
 #include <bit>
+#include <cstring>
 #include <functional>
 
 namespace engine::json {
@@ -13,122 +14,159 @@ uint32_t HashKey(std::string_view key) {
     return static_cast<uint32_t>(std::hash<std::string_view>{}(key));
 }
 
+bool SameKey(Text a, std::string_view b) {
+    return a.size() == b.size() && (b.empty() || std::memcmp(a.data(), b.data(), b.size()) == 0);
+}
+
 }  // namespace
 
+Table::Table(Table&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)),
+      m_size(std::exchange(other.m_size, 0)),
+      m_cap(std::exchange(other.m_cap, 0)),
+      m_arena(other.m_arena),
+      m_extra(other.m_extra.load(std::memory_order_relaxed)) {
+    other.m_extra.store(nullptr, std::memory_order_relaxed);  // moves are never concurrent
+}
+
+// A document's tables go with its arena; only heap tables free themselves.
+Table::~Table() {
+    if (!m_arena) FreeAll();
+}
+
+void Table::DeleteExtra(void* p) {
+    delete static_cast<Extra*>(p);
+}
+
 Table::Extra& Table::GetExtra() {
-    if (!m_extra) m_extra = std::make_unique<Extra>();
-    return *m_extra;
+    Extra* x = m_extra.load(std::memory_order_relaxed);
+    if (!x) {
+        x = new Extra;
+        m_extra.store(x, std::memory_order_release);
+        if (m_arena) m_arena->Own(x, DeleteExtra);
+    }
+    return *x;
+}
+
+// The index when the table has one, building it when the table is large and has none.
+// Readers on several threads may get here at once: each builds a private index and the
+// first to publish it wins; the others free theirs.
+const Table::Extra* Table::Index() const {
+    const Extra* x = m_extra.load(std::memory_order_acquire);
+    if (x) return x->buckets.empty() ? nullptr : x;
+    if (m_size <= kLinearSlots) return nullptr;
+    auto* fresh = new Extra;
+    BuildIndex(*fresh, std::bit_ceil(size_t{m_size}));
+    Extra* expected = nullptr;
+    if (m_extra.compare_exchange_strong(expected, fresh, std::memory_order_acq_rel,
+                                        std::memory_order_acquire)) {
+        if (m_arena) m_arena->Own(fresh, DeleteExtra);
+        return fresh;
+    }
+    delete fresh;
+    return expected->buckets.empty() ? nullptr : expected;
 }
 
 int Table::IndexOf(std::string_view key) const {
-    if (!Indexed()) {
-        const size_t n = m_entries.size();
-        for (size_t i = 0; i < n; ++i) {
-            const Entry& e = m_entries[i];
-            if (e.key.size() == key.size() && e.value && e.key == key) return static_cast<int>(i);
-        }
-        return -1;
+    if (const Extra* x = Index()) return IndexOf(*x, key, HashKey(key));
+    for (uint32_t i = 0; i < m_size; ++i) {
+        const Entry& e = m_data[i];
+        if (e.value && SameKey(e.key, key)) return static_cast<int>(i);
     }
-    return IndexOf(key, HashKey(key));
+    return -1;
 }
 
-int Table::IndexOf(std::string_view key, uint32_t hash) const {
-    const Extra& x = *m_extra;
+int Table::IndexOf(const Extra& x, std::string_view key, uint32_t hash) const {
     const size_t mask = x.buckets.size() - 1;
     for (int32_t i = x.buckets[hash & mask]; i >= 0; i = x.links[static_cast<size_t>(i)].next) {
         const size_t s = static_cast<size_t>(i);
-        if (x.links[s].hash == hash && m_entries[s].key == key) return i;
+        if (x.links[s].hash == hash && SameKey(m_data[s].key, key)) return i;
     }
     return -1;
 }
 
 const NodePtr* Table::Find(std::string_view key) const {
     const int i = IndexOf(key);
-    return i < 0 ? nullptr : &m_entries[static_cast<size_t>(i)].value;
+    return i < 0 ? nullptr : &m_data[static_cast<size_t>(i)].value;
 }
 
-NodePtr* Table::Find(std::string_view key) {
-    const int i = IndexOf(key);
-    return i < 0 ? nullptr : &m_entries[static_cast<size_t>(i)].value;
+void Table::Grow(size_t n) {
+    const size_t bytes = n * sizeof(Entry);
+    auto* fresh =
+        static_cast<Entry*>(m_arena ? m_arena->AllocateLocked(bytes) : NodePool::Allocate(bytes));
+    // Entries move as they are: keys and counts stay with them.
+    if (m_size) std::memcpy(static_cast<void*>(fresh), m_data, m_size * sizeof(Entry));
+    for (size_t i = m_size; i < n; ++i)
+        new (&fresh[i]) Entry{};
+    if (!m_arena && m_data) NodePool::Free(m_data, m_cap * sizeof(Entry));
+    m_data = fresh;
+    m_cap = static_cast<uint32_t>(n);
 }
 
-void Table::Set(std::string key, NodePtr value) {
+Text Table::CopyKey(std::string_view key) {
+    if (key.empty()) return {};
+    if (m_arena) return Text(m_arena->CopyText(key.data(), key.size(), true), key.size());
+    char* p = static_cast<char*>(NodePool::Allocate(key.size()));
+    std::memcpy(p, key.data(), key.size());
+    return Text(p, key.size());
+}
+
+void Table::FreeKey(Text key) {
+    if (!m_arena && !key.empty()) NodePool::Free(const_cast<char*>(key.data()), key.size());
+}
+
+void Table::Set(std::string_view key, NodePtr value) {
     if (!value) value = Node::empty();
-    const bool indexed = Indexed();
-    const uint32_t hash = indexed ? HashKey(key) : 0;
-    const int found = indexed ? IndexOf(key, hash) : IndexOf(key);
-    if (found >= 0) {
-        m_entries[static_cast<size_t>(found)].value = std::move(value);
-        return;
-    }
-    size_t slot;
-    if (m_extra && !m_extra->free.empty()) {
-        slot = static_cast<size_t>(m_extra->free.back());
-        m_extra->free.pop_back();
-        m_entries[slot].key = std::move(key);
-        m_entries[slot].value = std::move(value);
+    const Extra* index = Index();
+    const uint32_t hash = index ? HashKey(key) : 0;
+    int found = -1;
+    if (index) {
+        found = IndexOf(*index, key, hash);
     } else {
-        slot = m_entries.size();
-        m_entries.push_back({std::move(key), std::move(value)});
+        for (uint32_t i = 0; i < m_size && found < 0; ++i)
+            if (m_data[i].value && SameKey(m_data[i].key, key)) found = static_cast<int>(i);
     }
-    if (!indexed) {
-        if (m_entries.size() > kLinearSlots) BuildIndex(32);
+    if (found >= 0) {
+        NodePtr& slot = m_data[static_cast<size_t>(found)].value;
+        Node* old = slot.m_node;
+        slot.m_node = NodePtr::IntoSlot(m_arena, std::move(value));
+        NodePtr::OutOfSlot(m_arena, old);  // after the table is consistent again
         return;
     }
-    Extra& x = *m_extra;
-    if (m_entries.size() > x.buckets.size()) {
-        BuildIndex(x.buckets.size() * 2);
+    Extra* x = m_extra.load(std::memory_order_relaxed);
+    size_t slot;
+    if (x && !x->free.empty()) {
+        slot = static_cast<size_t>(x->free.back());
+        x->free.pop_back();
+    } else {
+        if (m_size == m_cap) Grow(m_cap ? size_t{m_cap} * 2 : 4);
+        slot = m_size++;
+    }
+    m_data[slot].key = CopyKey(key);
+    m_data[slot].value.m_node = NodePtr::IntoSlot(m_arena, std::move(value));
+    if (!index) {
+        if (m_size > kLinearSlots) BuildIndex(GetExtra(), 32);
         return;
     }
-    if (x.links.size() < m_entries.size()) x.links.resize(m_entries.size());
-    const size_t b = hash & (x.buckets.size() - 1);
-    x.links[slot] = {hash, x.buckets[b]};
-    x.buckets[b] = static_cast<int32_t>(slot);
+    Extra& e = *x;
+    if (m_size > e.buckets.size()) {
+        BuildIndex(e, e.buckets.size() * 2);
+        return;
+    }
+    if (e.links.size() < m_size) e.links.resize(m_size);
+    const size_t b = hash & (e.buckets.size() - 1);
+    e.links[slot] = {hash, e.buckets[b]};
+    e.buckets[b] = static_cast<int32_t>(slot);
 }
 
-void Table::Build(Entry* begin, Entry* end) {
-    const auto n = static_cast<size_t>(end - begin);
-    m_entries.reserve(m_entries.size() + n);
-    if (m_extra || !m_entries.empty() || n > kLinearSlots) {
-        // A large parsed table gets its index at its final size at once, not by doublings
-        // that hash every key again.
-        if (!m_extra && m_entries.empty()) {
-            BuildIndex(std::bit_ceil(n));
-            m_extra->links.reserve(n);
-        }
-        for (Entry* e = begin; e != end; ++e)
-            Set(std::move(e->key), std::move(e->value));
-        return;
-    }
-    // A key can only repeat an earlier one with the same cheap 6-bit sketch, so most
-    // members skip the search.
-    uint64_t seen = 0;
-    for (Entry* e = begin; e != end; ++e) {
-        const std::string& k = e->key;
-        const size_t sketch = k.empty() ? 0
-                                        : (k.size() * 7 + static_cast<unsigned char>(k[0]) +
-                                           static_cast<unsigned char>(k[k.size() - 1]) * 3) &
-                                              63;
-        const uint64_t bit = uint64_t{1} << sketch;
-        if (seen & bit) {
-            Set(std::move(e->key), std::move(e->value));
-        } else {
-            seen |= bit;
-            if (!e->value) e->value = Node::empty();
-            m_entries.push_back(std::move(*e));
-        }
-    }
-}
-
-void Table::BuildIndex(size_t buckets) {
-    while (buckets < m_entries.size())
+void Table::BuildIndex(Extra& x, size_t buckets) const {
+    while (buckets < m_size)
         buckets *= 2;
-    Extra& x = GetExtra();
     x.buckets.assign(buckets, -1);
-    x.links.resize(m_entries.size());
-    for (size_t s = 0; s < m_entries.size(); ++s) {
-        if (!m_entries[s].value) continue;
-        const uint32_t hash = HashKey(m_entries[s].key);
+    x.links.resize(m_size);
+    for (size_t s = 0; s < m_size; ++s) {
+        if (!m_data[s].value) continue;
+        const uint32_t hash = HashKey(m_data[s].key);
         const size_t b = hash & (buckets - 1);
         x.links[s] = {hash, x.buckets[b]};
         x.buckets[b] = static_cast<int32_t>(s);
@@ -136,7 +174,7 @@ void Table::BuildIndex(size_t buckets) {
 }
 
 void Table::Unlink(int slot) {
-    Extra& x = *m_extra;
+    Extra& x = *m_extra.load(std::memory_order_relaxed);
     const size_t s = static_cast<size_t>(slot);
     int32_t* at = &x.buckets[x.links[s].hash & (x.buckets.size() - 1)];
     while (*at != slot)
@@ -147,36 +185,53 @@ void Table::Unlink(int slot) {
 bool Table::Remove(std::string_view key) {
     const int i = IndexOf(key);
     if (i < 0) return false;
-    if (Indexed()) Unlink(i);
-    Entry& e = m_entries[static_cast<size_t>(i)];
-    NodePtr old = std::move(e.value);  // released after the table is consistent again
-    e.value.reset();
-    std::string().swap(e.key);
+    if (Index()) Unlink(i);
+    Entry& e = m_data[static_cast<size_t>(i)];
+    Node* old = std::exchange(e.value.m_node, nullptr);
+    FreeKey(e.key);
+    e.key = {};
     GetExtra().free.push_back(i);
+    NodePtr::OutOfSlot(m_arena, old);  // after the table is consistent again
     return true;
 }
 
-void Table::Clear() {
-    Entries old;
-    old.swap(m_entries);
-    m_extra.reset();
+// Values live apart: fetch the next few from memory ahead while releasing.
+void Table::FreeAll() noexcept {
+    constexpr size_t kAhead = 6;
+    for (size_t i = 0; i < m_size; ++i) {
+        if (i + kAhead < m_size) __builtin_prefetch(m_data[i + kAhead].value.m_node, 1);
+        if (Node* n = std::exchange(m_data[i].value.m_node, nullptr)) NodePtr::Release(n);
+        FreeKey(m_data[i].key);
+    }
+    if (m_data) NodePool::Free(m_data, m_cap * sizeof(Entry));
+    m_data = nullptr;
+    m_size = m_cap = 0;
+    delete m_extra.exchange(nullptr, std::memory_order_relaxed);
 }
 
-void Table::Release() {
-    constexpr size_t kAhead = 6;
-    Entry* slots = m_entries.data();
-    const size_t n = m_entries.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(slots[i + kAhead].value.get(), 1);
-        slots[i].value.reset();
+void Table::Clear() {
+    if (!m_arena) {
+        FreeAll();
+        return;
     }
-    Clear();
+    const uint32_t n = m_size;
+    m_size = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        m_data[i].key = {};
+        NodePtr::OutOfSlot(m_arena, std::exchange(m_data[i].value.m_node, nullptr));
+    }
+    if (Extra* x = m_extra.load(std::memory_order_relaxed)) {  // the arena frees it
+        x->free.clear();
+        x->buckets.clear();
+        x->links.clear();
+    }
 }
 
 const Table::Entry* Table::At(int position) const {
     if (position < 0 || position >= Count()) return nullptr;
-    if (!m_extra || m_extra->free.empty()) return &m_entries[static_cast<size_t>(position)];
-    for (const Entry& e : m_entries) {
+    const Extra* x = m_extra.load(std::memory_order_acquire);
+    if (!x || x->free.empty()) return &m_data[static_cast<size_t>(position)];
+    for (const Entry& e : Slots()) {
         if (e.value && position-- == 0) return &e;
     }
     return nullptr;

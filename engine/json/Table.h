@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +15,13 @@ namespace engine::json {
 /// The map of a table node: text keys to nodes, enumerated in slot order. A member set
 /// again keeps its slot; a removed member frees its slot, and new members take freed slots,
 /// the most recently freed first (so the order matches what content tools expect from the
-/// original data files). Small tables are searched linearly; larger ones get a hash index.
+/// original data files). Small tables are searched linearly; larger ones get a hash index,
+/// built on the first lookup (several threads may look up at once: each builds its own and
+/// the first published wins) or kept up to date by edits.
 class Table {
 public:
     struct Entry {
-        std::string key;
+        Text key;
         NodePtr value;  // null in a freed slot
     };
 
@@ -42,41 +46,43 @@ public:
         const Entry* m_end;
     };
 
-    using Entries = std::vector<Entry, PoolAllocator<Entry>>;
-
     Table() = default;
-    Table(Table&&) noexcept = default;
-    Table& operator=(Table&&) noexcept = default;
+    Table(Table&& other) noexcept;
+    Table& operator=(Table&&) = delete;  // as List: a container keeps its own storage
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+    ~Table();
 
     int Count() const {
-        return static_cast<int>(m_entries.size() - (m_extra ? m_extra->free.size() : 0));
+        const Extra* x = m_extra.load(std::memory_order_acquire);
+        return static_cast<int>(m_size - (x ? x->free.size() : 0));
     }
     bool Contains(std::string_view key) const { return IndexOf(key) >= 0; }
     /// The member's value, or null when absent.
     const NodePtr* Find(std::string_view key) const;
-    NodePtr* Find(std::string_view key);
     /// Replaces the value in its slot, or adds the member. A null value stores the empty node.
-    void Set(std::string key, NodePtr value);
+    void Set(std::string_view key, NodePtr value);
     bool Remove(std::string_view key);
     void Clear();
-    /// Releases every value, fetching the next few from memory ahead (a table's values live
-    /// apart), then empties the table.
-    void Release();
-    void Reserve(size_t count) { m_entries.reserve(count); }
-    /// Sets each member of the range in turn (moving them out), as a parse does.
-    void Build(Entry* begin, Entry* end);
+    void Reserve(size_t count) {
+        if (count > m_cap) Grow(count);
+    }
+    /// The storage of a parsed document's table.
+    bool InArena() const { return m_arena != nullptr; }
     /// Every slot, freed ones (null value) included.
-    const Entries& Slots() const { return m_entries; }
+    std::span<const Entry> Slots() const { return {m_data, m_size}; }
     /// The member at a position of the enumeration, or null past the end.
     const Entry* At(int position) const;
 
-    Iterator begin() const { return {m_entries.data(), m_entries.data() + m_entries.size()}; }
+    Iterator begin() const { return {m_data, m_data + m_size}; }
     Iterator end() const {
-        const Entry* e = m_entries.data() + m_entries.size();
+        const Entry* e = m_data + m_size;
         return {e, e};
     }
 
 private:
+    friend class Parser;
+
     struct Link {
         uint32_t hash;
         int32_t next;
@@ -90,15 +96,27 @@ private:
         std::vector<Link> links;       // per slot, with the index
     };
 
-    int IndexOf(std::string_view key) const;
-    int IndexOf(std::string_view key, uint32_t hash) const;
-    bool Indexed() const { return m_extra && !m_extra->buckets.empty(); }
-    Extra& GetExtra();
-    void BuildIndex(size_t buckets);
-    void Unlink(int slot);
+    // A parsed table: entries (distinct keys) already in the arena.
+    Table(Arena* arena, Entry* entries, uint32_t count)
+        : m_data(entries), m_size(count), m_cap(count), m_arena(arena) {}
 
-    Entries m_entries;
-    std::unique_ptr<Extra> m_extra;
+    int IndexOf(std::string_view key) const;
+    int IndexOf(const Extra& x, std::string_view key, uint32_t hash) const;
+    const Extra* Index() const;
+    Extra& GetExtra();
+    void BuildIndex(Extra& x, size_t buckets) const;
+    void Unlink(int slot);
+    void Grow(size_t n);
+    Text CopyKey(std::string_view key);
+    void FreeKey(Text key);
+    void FreeAll() noexcept;
+    static void DeleteExtra(void* p);
+
+    Entry* m_data = nullptr;
+    uint32_t m_size = 0;
+    uint32_t m_cap = 0;
+    Arena* m_arena = nullptr;  // the document's, or null on the heap
+    mutable std::atomic<Extra*> m_extra{nullptr};
 };
 
 }  // namespace engine::json

@@ -2,10 +2,6 @@
 
 namespace engine::json {
 
-TableNode::~TableNode() {
-    table.Release();
-}
-
 void TableNode::Clear() {
     table.Clear();
 }
@@ -17,11 +13,7 @@ const NodePtr& TableNode::Get(std::string_view key) const {
 
 void TableNode::Set(std::string_view key, NodePtr value) {
     CheckNoCycle(value);
-    if (NodePtr* v = table.Find(key)) {
-        *v = value ? std::move(value) : empty();
-        return;
-    }
-    table.Set(std::string(key), std::move(value));
+    table.Set(key, std::move(value));
 }
 
 bool TableNode::Remove(std::string_view key) {

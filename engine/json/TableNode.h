@@ -9,7 +9,6 @@ class TableNode final : public Node {
 public:
     TableNode() : Node(Kind::TABLE) {}
     explicit TableNode(Table members) : Node(Kind::TABLE), table(std::move(members)) {}
-    ~TableNode() override;
 
     using Node::Get;
     using Node::Remove;

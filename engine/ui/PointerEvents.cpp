@@ -117,8 +117,7 @@ void DeliverRelease(const Fed& f, bool canceled = false) {
 }  // namespace
 
 void PointerEvents::Press(Vec2 screen, int button) {
-    Input::MouseMove(screen);
-    Input::MouseButtonEvent(button, true);
+    Input::MouseButtonEvent(button, true, screen);
 }
 
 void PointerEvents::Move(Vec2 screen) {
@@ -126,8 +125,7 @@ void PointerEvents::Move(Vec2 screen) {
 }
 
 void PointerEvents::Release(Vec2 screen, int button) {
-    Input::MouseMove(screen);
-    Input::MouseButtonEvent(button, false);
+    Input::MouseButtonEvent(button, false, screen);
 }
 
 std::vector<SceneObject*> PointerEvents::RaycastAll(Vec2 screen) {
@@ -202,7 +200,9 @@ void PointerEvents::ProcessQueued() {
         return;
     }
     // Only a move of its own is a drag: the point a release is fed at is where it ends.
-    if (p->phase == PointerPhase::Moved) DeliverMove({p->position, 0});
+    // A move in the frame of the press or of the release counts too (after the press,
+    // before the release), so a quick gesture between two frames still drags.
+    if (p->moved) DeliverMove({p->position, 0});
     if (Input::GetPointerUp(p->id)) {
         g.pointerId = Input::kNoPointer;
         DeliverRelease({p->position, g.data.button}, p->phase == PointerPhase::Canceled);

@@ -248,6 +248,8 @@ void BuildingBase::TryShowFixUI() {
 
 void BuildingBase::HandleFix() {
     IsDamaged = false;
+    // A repair from a grid event leaves the button up; a click on it then would pay again.
+    if (engine::SceneObject* fix = UIFixGO.Get()) fix->SetActive(false);
     DispatchFixEvents();
     HexMapStat::OnFixBuilding(BuildType);
     const HexGameStarter* starter = HexGameStarter::GetInstance();

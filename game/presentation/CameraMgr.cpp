@@ -75,9 +75,15 @@ void CameraMgr::OnDragCamera(engine::Vec2 offset) {
     if (!DragEnable || Moving) return;
     engine::Camera* cam = mainCam.Get();
     if (!cam) return;
-    const engine::Vec2 ui = ResolutionMgr::GetInstance().UISize;
-    if (ui.x == 0 || ui.y == 0) return;
-    const engine::Vec2 n{offset.x / ui.x, offset.y / ui.y};
+    // The finger's movement is in screen pixels, so it is taken as a share of the screen,
+    // not of the UI canvas (whose units differ from pixels away from the reference
+    // resolution), and of the screen as it is now: a window may have been resized since
+    // start-up. So the ground under the finger stays under it at any window size.
+    const engine::Int2 screen = engine::Input::screenSize();
+    if (screen.x <= 0 || screen.y <= 0) return;
+    CamWidth = CamHeight * static_cast<float>(screen.x) / static_cast<float>(screen.y);
+    const engine::Vec2 n{offset.x / static_cast<float>(screen.x),
+                         offset.y / static_cast<float>(screen.y)};
     const engine::Vec3 p = cam->sceneObject().position();
     const engine::Vec3 p1 = p - CamRight * (CamWidth * n.x) - CamUp * (CamHeight * n.y);
     engine::Vec3 p2 = p1;

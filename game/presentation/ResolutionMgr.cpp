@@ -23,8 +23,17 @@ void ResolutionMgr::Init() {
     ScreenSize = ScreenPixels();
     // The canvas root's rectangle; without a canvas on "UIRoot" the screen at scale 1.
     UISize = ScreenSize;
+    m_canvas = nullptr;
     if (engine::SceneObject* root = engine::SceneManager::Find("UIRoot"))
-        if (const auto* canvas = root->GetComponent<engine::Canvas>()) UISize = canvas->size();
+        if (auto* canvas = root->GetComponent<engine::Canvas>()) {
+            m_canvas = canvas;
+            UISize = canvas->size();
+        }
+}
+
+engine::Vec2 ResolutionMgr::CurrentUISize() const {
+    const engine::Canvas* canvas = m_canvas.Get();
+    return canvas ? canvas->size() : UISize;
 }
 
 engine::Ray ResolutionMgr::GetTouchScreenRay(engine::Vec2 screenPos) const {
@@ -46,7 +55,8 @@ engine::Vec3 ResolutionMgr::GetUIPosByWorldPos(engine::Vec3 worldPos) const {
     const engine::Vec2 screen = ScreenPixels();
     if (!cam || screen.x <= 0 || screen.y <= 0) return {};
     const engine::Vec3 s = cam->WorldToScreenPoint(worldPos);
-    return {s.x / screen.x * UISize.x - UISize.x / 2, s.y / screen.y * UISize.y - UISize.y / 2, 0};
+    const engine::Vec2 ui = CurrentUISize();
+    return {s.x / screen.x * ui.x - ui.x / 2, s.y / screen.y * ui.y - ui.y / 2, 0};
 }
 
 int ResolutionMgr::GetLayerNum(int layer) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Canvas.h"
 #include "game/frame/BaseSingleton.h"
 
 namespace engine {
@@ -27,10 +29,15 @@ public:
     /// Puts `go` on `layer`, and with `recursion` every descendant too; nothing for null.
     static void SetLayer(engine::SceneObject* go, int layer, bool recursion);
 
+    /// The UI canvas's size now: a window resized since Init has a canvas of another size
+    /// (UISize keeps the one at Init). UISize without a canvas.
+    engine::Vec2 CurrentUISize() const;
+
     engine::Vec2 ScreenSize;
     engine::Vec2 UISize;
 
 private:
+    engine::Ref<engine::Canvas> m_canvas;
     friend class game::BaseSingleton<ResolutionMgr>;
     ResolutionMgr() = default;
 };

@@ -228,7 +228,7 @@ JSONObject::JsonBetterList<std::string>& JSONObject::keys() const {
 std::string JSONObject::keys_at(int index) const {
     if (!IsType(Type::OBJECT)) return "";
     const engine::json::Table::Entry* e = m_tiny_node->AsTable().At(index);
-    return e ? e->key : "";
+    return e ? std::string(e->key) : "";
 }
 
 void JSONObject::SetKeys() const {

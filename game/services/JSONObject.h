@@ -78,7 +78,7 @@ public:
 
     // ---- reading (conversion errors of the node reach the caller) ----
     Type type() const;
-    const std::string& str() const { return Value().AsString(); }
+    std::string str() const { return std::string(Value().AsString()); }
     double n() const { return Value().AsNumber(); }
     int n1() const { return Value().AsInt(); }
     int64_t l() const { return Value().AsLong(); }
@@ -91,7 +91,7 @@ public:
     uint32_t AsUInt() const { return Value().AsUInt(); }
     double AsDouble() const { return Value().AsNumber(); }
     float AsFloat() const { return static_cast<float>(Value().AsNumber()); }
-    const std::string& AsString() const { return Value().AsString(); }
+    std::string AsString() const { return std::string(Value().AsString()); }
     engine::json::Node::List& AsArray() const { return Value().AsArray(); }
     engine::json::Table& AsTable() const { return Value().AsTable(); }
 

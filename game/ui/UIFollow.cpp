@@ -14,7 +14,7 @@ void UIFollow::Follow(engine::SceneObject& element, const engine::SceneObject& t
     if (!cam) return;
     const engine::Vec3 v = cam->WorldToViewportPoint(target.position());
     element.SetLocalPosition(
-        engine::Canvas::ViewportToCanvasLocal(v, ResolutionMgr::GetInstance().UISize));
+        engine::Canvas::ViewportToCanvasLocal(v, ResolutionMgr::GetInstance().CurrentUISize()));
 }
 
 void UIFollow::LateUpdate() {

@@ -94,6 +94,29 @@ TEST_F(BuildRunnerTest, DraggingOntoAnEqualBuildingMergesOtherwiseResets) {
         << out;
 }
 
+// A repair that comes from a grid event, not from the repair button, takes the button
+// away too: a click on it later would charge for an intact building.
+TEST_F(BuildRunnerTest, ARepairByGridEventHidesTheRepairButton) {
+    Table("BuildConfig/建筑修复信息表_BuildFixCfg",
+          "Index,Level,RelyBuildings,UpLevelCostRes,ResPath,Events\na,b,c,d,e,f\n"
+          "int,int,string,string,string,string\n",
+          "1,1,,1:30:30,,\n");
+    world.GridEvents("10010,1,1,6:1\n");
+    world.Areas("1,0:0\n");
+    world.Template("UIPrefab/Btn_fix_common", R"({"name": "Fix", "components": [
+        {"kind": "Image"}, {"kind": "UISingleButton"}, {"kind": "UIFollow"}]})");
+    const std::string out =
+        Run("frames 1\nevent 3 3 80003\nframes 1\ndump buildings\n"
+            "event 3 3 10010\nframes 1\ndump buildings resources\n");
+    EXPECT_NE(out.find("\"damaged\":true,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"shown\"}"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"damaged\":false,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"hidden\"}],"
+                       "\"resources\":{\"1\":70}"),
+              std::string::npos)
+        << out;
+}
+
 TEST_F(BuildRunnerTest, APreviewIsDraggedAndConfirmedOrRefused) {
     const std::string out = Run(
         "frames 1\nevent 0 0 80002\ndump preview\n"

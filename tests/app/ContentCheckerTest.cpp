@@ -79,14 +79,14 @@ TEST(ContentChecker, FindsEverySeededFault) {
     const int duplicate = p.Append(res, "1,金币,5");
     const int malformed = p.Append(cost, "109,3,,1:50,,Building/Tower/Tower_Lv2,10000");
     const int noRow = p.Append(gridRes, "3,GridRes/Ground/Grass_Normal,,,,,,,,,,,20099");
-    const int noRange = p.Append(talkEvents, "110003,1,45000");
+    const int noRange = p.Append(talkEvents, "110093,1,45000");
     const int noArea = p.Append(events, "10090,0,99,1:1");
     const int noItem = p.Append(events, "10091,1,1,4:9");
     const int noType = p.Append(map, "-4,-3,7,0,0,,");
     const int noBuilding = p.Append(map, "-4,-2,1,0,0,105,");
     const int noLevel = p.Append(building, "80005,101,4,0,0,,");
     const int noResource = p.Append(fix, "109,3,,9:1:1,,");
-    const int noTalk = p.Append(talkEvents, "110004,7,");
+    const int noTalk = p.Append(talkEvents, "110094,7,");
     const int noPath = p.Append(panel, "90004,UIPrefab/Missing,0");
     (void)base;
 
@@ -157,7 +157,7 @@ TEST(ContentChecker, SilentDefaultsAreWarnings) {
     const int intCell =
         p.Append("MapConfig/界面事件表_PanelEventCfg", "90005,UIPrefab/PanelMain,open");
     const int flag =
-        p.Append("MapConfig/音效事件表_SoundEventCfg", "120004,1,Sound/Effect/Sfx_Click,true");
+        p.Append("MapConfig/音效事件表_SoundEventCfg", "120099,1,Sound/Effect/Sfx_Click,true");
     const int item =
         p.Append("MapConfig/动画事件表_AnimeEventCfg", "20003,Effect/Fx_Wash,100,500,0");
     const CheckRun run = Check(p.dir.Root());

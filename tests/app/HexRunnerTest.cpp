@@ -204,7 +204,9 @@ TEST_F(HexRunnerTest, CellCommandsCheckTheirNumbers) {
 TEST(HexDefaultLevel, PlaysWithoutContentErrors) {
     const testing_support::TempDir temp;
     const std::string file = (temp / "hex-default.txt").string();
-    std::ofstream(file) << "frames 2\ntap-cell 1 0\ntap-cell 1 1\nevent 0 2 10006\n"
+    // The guide's three lines first: while it talks, the map under it takes no taps.
+    std::ofstream(file) << "wait 1.6\ntap 640 100\nwait 1.6\ntap 640 100\nwait 1\ntap 640 100\n"
+                           "wait 1\nframes 2\ntap-cell 1 0\ntap-cell 1 1\nevent 0 2 10006\n"
                            "tap-cell 0 2\nwait 1.5\nevent 0 0 100001\ntap-cell -2 2\nwait 1\n"
                            "dump switches items player\n";
     std::ostringstream out, err;

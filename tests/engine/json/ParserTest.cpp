@@ -111,7 +111,17 @@ TEST(JsonParser, DoublesAreCorrectlyRounded) {
         std::snprintf(text, sizeof text, "%.*e", 15 + static_cast<int>(rng() % 3),
                       std::ldexp(v, static_cast<int>(rng() % 200) - 100));
         texts.push_back(text);
+        // Whole digit strings up to 2^64 - 1 times 10^-27 to 10^27: the range read by one
+        // product with a power of five.
+        std::snprintf(text, sizeof text, "%llue%d",
+                      static_cast<unsigned long long>((rng() >> (rng() % 60)) | 1),
+                      static_cast<int>(rng() % 55) - 27);
+        texts.push_back(text);
     }
+    // Exactly halfway between two doubles: 2^53 + 1 and neighbours, scaled by ten.
+    for (const char* t : {"90071992547409930e-1", "90071992547409950e-1", "9007199254740993e0",
+                          "18446744073709551615e-27", "18446744073709551615e27", "1e-27", "1e27"})
+        texts.push_back(t);
     Parser parser;
     int wrong = 0;
     for (const std::string& t : texts) {

@@ -73,6 +73,8 @@ TEST_F(PointerEventsTest, Gestures) {
     struct Step {
         char action;  // p press, m move, r release
         Vec2 at;
+        bool frame = true;  // false: the next step comes before the next frame, as a
+                            // window delivers a quick gesture between two frames
     };
     struct Case {
         const char* name;
@@ -97,6 +99,17 @@ TEST_F(PointerEventsTest, Gestures) {
          {{'p', {500, 500}}, {'m', {500, 500}}, {'r', {500, 500}}},
          {"surface.down", "surface.begin", "surface.drag0", "surface.up", "surface.end"}},
         {"moves without a press do nothing", {{'m', {10, 10}}, {'r', {10, 10}}}, {}},
+        {"press, move and release in one frame",
+         {{'p', {500, 500}, false}, {'m', {520, 500}, false}, {'r', {520, 500}}},
+         {"surface.down", "surface.begin", "surface.drag20", "surface.up", "surface.end"}},
+        // A move in the release's frame drags to where the pointer went up.
+        {"moves in the frames of the press and of the release",
+         {{'p', {500, 500}, false}, {'m', {510, 500}}, {'m', {530, 500}, false}, {'r', {540, 500}}},
+         {"surface.down", "surface.begin", "surface.drag10", "surface.drag30", "surface.up",
+          "surface.end"}},
+        {"press and release elsewhere in one frame is no drag",
+         {{'p', {50, 50}, false}, {'r', {500, 500}}},
+         {"button.down", "button.up"}},
     };
     for (const auto& c : cases) {
         g_calls.clear();
@@ -104,7 +117,7 @@ TEST_F(PointerEventsTest, Gestures) {
             if (s.action == 'p') PointerEvents::Press(s.at);
             if (s.action == 'm') PointerEvents::Move(s.at);
             if (s.action == 'r') PointerEvents::Release(s.at);
-            Frame();
+            if (s.frame) Frame();
         }
         EXPECT_EQ(g_calls, c.want) << c.name;
     }
@@ -121,6 +134,13 @@ TEST_F(PointerEventsTest, TouchesFollowThePrimaryAndACancelDoesNotClick) {
     Input::TouchUp(4, {50, 50});
     Frame();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"surface.down", "surface.begin", "surface.drag20",
+                                                 "surface.up", "surface.end"}));
+    g_calls.clear();
+    Input::TouchDown(6, {500, 500});  // a flick: down, move and up between two frames
+    Input::TouchMove(6, {540, 500});
+    Input::TouchUp(6, {540, 500});
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"surface.down", "surface.begin", "surface.drag40",
                                                  "surface.up", "surface.end"}));
     g_calls.clear();
     Input::TouchDown(5, {60, 60});

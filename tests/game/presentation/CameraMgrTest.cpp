@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/input/Input.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/presentation/ResolutionMgr.h"
@@ -101,6 +102,23 @@ TEST_F(CameraMgrTest, PanKeepsTheGroundUnderTheFingerAndTheHeight) {
         engine::FrameLoop::Reset();
         game::ProcessState::Reset();
     }
+}
+
+// Away from the reference resolution the canvas counts other units than pixels, and a
+// window resized after start-up has another aspect: the ground still follows the finger.
+TEST_F(CameraMgrTest, PanFollowsTheFingerAtAnyWindowSize) {
+    StartGame();
+    const auto& res = ResolutionMgr::GetInstance();
+    EXPECT_EQ(res.UISize, (Vec2{1280, 720}));
+    for (Int2 screen : {Int2{640, 360}, Int2{1000, 1000}, Int2{2560, 1440}}) {
+        SCOPED_TRACE(screen.ToString());
+        engine::Input::SetScreenSize(screen);
+        const Vec2 at{screen.x * 0.4f, screen.y * 0.6f};
+        const Vec3 before = res.ScreenPos2PlanePos(at);
+        mgr().OnDragCamera({60, -40});
+        EXPECT_TRUE(testutil::Near(res.ScreenPos2PlanePos(at + Vec2{60, -40}), before, 2e-3f));
+    }
+    engine::Input::SetScreenSize({1280, 720});
 }
 
 TEST_F(CameraMgrTest, PanStopsAtTheBounds) {
@@ -208,6 +226,24 @@ TEST_F(CameraMgrTest, UIPositionIsRelativeToTheCanvasCentre) {
     EXPECT_TRUE(testutil::Near(res.GetUIPosByWorldPos(res.ScreenPos2PlanePos({1280, 720})),
                                {640, 360, 0}, 0.05f));
     EXPECT_EQ(res.ScreenSize, (Vec2{1280, 720}));
+}
+
+// A window resized after start-up has a canvas of another size; UI positions of world
+// points (buttons following buildings, timeline markers) follow the canvas as it is now.
+TEST_F(CameraMgrTest, UIPositionFollowsAResizedCanvas) {
+    world.Start([&](game::HexGameStarter&) {
+        cam = testing_support::MakeMapCamera(0);
+        engine::SceneObject::Create("UIRoot")->AddComponent<engine::Canvas>()->referenceResolution =
+            {1280, 720};
+    });
+    auto& res = ResolutionMgr::GetInstance();
+    engine::Input::SetScreenSize({700, 700});
+    const Vec2 ui = res.CurrentUISize();
+    EXPECT_NE(ui, res.UISize);  // the canvas at start-up was 1280 x 720
+    EXPECT_NEAR(ui.x, ui.y, 1e-3f);
+    EXPECT_TRUE(testutil::Near(res.GetUIPosByWorldPos(res.ScreenPos2PlanePos({700, 700})),
+                               {ui.x / 2, ui.y / 2, 0}, 0.05f));
+    engine::Input::SetScreenSize({1280, 720});
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The default package's first level played through `greenhex run` with taps, drags and
+// clicks only, as a person plays it: each lesson leads to the next one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/Commands.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kScript =
+    "dt 0.1\n"
+    // The guide: a tap anywhere takes a fully shown line away, even over the map.
+    "wait 1.6\ntap 100 600\nwait 1.6\ntap 1200 100\nwait 1.6\ntap-cell 1 -2\nwait 1\n"
+    "dump talk\n"
+    // The glowing cloud south-west of the start hides a chest under dirty ground.
+    "tap-cell -1 -1\nwait 1\ntap-cell -1 -1\nwait 1\ndump items\n"
+    "tap-cell -1 -1\nwait 2\ndump ui sound\n"
+    // The chest offers a farm; the guide shows where it goes.
+    "click UIRoot/PanelRoot/Panel_BuildFarm(Clone)/BtnRoot/Confirm\nwait 1\n"
+    "dump preview masks\ntap 640 100\nwait 1\n"
+    "click UIRoot/PanelRoot/Building_Btn_Build(Clone)/BtnRoot/Confirm\nwait 1.5\n"
+    "dump buildings panels camera resources sound talk\n"
+    // The merge guide over the farmland, and the guide saying what to do: the left farm
+    // onto its twin.
+    "wait 2\ntap 640 100\nwait 1\n"
+    "press-cell 2 -5\ndrag-cell 3 -5\ndrag-cell 4 -5\nrelease-cell 4 -5\nframes 2\n"
+    "dump buildings sound\nwait 2\ndump talk\ntap 640 100\nwait 1\n"
+    // The damaged tower: a tap shows the repair tip, whose button repairs it.
+    "tap-cell 6 -5\nwait 0.5\n"
+    "click UIRoot/PanelRoot/Panel_RepairTip(Clone)/BtnRoot/Confirm\nwait 1.5\n"
+    "dump buildings resources sound\n";
+
+TEST(DefaultLevel, EachLessonLeadsToTheNext) {
+    testing_support::TempDir dir;
+    const fs::path file = dir / "script.txt";
+    std::ofstream(file) << kScript;
+    std::ostringstream out, err;
+    const int status = app::Main({"run", "--script", file.string(), "--package",
+                                  (fs::path(GREENHEX_SOURCE_DIR) / "content").string()},
+                                 out, err);
+    ASSERT_EQ(status, 0) << err.str();
+    const std::string o = out.str();
+    const auto has = [&](const std::string& text) {
+        EXPECT_NE(o.find(text), std::string::npos) << text << "\n" << o;
+    };
+    has("\"talk\":null}}");
+    EXPECT_EQ(o.find("位置:(1, -2)"), std::string::npos) << "the map took a tap under the guide";
+    has("\"items\":[{\"id\":1,\"pos\":[-1,-1],\"picking\":false}]");
+    // The music, and the effects of clearing and picking up, were heard on the way.
+    const size_t panel = o.find(
+        "\"Panel_BuildFarm(Clone)\"],\"sound\":{\"music\":"
+        "\"Sound/Music/Bgm_HexGame\",\"loop\":true,\"effects\":[");
+    ASSERT_NE(panel, std::string::npos) << o;
+    const std::string heard = o.substr(panel, o.find(']', o.find("effects", panel)) - panel);
+    for (const char* effect : {"Sfx_Click", "Sfx_Clear", "Sfx_Pick"})
+        EXPECT_NE(heard.find(effect), std::string::npos) << effect << " in " << heard;
+    has("\"masks\":[{\"pos\":[2,-3],\"status\":\"green\"}],\"preview\":{\"type\":101,\"level\":1,"
+        "\"pos\":[2,-3],\"corner\":-1,\"confirmEnabled\":true}");
+    // Placed and paid for; the camera went south to the farmland and the merge guide is up.
+    has("{\"uid\":4,\"type\":101,\"level\":1,\"damaged\":false,\"pos\":[2,-3]");
+    has("\"resources\":{\"1\":250,\"2\":100,\"3\":20},\"camera\":{\"pos\":[4.8,20,-33.41],"
+        "\"moving\":false},\"panels\":[\"UIPrefab/Guide/GuideMerge\",\"UIPrefab/PanelMain\"],"
+        "\"talk\":{\"talkId\":3,\"step\":1,\"text\":\"把下面");
+    has("\"effects\":[\"Sound/Effect/Sfx_Click\",\"Sound/Effect/Sfx_Build\"]}");
+    has("\"buildings\":[{\"uid\":1,\"type\":101,\"level\":2,\"damaged\":false,\"pos\":[4,-5]");
+    has("\"talk\":{\"talkId\":4,\"step\":1,\"text\":\"旁边的净化塔坏了");
+    has("\"effects\":[\"Sound/Effect/Sfx_Merge\"]");
+    has("{\"uid\":2,\"type\":109,\"level\":1,\"damaged\":false,\"pos\":[6,-5],\"corner\":-1,"
+        "\"fixButton\":\"hidden\"}");
+    has("\"resources\":{\"1\":220,\"2\":100,\"3\":15},\"sound\":{\"music\":"
+        "\"Sound/Music/Bgm_HexGame\",\"loop\":true,\"effects\":[\"Sound/Effect/Sfx_Fix\"]}");
+}
+
+}  // namespace
