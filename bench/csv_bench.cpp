@@ -82,19 +82,25 @@ void BM_ReadAndSplitCells(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(p.bytes));
 }
-BENCHMARK(BM_ReadAndSplitCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitCells)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
-// CsvManager.Init: resolve, read, split cells and build the records of all 21 tables.
+// CsvManager.Init: resolve, read, split cells and build the records of all 21 tables, on
+// as many threads as the argument (the default count of the game, and one). The time is
+// wall time; the CPU time is the whole process's, every loading thread's included.
 void BM_CsvManagerInit(benchmark::State& state) {
     auto& p = Package();
     auto& manager = CsvHelper::CsvManager::GetInstance();
+    CsvHelper::CsvManager::SetLoadThreads(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         // A first start's load: a later Init keeps tables whose text did not change.
         manager.CreateTables();
-        for (int i = 0; i < CsvHelper::kCsvTypeCount; ++i)
-            manager.LoadTable(static_cast<CsvHelper::eCsvType>(i));
+        manager.LoadTables();
         benchmark::DoNotOptimize(manager.allCsvMaps.data());
     }
+    CsvHelper::CsvManager::SetLoadThreads(0);
     const auto* map =
         manager.GetCsv<CsvHelper::CsvMapInfoConfig>(CsvHelper::eCsvType::MapInfoConfig);
     if (map == nullptr ||
@@ -103,7 +109,16 @@ void BM_CsvManagerInit(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(p.bytes));
 }
-BENCHMARK(BM_CsvManagerInit)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const auto* kInit = [] {
+    auto* b = benchmark::RegisterBenchmark("BM_CsvManagerInit", BM_CsvManagerInit)
+                  ->ArgName("threads")
+                  ->Unit(benchmark::kMillisecond)
+                  ->UseRealTime()
+                  ->MeasureProcessCPUTime();
+    const int threads = CsvHelper::CsvManager::LoadThreads();
+    if (threads > 1) b->Arg(threads);
+    return b->Arg(1);
+}();
 
 // The two large tables on their own: their rows only (reading, checking and splitting the
 // text, the row-count check), then the rows with the records built.

@@ -18,6 +18,8 @@ std::vector<Entry>& Subscribers() {
 
 int g_nextToken = 1;
 
+thread_local LogHold* t_hold = nullptr;
+
 }  // namespace
 
 std::string_view LogLevelName(LogLevel level) {
@@ -47,7 +49,11 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text, std::string_view stack) {
-    const LogMessage message{level, std::string(text), std::string(stack)};
+    LogMessage message{level, std::string(text), std::string(stack)};
+    if (t_hold != nullptr) {
+        t_hold->m_messages.push_back(std::move(message));
+        return;
+    }
     auto& subscribers = Subscribers();
     if (subscribers.empty()) {
         std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
@@ -73,6 +79,19 @@ void Log::Unsubscribe(int token) {
 
 void Log::UnsubscribeAll() {
     Subscribers().clear();
+}
+
+LogHold::LogHold() : m_outer(t_hold) {
+    t_hold = this;
+}
+
+LogHold::~LogHold() {
+    t_hold = m_outer;
+}
+
+void LogHold::Deliver(const std::vector<LogMessage>& messages) {
+    for (const LogMessage& m : messages)
+        Log::Write(m.level, m.text, m.stack);
 }
 
 }  // namespace engine

@@ -1,5 +1,11 @@
 #include "game/config/CsvManager.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+
 #include "engine/assets/Package.h"
 #include "engine/core/Log.h"
 #include "game/config/CsvAnimeEventConfig.h"
@@ -74,6 +80,12 @@ constexpr TypeInfo kTypes[kCsvTypeCount] = {
 
 constexpr std::string_view kTableExtensions[] = {".csv", ".txt", ".bytes"};
 
+// The map and its grid events have a row per map cell and take most of a load: started
+// first, they do not leave one thread finishing alone at the end.
+constexpr eCsvType kLargeFirst[] = {eCsvType::GridEventConfig, eCsvType::MapInfoConfig};
+
+std::atomic<int> g_loadThreads{0};
+
 }  // namespace
 
 CsvManager::CsvManager() {
@@ -81,20 +93,94 @@ CsvManager::CsvManager() {
         CsvPaths[static_cast<size_t>(i)] = std::string(kTypes[i].path);
 }
 
-void CsvManager::Init() {
-    for (int i = 0; i < kCsvTypeCount; ++i) {
-        const auto type = static_cast<eCsvType>(i);
-        auto& table = allCsvMaps[static_cast<size_t>(i)];
-        auto& source = m_sources[static_cast<size_t>(i)];
-        std::optional<std::string> text = ReadTableText(type);
-        Source now;
-        if (text) now = {true, text->size(), std::hash<std::string_view>()(*text)};
-        if (table && source == now) continue;  // the same text: the records stay where they are
-        if (table) m_retired.push_back(std::move(table));
-        table = CreateCsv(type);
-        source = now;
-        if (text) table->Load(std::move(*text), kDefaultEncoding);
+void CsvManager::SetLoadThreads(int threads) {
+    g_loadThreads = std::max(threads, 0);
+}
+
+int CsvManager::LoadThreads() {
+    if (const int set = g_loadThreads; set > 0) return std::min(set, kCsvTypeCount);
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+template <class Load, class Finish>
+void CsvManager::ForEachTable(Load&& load, Finish&& finish) {
+    const int threads = LoadThreads();
+    if (threads == 1) {
+        for (int i = 0; i < kCsvTypeCount; ++i) {
+            load(i);
+            finish(i);
+        }
+        return;
     }
+    std::array<int, kCsvTypeCount> order{};
+    int n = 0;
+    for (eCsvType type : kLargeFirst)
+        order[static_cast<size_t>(n++)] = static_cast<int>(type);
+    for (int i = 0; i < kCsvTypeCount; ++i)
+        if (std::find(order.begin(), order.begin() + n, i) == order.begin() + n)
+            order[static_cast<size_t>(n++)] = i;
+
+    std::array<std::vector<engine::LogMessage>, kCsvTypeCount> logs;
+    std::array<std::exception_ptr, kCsvTypeCount> faults;
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int k; (k = next.fetch_add(1)) < kCsvTypeCount;) {
+            const size_t i = static_cast<size_t>(order[static_cast<size_t>(k)]);
+            engine::LogHold hold;
+            try {
+                load(static_cast<int>(i));
+            } catch (...) {
+                faults[i] = std::current_exception();
+            }
+            logs[i] = hold.Take();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones there do the rest
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (size_t i = 0; i < static_cast<size_t>(kCsvTypeCount); ++i) {
+        engine::LogHold::Deliver(logs[i]);
+        if (faults[i]) std::rethrow_exception(faults[i]);
+        finish(static_cast<int>(i));
+    }
+}
+
+void CsvManager::Init() {
+    // What each load found, for the calling thread to put in place.
+    struct Loaded {
+        Source source;
+        std::unique_ptr<CsvExWrapper> table;  // null when the text is unchanged
+    };
+    std::array<Loaded, kCsvTypeCount> loaded;
+    ForEachTable(
+        [&](int i) {
+            const auto type = static_cast<eCsvType>(i);
+            Loaded& out = loaded[static_cast<size_t>(i)];
+            std::optional<std::string> text = ReadTableText(type);
+            if (text) out.source = {true, text->size(), std::hash<std::string_view>()(*text)};
+            // The same text: the records stay where they are.
+            if (allCsvMaps[static_cast<size_t>(i)] &&
+                m_sources[static_cast<size_t>(i)] == out.source)
+                return;
+            out.table = CreateCsv(type);
+            if (text) out.table->Load(std::move(*text), kDefaultEncoding);
+        },
+        [&](int i) {
+            Loaded& in = loaded[static_cast<size_t>(i)];
+            if (!in.table) return;
+            auto& table = allCsvMaps[static_cast<size_t>(i)];
+            if (table) m_retired.push_back(std::move(table));
+            table = std::move(in.table);
+            m_sources[static_cast<size_t>(i)] = in.source;
+        });
 }
 
 void CsvManager::CreateTables() {
@@ -121,6 +207,10 @@ bool CsvManager::LoadTable(eCsvType csvType) {
     std::optional<std::string> bytes = ReadTableText(csvType);
     if (!bytes) return false;
     return table->Load(std::move(*bytes), kDefaultEncoding);
+}
+
+void CsvManager::LoadTables() {
+    ForEachTable([this](int i) { LoadTable(static_cast<eCsvType>(i)); }, [](int) {});
 }
 
 void CsvManager::RegisterCsv(eCsvType csvType, std::unique_ptr<CsvExWrapper> wrapper) {
