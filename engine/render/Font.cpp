@@ -278,8 +278,18 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
     float lineHeight = 0;  // tallest size on the current line
     float widest = 0;
     std::string run;  // text in the current style since the last tag or line break
+    // Quads wait for their line's width when it is aligned, then move as one.
+    struct Placed {
+        Rect screen, uv;
+        Color color;
+        const std::shared_ptr<Texture>* texture;
+        size_t line;
+    };
+    std::vector<Placed> placed;
+    std::vector<float> lineWidths;
     const auto newLine = [&] {
         widest = std::max(widest, penX);
+        lineWidths.push_back(penX);
         GlyphAtlas* a = font.Atlas(spans.back().size);
         lineTop += lineHeight > 0 ? lineHeight : static_cast<float>(a ? a->lineHeight() : 0);
         lineHeight = 0;
@@ -315,7 +325,8 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
                 const Rect uv{static_cast<float>(g->x) / tw, static_cast<float>(g->y) / th,
                               static_cast<float>(g->width) / tw,
                               static_cast<float>(g->height) / th};
-                list->AddQuad(screen, uv, spans.back().color, atlas->texture());
+                placed.push_back(
+                    {screen, uv, spans.back().color, &atlas->texture(), lineWidths.size()});
             }
             penX += sg.advance;
         }
@@ -359,9 +370,21 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
     }
     flush();
     widest = std::max(widest, penX);
+    lineWidths.push_back(penX);
     GlyphAtlas* last = font.Atlas(spans.back().size);
     const float height =
         lineTop + (lineHeight > 0 ? lineHeight : static_cast<float>(last ? last->lineHeight() : 0));
+    // Whole pixels again, so aligned text stays as sharp as text at the left.
+    const float down = style.boxHeight > 0
+                           ? std::round(std::max(0.0f, style.boxHeight - height) * style.align.y)
+                           : 0;
+    for (const Placed& q : placed) {
+        const float room = style.maxWidth > 0 ? style.maxWidth - lineWidths[q.line] : 0;
+        Rect screen = q.screen;
+        screen.x += std::round(std::max(0.0f, room) * style.align.x);
+        screen.y -= down;
+        list->AddQuad(screen, q.uv, q.color, *q.texture);
+    }
     return {widest, height};
 }
 
