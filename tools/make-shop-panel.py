@@ -15,6 +15,7 @@ BUILD = os.path.join(CONTENT, 'CsvConfig', 'BuildConfig')
 CLICK, CLOSE = 120002, 90011
 PREVIEW = {101: 80011, 109: 80012, 110: 80013}  # building type -> its preview event
 INK = [0.30, 0.20, 0.12, 1]
+CARD_TEXT = 138  # a card's labels span it, less a margin
 
 
 def rows(name):
@@ -48,17 +49,17 @@ def image(sprite=None, colour=(1, 1, 1, 1), raycast=True):
 
 
 def width(value, size):
-    # Labels are drawn from their left edge: a label as wide as its text sits centred.
+    # About how wide a text is drawn: only to centre a coin and its price as a pair.
     return int(sum(size if ord(ch) > 0x2e80 else size * 0.56 for ch in value)) + 4
 
 
-def label(name, value, size, pos, colour=(1, 1, 1, 1)):
-    return node(name, (width(value, size), size + 8), pos, [text(value, size, colour)])
+def label(name, value, size, pos, colour=(1, 1, 1, 1), box=CARD_TEXT, alignment='MiddleCenter'):
+    return node(name, (box, size + 8), pos, [text(value, size, colour, alignment)])
 
 
-def text(value, size, colour=(1, 1, 1, 1)):
+def text(value, size, colour=(1, 1, 1, 1), alignment='MiddleCenter'):
     return {'kind': 'Text', 'fields': {'text': value, 'fontSize': size, 'color': list(colour),
-                                       'raycastTarget': False}}
+                                       'alignment': alignment, 'raycastTarget': False}}
 
 
 def button(events):
@@ -78,12 +79,13 @@ def main():
         build_id, name, icon = int(r[0]), r[1], r[9]
         lines = []
         for k, (res, _need, use) in enumerate(cost.get(build_id, [])):
-            y = -62 - 30 * k
+            y = -60 - 28 * k
             if res == 1:
                 w = width(str(use), 22)
                 lines.append(node('Coin', (26, 26), (-(w + 30) / 2 + 13, y),
                                   [image('UI/Icon/Icon_Coin', raycast=False)]))
-                lines.append(label('Price', str(use), 22, ((30 - w) / 2 + w / 2, y), INK))
+                lines.append(label('Price', str(use), 22, ((30 - w) / 2 + w / 2, y), INK, w,
+                                   'MiddleLeft'))
             else:
                 lines.append(label('Price%d' % k, '%s %d' % (names.get(res, '?'), use), 20, (0, y),
                                    INK))
@@ -94,7 +96,7 @@ def main():
              label('Name', name, 24, (0, -28), INK)] + lines))
     window = node('Window', (560, 380), (0, -10), [image('UI/Panel/Shop_Bg')], [
         node('Title', (260, 60), (0, 182), [image('UI/Panel/Shop_Title', raycast=False)],
-             [label('Label', '商店', 30, (0, 3))]),
+             [label('Label', '商店', 30, (0, 3), box=240)]),
         node('Close', (56, 56), (262, 172), [image('UI/Panel/Btn_Close')] + button([CLICK, CLOSE])),
     ] + cards)
     # The dim cover takes the touches meant for the map while the shop is open; a tap on it
