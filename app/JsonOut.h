@@ -122,7 +122,7 @@ private:
             m_text.resize(at + s.size() + 2);
             char* out = m_text.data() + at;
             out[0] = '"';
-            std::memcpy(out + 1, s.data(), s.size());
+            if (!s.empty()) std::memcpy(out + 1, s.data(), s.size());  // an empty view may be null
             out[s.size() + 1] = '"';
             return;
         }

@@ -87,10 +87,10 @@ public:
         for (int id : ids)
             Ref(Kind::GridEvent, row, where, id);
     }
-    void Path(int row, const char* where, const std::string& path) {
+    void Path(int row, const char* where, std::string_view path) {
         if (!path.empty())
             m_checker.Reference(
-                {Kind::ResourcePath, 0, 0, path, m_file, Csv().m_dt.Line(row), where});
+                {Kind::ResourcePath, 0, 0, std::string(path), m_file, Csv().m_dt.Line(row), where});
     }
     void Problem(int row, bool error, std::string message) {
         m_checker.Report(m_file, Csv().m_dt.Line(row), error, std::move(message));

@@ -105,4 +105,38 @@ void BM_CsvManagerInit(benchmark::State& state) {
 }
 BENCHMARK(BM_CsvManagerInit)->Unit(benchmark::kMillisecond);
 
+// The two large tables on their own: their rows only (reading, checking and splitting the
+// text, the row-count check), then the rows with the records built.
+template <bool kRecords>
+void BM_LargeTable(benchmark::State& state) {
+    auto& p = Package();
+    const int type = static_cast<int>(state.range(0));
+    const auto path =
+        p.root /
+        (CsvHelper::CsvManager::GetInstance().CsvPaths[static_cast<size_t>(type)] + ".csv");
+    const std::string bytes = engine::ReadFileBytes(path).value();
+    for (auto _ : state) {
+        auto table = CsvHelper::CsvManager::CreateCsv(static_cast<CsvHelper::eCsvType>(type));
+        if constexpr (kRecords)
+            table->Load(bytes, CsvHelper::kDefaultEncoding);
+        else
+            table->m_csv.LoadBytes(bytes, CsvHelper::kDefaultEncoding);
+        benchmark::DoNotOptimize(table.get());
+    }
+    state.SetLabel(
+        std::string(CsvHelper::CsvManager::TypeName(static_cast<CsvHelper::eCsvType>(type))));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_LargeTable<false>)
+    ->Name("BM_LargeTableRows")
+    ->Arg(static_cast<int>(CsvHelper::eCsvType::MapInfoConfig))
+    ->Arg(static_cast<int>(CsvHelper::eCsvType::GridEventConfig))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeTable<true>)
+    ->Name("BM_LargeTableRecords")
+    ->Arg(static_cast<int>(CsvHelper::eCsvType::MapInfoConfig))
+    ->Arg(static_cast<int>(CsvHelper::eCsvType::GridEventConfig))
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -38,8 +38,7 @@ public:
     static int Int(const CsvEx& csv, std::string_view part) {
         int v = 0;
         if (CsvEx::TryParseInt(part, v)) return v;
-        if (!part.empty() && csv.HasNoteSink())
-            csv.Note("'" + std::string(part) + "' is not an integer; reads as 0");
+        if (!part.empty() && csv.HasNoteSink()) NoteInt(csv, part);
         return 0;
     }
 
@@ -64,6 +63,8 @@ public:
         }
         return pairs;
     }
+
+    static void NoteInt(const CsvEx& csv, std::string_view part);
 
     /// Notes a malformed item that the game reads as its default without a message.
     static void NoteItem(const CsvEx& csv, int col, std::string_view item, const char* expected) {

@@ -9,9 +9,14 @@
 #include <limits>
 #include <system_error>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/json/Utf8.h"
+#include "game/config/CsvCompound.h"
 #include "game/config/JGameStream.h"
 
 namespace CsvHelper {
@@ -51,30 +56,74 @@ private:
     int m_line = 0;
 };
 
-// Line breaks and commas in the text, to size the row storage before it fills. Counted in
-// blocks of 255 bytes with 8-bit counters, which the compiler turns into 16-byte vector
-// compares: several times faster than counting byte by byte.
+// The bytes a data line stops at, 16 at a time: one bit per byte, bit i for byte i, in
+// three classes. SSE2 on x86-64 (every such processor has it), a plain loop elsewhere.
+struct StopMasks {
+    uint32_t commas = 0;
+    uint32_t lineBreaks = 0;
+    uint32_t quotes = 0;
+};
+#if defined(__SSE2__)
+inline __m128i Load16(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline uint32_t Mask16(__m128i v) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(v));
+}
+inline StopMasks Stops16(const char* p) {
+    const __m128i v = Load16(p);
+    return {Mask16(_mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
+            Mask16(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))),
+            Mask16(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')))};
+}
+#else
+inline StopMasks Stops16(const char* p) {
+    StopMasks m;
+    for (int i = 0; i < 16; ++i) {
+        m.commas |= static_cast<uint32_t>(p[i] == ',') << i;
+        m.lineBreaks |= static_cast<uint32_t>(p[i] == '\n' || p[i] == '\r') << i;
+        m.quotes |= static_cast<uint32_t>(p[i] == '"') << i;
+    }
+    return m;
+}
+#endif
+
+// Line breaks and commas in the text, to size the row storage before it fills.
 struct TextCounts {
     size_t lineBreaks = 0;
     size_t commas = 0;
 };
 TextCounts CountLineBreaksAndCommas(std::string_view text) {
-    TextCounts counts;
-    size_t lf = 0, cr = 0;
-    for (size_t i = 0; i < text.size();) {
-        const size_t blockEnd = std::min(text.size(), i + 255);
-        uint8_t blockLf = 0, blockCr = 0, blockCommas = 0;
-        for (; i < blockEnd; ++i) {
-            blockLf += text[i] == '\n';
-            blockCr += text[i] == '\r';
-            blockCommas += text[i] == ',';
+    size_t lf = 0, cr = 0, commas = 0, i = 0;
+#if defined(__SSE2__)
+    // Each 8-bit lane counts its matches (a match is -1, subtracted) for up to 255 blocks,
+    // then the lanes are summed.
+    const __m128i zero = _mm_setzero_si128();
+    auto sum = [&](__m128i counts) {
+        const __m128i s = _mm_sad_epu8(counts, zero);
+        return static_cast<size_t>(_mm_cvtsi128_si32(s)) +
+               static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
+    };
+    while (i + 16 <= text.size()) {
+        __m128i lfs = zero, crs = zero, cs = zero;
+        for (int block = 0; block < 255 && i + 16 <= text.size(); ++block, i += 16) {
+            const __m128i v = Load16(text.data() + i);
+            lfs = _mm_sub_epi8(lfs, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+            crs = _mm_sub_epi8(crs, _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+            cs = _mm_sub_epi8(cs, _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
         }
-        lf += blockLf;
-        cr += blockCr;
-        counts.commas += blockCommas;
+        lf += sum(lfs);
+        cr += sum(crs);
+        commas += sum(cs);
     }
-    counts.lineBreaks = std::max(lf, cr);  // LF, CR LF or CR
-    return counts;
+#endif
+    for (; i < text.size(); ++i) {
+        lf += text[i] == '\n';
+        cr += text[i] == '\r';
+        commas += text[i] == ',';
+    }
+    return {std::max(lf, cr), commas};  // LF, CR LF or CR
 }
 
 std::vector<std::string> SplitNames(std::string_view line) {
@@ -217,20 +266,7 @@ bool CsvEx::ReadText(std::string_view text) {
             m_IndexType.push_back(String2Type(p));
     }
 
-    // The data rows, up to an empty line or the end: lines and cells are split together in
-    // one pass over the bytes, with the same line breaks as the reader's.
-    const char* const end = text.data() + text.size();
-    int lineNumber = reader.LineNumber();
-    for (const char* p = text.data() + reader.Position(); p != end && *p != '\n' && *p != '\r';) {
-        m_currentLine = ++lineNumber;
-        const char* const lineEnd = SplitLine(p, end);
-        if (m_dt.PendingCount() == 0 || IsEmptyOrSpace(m_dt.PendingFirst()))
-            m_dt.DropRow();
-        else
-            m_dt.CommitRow(m_currentLine);
-        p = lineEnd;
-        if (p != end) p += *p == '\r' && p + 1 != end && p[1] == '\n' ? 2 : 1;
-    }
+    SplitRows(text.substr(reader.Position()), reader.LineNumber());
     m_currentLine = 0;
     const bool ok = CheckCSV();
     m_currentLine = 0;
@@ -251,33 +287,74 @@ bool CsvEx::Load(const std::filesystem::path& strPath, Encoding encoding) {
     return ok;
 }
 
-// One data line from `line` to the next line break or `textEnd`, whichever comes first;
-// returns where the line ends. "," separates cells. A line with a double quote follows the
-// quote rules of SplitQuotedLine; the others, nearly all, are split in one plain pass.
-const char* CsvEx::SplitLine(const char* line, const char* textEnd) {
-    m_dt.BeginRow(line);
-    const char* cell = line;
-    for (const char* p = line; p != textEnd; ++p) {
-        // Digits, letters and UTF-8 bytes all lie above ",", so one test passes most bytes.
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c > ',') continue;
-        if (c == ',') {
-            m_dt.PushCell({cell, static_cast<size_t>(p - cell)});
-            cell = p + 1;
-        } else if (c == '\n' || c == '\r') {
-            m_dt.PushCell({cell, static_cast<size_t>(p - cell)});
-            return p;
-        } else if (c == '"') {
-            const char* lineEnd = p;
-            while (lineEnd != textEnd && *lineEnd != '\n' && *lineEnd != '\r')
-                ++lineEnd;
+// The data rows, up to an empty line or the end of `text`; `lineNumber` is the line before
+// them. Lines and cells are split together in one pass that looks at 16 bytes at a time and
+// stops only at ",", line breaks and double quotes. A line with a double quote follows the
+// quote rules of SplitQuotedLine; the others, nearly all, are split at every ",".
+void CsvEx::SplitRows(std::string_view text, int lineNumber) {
+    const char* const base = text.data();
+    const size_t size = text.size();
+    auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
+    if (size == 0 || lineBreak(base[0])) return;
+    size_t line = 0, cell = 0;  // where the current line and cell start
+    auto beginRow = [&](size_t at) {
+        line = cell = at;
+        m_currentLine = ++lineNumber;
+        m_dt.BeginRow(base + at);
+    };
+    auto endRow = [&] {
+        if (m_dt.PendingCount() == 0 || IsEmptyOrSpace(m_dt.PendingFirst()))
             m_dt.DropRow();
-            SplitQuotedLine({line, static_cast<size_t>(lineEnd - line)});
-            return lineEnd;
+        else
+            m_dt.CommitRow(m_currentLine);
+    };
+    beginRow(0);
+    for (size_t scan = 0; scan < size;) {
+        StopMasks stops;
+        if (size - scan >= 16) {
+            stops = Stops16(base + scan);
+        } else {
+            char tail[16];
+            std::memset(tail, 'x', sizeof tail);
+            std::memcpy(tail, base + scan, size - scan);
+            stops = Stops16(tail);
         }
+        size_t next = scan + 16;  // where the next block starts
+        uint32_t mask = stops.commas | stops.lineBreaks | stops.quotes;
+        while (mask != 0) {
+            const uint32_t bit = mask & (0u - mask);
+            size_t at = scan + static_cast<size_t>(__builtin_ctz(mask));
+            mask ^= bit;
+            if (stops.commas & bit) {
+                m_dt.PushCell({base + cell, at - cell});
+                cell = at + 1;
+                continue;
+            }
+            const bool quoted = (stops.quotes & bit) != 0;
+            if (quoted) {
+                while (at < size && !lineBreak(base[at]))
+                    ++at;
+                m_dt.DropRow();
+                SplitQuotedLine({base + line, at - line});
+            } else {
+                m_dt.PushCell({base + cell, at - cell});
+            }
+            endRow();
+            if (at == size) return;
+            const size_t after =
+                at + (base[at] == '\r' && at + 1 < size && base[at + 1] == '\n' ? 2 : 1);
+            if (after == size || lineBreak(base[after])) return;  // the end, or an empty line
+            beginRow(after);
+            if (quoted || after != at + 1) {
+                next = after;  // the bits left do not start there
+                break;
+            }
+        }
+        scan = next;
     }
-    m_dt.PushCell({cell, static_cast<size_t>(textEnd - cell)});
-    return textEnd;
+    // The text ends inside a line, with no line break after it.
+    m_dt.PushCell({base + cell, size - cell});
+    endRow();
 }
 
 // A cell in a pair of double quotes may hold ",". The quote scan follows the table
@@ -344,6 +421,10 @@ void CsvEx::Note(const std::string& text) const {
     if (m_noteSink) m_noteSink(text);
 }
 
+void CsvCompound::NoteInt(const CsvEx& csv, std::string_view part) {
+    csv.Note("'" + std::string(part) + "' is not an integer; reads as 0");
+}
+
 void CsvEx::NoteCell(int uCol, std::string_view cell, std::string_view what) const {
     if (!m_noteSink) return;
     const std::string_view name = static_cast<size_t>(uCol) < m_strArrEName.size()
@@ -373,11 +454,7 @@ float CsvEx::GetFloatData(int uRow, int uCol) const {
 }
 
 bool CsvEx::GetBoolData(int uRow, int uCol) const {
-    std::string_view cell;
-    if (!TryCell(uRow, uCol, cell)) return false;
-    if (cell == "1") return true;
-    if (!cell.empty() && cell != "0") NoteCell(uCol, cell, "is neither 1 nor 0; reads as false");
-    return false;
+    return uRow >= 0 && uRow < GetRows() && BoolCell(m_dt.Cells(uRow), uCol);
 }
 
 engine::Color CsvEx::GetColorData(int uRow, int uCol) const {
@@ -409,17 +486,7 @@ size_t CsvEx::AppendIntArrData(int uRow, int uCol, char splitChar, std::vector<i
     std::string_view cell;
     if (!TryCell(uRow, uCol, cell) || cell.empty()) return 0;
     const size_t before = out.size();
-    for (size_t start = 0;;) {
-        const size_t sep = FindSeparator(cell, splitChar, start);
-        const std::string_view part = cell.substr(start, sep - start);
-        int v = 0;
-        if (TryParseInt(part, v))
-            out.push_back(v);
-        else if (!part.empty())
-            NoteCell(uCol, cell, "has a part that is not an integer; it is left out");
-        if (sep == cell.size()) break;
-        start = sep + 1;
-    }
+    ForEachIntPart(cell, uCol, splitChar, [&](int v) { out.push_back(v); });
     return out.size() - before;
 }
 
@@ -541,10 +608,6 @@ bool CsvEx::NoSame(const std::vector<std::string>& names) {
         }
     }
     return true;
-}
-
-bool CsvEx::IsEmptyOrSpace(std::string_view text) {
-    return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
 bool CsvEx::TryParseUInt(std::string_view text, uint32_t& value) {

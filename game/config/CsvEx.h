@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/config/CsvList.h"
 #include "game/config/Encoding.h"
 
 namespace CsvHelper {
@@ -167,12 +168,7 @@ public:
         return TryCell(uRow, uCol, cell) ? cell : std::string_view();
     }
     int GetIntData(int uRow, int uCol) const {
-        std::string_view cell;
-        if (!TryCell(uRow, uCol, cell)) return 0;
-        int v = 0;
-        if (TryParseInt(cell, v)) return v;
-        if (!cell.empty()) NoteCell(uCol, cell, "is not an integer; reads as 0");
-        return 0;
+        return uRow >= 0 && uRow < GetRows() ? IntCell(m_dt.Cells(uRow), uCol) : 0;
     }
     uint32_t GetUIntData(int uRow, int uCol) const;
     float GetFloatData(int uRow, int uCol) const;
@@ -183,6 +179,39 @@ public:
     std::vector<int> GetIntArrData(int uRow, int uCol, char splitChar) const;
     /// The same parts appended to `out`; gives how many.
     size_t AppendIntArrData(int uRow, int uCol, char splitChar, std::vector<int>& out) const;
+
+    // The same readers on a row looked up once, for a typed table that reads its rows
+    // column by column: a large table reads a million cells.
+    RowList::Row Row(int uRow) const { return m_dt.Cells(uRow); }
+    static std::string_view TextCell(const RowList::Row& row, int uCol) {
+        return uCol >= 0 && static_cast<size_t>(uCol) < row.size() ? row[static_cast<size_t>(uCol)]
+                                                                   : std::string_view();
+    }
+    int IntCell(const RowList::Row& row, int uCol) const {
+        const std::string_view cell = TextCell(row, uCol);
+        int v = 0;
+        if (TryParseInt(cell, v)) return v;
+        if (!cell.empty()) NoteCell(uCol, cell, "is not an integer; reads as 0");
+        return 0;
+    }
+    bool BoolCell(const RowList::Row& row, int uCol) const {
+        const std::string_view cell = TextCell(row, uCol);
+        if (cell.size() == 1 && cell[0] == '1') return true;
+        if (!cell.empty() && cell != "0")
+            NoteCell(uCol, cell, "is neither 1 nor 0; reads as false");
+        return false;
+    }
+    /// The parts that GetIntArrData would give, built in place in `store`.
+    CsvList<int> IntListCell(const RowList::Row& row, int uCol, char splitChar,
+                             CsvListStore<int>& store) const {
+        const std::string_view cell = TextCell(row, uCol);
+        if (cell.empty()) return {};
+        // A cell of n characters has at most n / 2 + 1 parts that are not empty.
+        int* const out = store.Prepare(cell.size() / 2 + 1);
+        size_t n = 0;
+        ForEachIntPart(cell, uCol, splitChar, [&](int v) { out[n++] = v; });
+        return store.Commit(n);
+    }
 
     int AddRow();
     void SetData(int uRow, int uCol, std::string_view data);
@@ -196,7 +225,11 @@ public:
     static eTypes String2Type(std::string_view name);
     static std::string Type2String(eTypes type);
     static bool NoSame(const std::vector<std::string>& names);
-    static bool IsEmptyOrSpace(std::string_view text);
+    static bool IsEmptyOrSpace(std::string_view text) {
+        for (char c : text)
+            if (c != ' ') return false;
+        return true;
+    }
 
     /// Integer text: optional white space around, optional sign, decimal digits. Defined
     /// here (like GetIntData) because a load reads hundreds of thousands of integers.
@@ -259,6 +292,24 @@ public:
     void Note(const std::string& text) const;
 
 private:
+    // Calls `f(value)` for every part of the cell that reads as an integer, in order.
+    template <class F>
+    void ForEachIntPart(std::string_view cell, int uCol, char splitChar, F&& f) const {
+        for (size_t start = 0;;) {
+            size_t sep = start;
+            while (sep < cell.size() && cell[sep] != splitChar)
+                ++sep;
+            const std::string_view part = cell.substr(start, sep - start);
+            int v = 0;
+            if (TryParseInt(part, v))
+                f(v);
+            else if (!part.empty())
+                NoteCell(uCol, cell, "has a part that is not an integer; it is left out");
+            if (sep == cell.size()) return;
+            start = sep + 1;
+        }
+    }
+
     /// The cell into `cell`; false when the row or the column does not exist.
     bool TryCell(int uRow, int uCol, std::string_view& cell) const {
         if (uRow < 0 || uRow >= GetRows() || uCol < 0) return false;
@@ -269,7 +320,7 @@ private:
     }
     bool ReadText(std::string_view text);
     bool CheckCSV();
-    const char* SplitLine(const char* line, const char* textEnd);
+    void SplitRows(std::string_view text, int lineNumber);
     void SplitQuotedLine(std::string_view line);
     void NoteCell(int uCol, std::string_view cell, std::string_view what) const;
     std::string SaveText();

@@ -7,32 +7,14 @@ namespace CsvHelper {
 
 void CsvGridEventConfig::_Load() {
     m_dicData.Reserve(static_cast<size_t>(m_csv.GetRows()));
-    std::vector<int> grids;
-    std::vector<MapEventPair> pairs;
-    std::vector<std::string_view> items;
     ForEachRow([&](int row) {
-        const int index = m_csv.GetIntData(row, Index);
+        const CsvEx::RowList::Row cells = m_csv.Row(row);
+        const int index = m_csv.IntCell(cells, Index);
         CsvGridEventData& d = m_dicData.Append(index);
         d.Index = index;
-        d.UseLocalPos = m_csv.GetBoolData(row, UseLocalPos);
-        grids.clear();
-        m_csv.AppendIntArrData(row, Grids, '|', grids);
-        d.Grids = m_grids.Add(grids);
-        // An empty cell is one malformed item: the pair (-1, -1), which nothing runs.
-        CsvEx::Split(m_csv.GetData(row, EventData), '|', items);
-        pairs.clear();
-        for (std::string_view item : items) {
-            MapEventPair pair;
-            std::string_view type, param;
-            if (CsvCompound::SplitPair(item, type, param)) {
-                pair.eventType = CsvCompound::Int(m_csv, type);
-                pair.eventParam = CsvCompound::Int(m_csv, param);
-            } else if (!item.empty()) {
-                CsvCompound::NoteItem(m_csv, EventData, item, "type:param");
-            }
-            pairs.push_back(pair);
-        }
-        d.EventData = m_pairs.Add(pairs);
+        d.UseLocalPos = m_csv.BoolCell(cells, UseLocalPos);
+        d.Grids = m_csv.IntListCell(cells, Grids, '|', m_grids);
+        d.EventData = ReadEventPairs(CsvEx::TextCell(cells, EventData));
     });
     // Grid events come by the ten thousand: indexing them in one pass after reading is much
     // faster than row by row. Each row makes one record, so a record's position is its row.
@@ -41,6 +23,34 @@ void CsvGridEventConfig::_Load() {
         engine::Log::Error("格子事件表有重复的配置字段:" + std::to_string(d.Index));
     });
     m_csv.SetCurrentRow(-1);
+}
+
+// "type:param|type:param", built in place in one pass over the cell. An item that is not
+// exactly two parts around one ":" is the pair (-1, -1), which nothing runs; an empty cell
+// is one such item.
+CsvList<MapEventPair> CsvGridEventConfig::ReadEventPairs(std::string_view cell) {
+    // A cell of n characters has at most n + 1 items.
+    MapEventPair* const out = m_pairs.Prepare(cell.size() + 1);
+    size_t n = 0;
+    for (size_t start = 0;;) {
+        size_t colon = std::string_view::npos, colons = 0, end = start;
+        for (; end < cell.size() && cell[end] != '|'; ++end) {
+            if (cell[end] != ':') continue;
+            if (colons++ == 0) colon = end;
+        }
+        const std::string_view item = cell.substr(start, end - start);
+        MapEventPair& pair = out[n++];
+        pair = MapEventPair();
+        if (colons == 1) {
+            pair.eventType = CsvCompound::Int(m_csv, cell.substr(start, colon - start));
+            pair.eventParam = CsvCompound::Int(m_csv, cell.substr(colon + 1, end - colon - 1));
+        } else if (!item.empty()) {
+            CsvCompound::NoteItem(m_csv, EventData, item, "type:param");
+        }
+        if (end == cell.size()) break;
+        start = end + 1;
+    }
+    return m_pairs.Commit(n);
 }
 
 }  // namespace CsvHelper

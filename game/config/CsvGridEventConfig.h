@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "game/config/CsvExWrapper.h"
 #include "game/config/CsvList.h"
@@ -36,6 +37,8 @@ public:
     CsvRecordMap<int, CsvGridEventData> m_dicData;
 
 private:
+    CsvList<MapEventPair> ReadEventPairs(std::string_view cell);
+
     // Behind the records' lists.
     CsvListStore<int> m_grids;
     CsvListStore<MapEventPair> m_pairs;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace CsvHelper {
@@ -41,20 +42,38 @@ public:
     /// Copies the items in and gives their list.
     CsvList<T> Add(const T* items, size_t n) {
         if (n == 0) return {};
-        if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < n) {
-            const size_t last = m_blocks.empty() ? 0 : m_blocks.back().capacity();
-            m_blocks.emplace_back().reserve(std::max({n, last * 2, kFirstBlock}));
-        }
-        std::vector<T>& block = m_blocks.back();
-        const size_t first = block.size();
-        block.insert(block.end(), items, items + n);
-        return {block.data() + first, n};
+        std::copy(items, items + n, Prepare(n));
+        return Commit(n);
     }
     CsvList<T> Add(const std::vector<T>& items) { return Add(items.data(), items.size()); }
 
+    /// Room for up to `n` items, to build a list in place: write them from the pointer
+    /// given, then Commit how many were written. Nothing else may use the store in between.
+    T* Prepare(size_t n) {
+        if (n == 0) return nullptr;
+        if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().size < n) {
+            const size_t last = m_blocks.empty() ? 0 : m_blocks.back().capacity;
+            const size_t capacity = std::max({n, last * 2, kFirstBlock});
+            m_blocks.push_back({std::make_unique_for_overwrite<T[]>(capacity), 0, capacity});
+        }
+        return m_blocks.back().items.get() + m_blocks.back().size;
+    }
+    CsvList<T> Commit(size_t n) {
+        if (n == 0) return {};
+        Block& block = m_blocks.back();
+        const T* first = block.items.get() + block.size;
+        block.size += n;
+        return {first, n};
+    }
+
 private:
     static constexpr size_t kFirstBlock = 256;
-    std::vector<std::vector<T>> m_blocks;
+    struct Block {
+        std::unique_ptr<T[]> items;
+        size_t size;
+        size_t capacity;
+    };
+    std::vector<Block> m_blocks;
 };
 
 }  // namespace CsvHelper

@@ -7,20 +7,21 @@ namespace CsvHelper {
 
 void CsvMapInfoConfig::_Load() {
     m_dicData.Reserve(static_cast<size_t>(m_csv.GetRows()));
-    std::vector<int> types;
     ForEachRow([&](int row) {
-        const int x = m_csv.GetIntData(row, PosX);
-        const int y = m_csv.GetIntData(row, PosY);
+        const CsvEx::RowList::Row cells = m_csv.Row(row);
+        const int x = m_csv.IntCell(cells, PosX);
+        const int y = m_csv.IntCell(cells, PosY);
         CsvMapData& d = m_dicData.Append(Key(x, y));
         d.PosX = x;
         d.PosY = y;
-        d.GridType = m_csv.GetIntData(row, GridType);
-        d.GroundStatus = static_cast<eGroundStatus>(m_csv.GetIntData(row, GridStatus));
-        d.CloudStatus = static_cast<CsvHelper::eCloudStatus>(m_csv.GetIntData(row, CloudStatus));
-        types.clear();
-        m_csv.AppendIntArrData(row, SpecificBuildType, '|', types);
-        d.SpecificBuildType = m_ints.Add(types);
-        d.ItemPath = m_csv.GetData(row, ItemPath);
+        d.GridType = m_csv.IntCell(cells, GridType);
+        d.GroundStatus = static_cast<eGroundStatus>(m_csv.IntCell(cells, GridStatus));
+        d.CloudStatus = static_cast<CsvHelper::eCloudStatus>(m_csv.IntCell(cells, CloudStatus));
+        d.SpecificBuildType = m_csv.IntListCell(cells, SpecificBuildType, '|', m_ints);
+        // A copy the table owns, so that the record does not depend on the rows' text.
+        const std::string_view path = CsvEx::TextCell(cells, ItemPath);
+        const CsvList<char> copy = m_text.Add(path.data(), path.size());
+        d.ItemPath = {copy.data(), copy.size()};
     });
     // A map has one row per cell: indexing them in one pass after reading is much faster
     // than row by row. Each row makes one record, so a record's position is its row.

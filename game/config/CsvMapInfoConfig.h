@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "game/config/CellStatus.h"
 #include "game/config/CsvExWrapper.h"
@@ -19,7 +19,7 @@ struct CsvMapData {
     eGroundStatus GroundStatus = eGroundStatus::Normal;
     eCloudStatus CloudStatus = eCloudStatus::FullMask;
     CsvList<int> SpecificBuildType;  // building types allowed; empty allows all
-    std::string ItemPath;
+    std::string_view ItemPath;       // text the table owns
 };
 
 /// The map: one row per cell, keyed by the cell's coordinates.
@@ -52,7 +52,8 @@ public:
     CsvRecordMap<int64_t, CsvMapData> m_dicData;
 
 private:
-    CsvListStore<int> m_ints;  // behind the records' SpecificBuildType
+    CsvListStore<int> m_ints;   // behind the records' SpecificBuildType
+    CsvListStore<char> m_text;  // behind their ItemPath
 };
 
 }  // namespace CsvHelper

@@ -38,6 +38,13 @@ struct FieldIO<CsvHelper::CsvList<T>> {
     }
 };
 
+/// Texts the large tables keep in their own storage: written like a string.
+template <>
+struct FieldIO<std::string_view> {
+    static std::string Type() { return "text"; }
+    static void Write(FieldWriter& w, std::string_view v) { w.String(v); }
+};
+
 }  // namespace engine
 
 namespace CsvHelper {

@@ -368,3 +368,94 @@ TEST(CsvEx, TextIsDecodedToValidUtf8) {
         }
     }
 }
+
+// The data rows of random texts, against the rules written out plainly: line breaks LF,
+// CR LF or CR; rows end at an empty line; a line without a double quote splits at every
+// ","; a quoted cell keeps its commas, the character before its opening quote is taken for
+// a separator and the one after its closing quote is skipped; an unpaired quote takes the
+// rest of the line; rows whose first cell is blanks only are left out. The reader scans 16
+// bytes at a time, so the texts cross those blocks' edges everywhere.
+TEST(CsvEx, DataRowsMatchTheRulesOnRandomTexts) {
+    auto splitAll = [](std::string_view part, std::vector<std::string>& cells) {
+        for (size_t start = 0;;) {
+            const size_t comma = part.find(',', start);
+            cells.emplace_back(part.substr(start, comma - start));
+            if (comma == std::string_view::npos) return;
+            start = comma + 1;
+        }
+    };
+    auto splitLine = [&](std::string_view line) {
+        std::vector<std::string> cells;
+        if (line.find('"') == std::string_view::npos) {
+            splitAll(line, cells);
+            return cells;
+        }
+        size_t pos = 0;
+        while (true) {
+            const size_t open = line.find('"', pos);
+            if (open == std::string_view::npos) {
+                splitAll(line.substr(pos), cells);
+                return cells;
+            }
+            if (open > pos) splitAll(line.substr(pos, open - 1 - pos), cells);
+            const size_t close = line.find('"', open + 1);
+            if (close == std::string_view::npos) {
+                cells.emplace_back(line.substr(open + 1));
+                return cells;
+            }
+            cells.emplace_back(line.substr(open + 1, close - open - 1));
+            pos = close + 2;
+            if (pos >= line.size()) return cells;
+        }
+    };
+    struct DataRow {
+        int line;
+        std::vector<std::string> cells;
+        bool operator==(const DataRow&) const = default;
+    };
+    auto expected = [&](std::string_view data) {
+        std::vector<DataRow> rows;
+        int lineNumber = 4;
+        size_t pos = 0;
+        while (pos < data.size()) {
+            size_t end = pos;
+            while (end < data.size() && data[end] != '\n' && data[end] != '\r')
+                ++end;
+            if (end == pos) break;  // an empty line ends the rows
+            ++lineNumber;
+            auto cells = splitLine(data.substr(pos, end - pos));
+            if (!CsvEx::IsEmptyOrSpace(cells[0])) rows.push_back({lineNumber, std::move(cells)});
+            pos = end;
+            if (pos < data.size())
+                pos += data[pos] == '\r' && pos + 1 < data.size() && data[pos + 1] == '\n' ? 2 : 1;
+        }
+        return rows;
+    };
+
+    const std::string_view pieces[] = {"a",  "17", ",", ",",        ",",   "\n",         "\r\n",
+                                       "\r", "\"", " ", "\xC3\xA9", "x,y", "longer text"};
+    uint32_t seed = 12345;
+    auto random = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    testing_support::LogCapture log;  // unpaired quotes are logged
+    for (int round = 0; round < 3000; ++round) {
+        std::string data;
+        const uint32_t count = random(40);
+        for (uint32_t i = 0; i < count; ++i) {
+            // Mostly plain cells and commas, now and then a line break or a quote; half
+            // the texts have no quote at all.
+            const uint32_t pick = random(100);
+            const std::string_view piece =
+                pick < 70 ? pieces[random(5)] : pieces[random(std::size(pieces))];
+            if (round % 2 == 0 || piece != "\"") data += piece;
+        }
+        SCOPED_TRACE(testing::PrintToString(data));
+        const auto csv = Read(kHeader + data);
+        std::vector<DataRow> got;
+        for (int r = 0; r < csv->GetRows(); ++r)
+            got.push_back({csv->m_dt.Line(r), Row(*csv, r)});
+        ASSERT_EQ(got, expected(data));
+    }
+}

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,4 +72,60 @@ TEST(CsvRecordMap, IndexDropsLaterDuplicates) {
     EXPECT_THAT(duplicates, ElementsAre(1));
     EXPECT_EQ(*map.Find(2), "appended");
     EXPECT_EQ(*map.Find(1), "late");
+}
+
+// Keys that fill a range or a rectangle get a direct index, others a hash table; both
+// must find every key, miss every other, and keep the first record of a key. The cell
+// keys are those of the map table: x × 2^32 + y with y sign-extended.
+TEST(CsvRecordMap, DenseAndSparseKeysIndexAlike) {
+    auto cell = [](int64_t x, int64_t y) { return x * (int64_t{1} << 32) + y; };
+    std::vector<std::vector<int64_t>> cases;
+    std::vector<int64_t> grid;  // a 40 × 25 map around the origin, as the game's
+    for (int i = 0; i < 1000; ++i)
+        grid.push_back(cell(i % 40 - 20, i / 40 - 12));
+    cases.push_back(grid);
+    std::vector<int64_t> ids;  // grid event ids
+    for (int i = 0; i < 500; ++i)
+        ids.push_back(10000 + i);
+    cases.push_back(ids);
+    std::vector<int64_t> sparse;  // ids too far apart for a direct index
+    for (int i = 0; i < 500; ++i)
+        sparse.push_back(int64_t{i} * 1000003 - 250000000);
+    cases.push_back(sparse);
+    // The extremes of both halves of a key, and ids ending beside -1.
+    cases.push_back({cell(-2147483647 - 1, 5), cell(2147483647, -1), cell(0, 2147483647),
+                     cell(0, -2147483647 - 1), -1, 0, INT64_MAX, INT64_MIN});
+    cases.push_back({-3, -2, -1, 0, 1, 2});
+
+    for (const auto& keys : cases) {
+        CsvRecordMap<int64_t, int> map;
+        map.Reserve(keys.size() * 2);
+        for (size_t i = 0; i < keys.size(); ++i)
+            map.Append(keys[i]) = static_cast<int>(i);
+        for (size_t i = 0; i < keys.size(); i += 7)  // every 7th key again, later
+            map.Append(keys[i]) = -1;
+        size_t duplicates = 0;
+        map.Index([&](size_t n, int value) {
+            EXPECT_EQ(value, -1);
+            EXPECT_GE(n, keys.size());
+            ++duplicates;
+        });
+        EXPECT_EQ(duplicates, (keys.size() + 6) / 7);
+        ASSERT_EQ(map.Count(), keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            ASSERT_NE(map.Find(keys[i]), nullptr) << keys[i];
+            EXPECT_EQ(*map.Find(keys[i]), static_cast<int>(i));
+            for (uint64_t step : {uint64_t{1}, ~uint64_t{0}, uint64_t{1} << 32}) {
+                const auto near = static_cast<int64_t>(static_cast<uint64_t>(keys[i]) + step);
+                if (std::find(keys.begin(), keys.end(), near) == keys.end()) {
+                    EXPECT_EQ(map.Find(near), nullptr) << near;
+                }
+            }
+        }
+        // A record added one at a time afterwards, outside the range, is found too.
+        EXPECT_NE(map.TryAdd(cell(5000, 5000), 99), nullptr);
+        EXPECT_EQ(map.TryAdd(keys[0], 98), nullptr);
+        EXPECT_EQ(*map.Find(cell(5000, 5000)), 99);
+        EXPECT_EQ(*map.Find(keys.back()), static_cast<int>(keys.size() - 1));
+    }
 }
