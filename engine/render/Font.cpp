@@ -278,15 +278,18 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
     float lineHeight = 0;  // tallest size on the current line
     float widest = 0;
     std::string run;  // text in the current style since the last tag or line break
-    // Quads wait for their line's width when it is aligned, then move as one.
+    // Quads wait for their line's width, then move with it; kept from call to call, as
+    // labels are laid out every frame.
     struct Placed {
         Rect screen, uv;
         Color color;
         const std::shared_ptr<Texture>* texture;
         size_t line;
     };
-    std::vector<Placed> placed;
-    std::vector<float> lineWidths;
+    static thread_local std::vector<Placed> placed;
+    static thread_local std::vector<float> lineWidths;
+    placed.clear();
+    lineWidths.clear();
     const auto newLine = [&] {
         widest = std::max(widest, penX);
         lineWidths.push_back(penX);
