@@ -281,7 +281,7 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
     // Quads wait for their line's width, then move with it; kept from call to call, as
     // labels are laid out every frame.
     struct Placed {
-        Rect screen, uv;
+        Rect screen, pixels;
         Color color;
         const std::shared_ptr<Texture>* texture;
         size_t line;
@@ -318,18 +318,16 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
             lineHeight = std::max(lineHeight, static_cast<float>(atlas->lineHeight()));
             const Glyph* g = list ? atlas->GetGlyph(sg.glyph) : nullptr;
             if (g && g->width > 0) {
-                const Texture& t = *atlas->texture();
-                const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
                 // Whole pixels keep the glyphs sharp under linear filtering.
                 const float x = std::round(penX + sg.offsetX) + static_cast<float>(g->left);
                 const float top = std::round(sg.offsetY) - lineTop - static_cast<float>(g->fromTop);
                 const Rect screen{topLeft.x + x, topLeft.y + top - static_cast<float>(g->height),
                                   static_cast<float>(g->width), static_cast<float>(g->height)};
-                const Rect uv{static_cast<float>(g->x) / tw, static_cast<float>(g->y) / th,
-                              static_cast<float>(g->width) / tw,
-                              static_cast<float>(g->height) / th};
+                // In atlas pixels until the end: a later glyph of this text may grow the atlas.
+                const Rect pixels{static_cast<float>(g->x), static_cast<float>(g->y),
+                                  static_cast<float>(g->width), static_cast<float>(g->height)};
                 placed.push_back(
-                    {screen, uv, spans.back().color, &atlas->texture(), lineWidths.size()});
+                    {screen, pixels, spans.back().color, &atlas->texture(), lineWidths.size()});
             }
             penX += sg.advance;
         }
@@ -386,7 +384,10 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
         Rect screen = q.screen;
         screen.x += std::round(std::max(0.0f, room) * style.align.x);
         screen.y -= down;
-        list->AddQuad(screen, q.uv, q.color, *q.texture);
+        const Texture& t = **q.texture;
+        const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
+        const Rect uv{q.pixels.x / tw, q.pixels.y / th, q.pixels.width / tw, q.pixels.height / th};
+        list->AddQuad(screen, uv, q.color, *q.texture);
     }
     return {widest, height};
 }

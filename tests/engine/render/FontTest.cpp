@@ -51,6 +51,40 @@ TEST(Font, GlyphsAreCachedInOneGrowingAtlas) {
     EXPECT_EQ(font->Atlas(20), atlas);
 }
 
+// A text whose later glyphs grow the atlas: every glyph, early ones too, maps its texture
+// pixels one to one onto the screen.
+TEST(Font, GlyphsPlacedBeforeTheAtlasGrowsKeepTheirPixels) {
+    auto font = SystemFont();
+    ASSERT_TRUE(font);
+    std::string text;
+    for (char32_t c = 0x5000; c < 0x5000 + 400; ++c) {  // three UTF-8 bytes each
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    TextDraw::Style style;
+    style.size = 23;  // an atlas of its own, still at its first height
+    const int heightBefore = font->Atlas(23)->texture()->height;
+    DrawList2D list;
+    TextDraw::Draw(&list, *font, text, {0, 100}, style);
+    const Texture& atlas = *font->Atlas(23)->texture();
+    ASSERT_GT(atlas.height, heightBefore);
+    ASSERT_EQ(list.batchCount(), 1);
+    const auto& v = list.batch(0).mesh.vertices;
+    ASSERT_GE(v.size(), 4u * 300);
+    for (size_t q = 0; q + 3 < v.size(); q += 4) {
+        float minY = v[q].position.y, maxY = minY, minV = v[q].uv.y, maxV = minV;
+        for (size_t k = q; k < q + 4; ++k) {
+            minY = std::min(minY, v[k].position.y);
+            maxY = std::max(maxY, v[k].position.y);
+            minV = std::min(minV, v[k].uv.y);
+            maxV = std::max(maxV, v[k].uv.y);
+        }
+        ASSERT_NEAR((maxV - minV) * static_cast<float>(atlas.height), maxY - minY, 0.01f)
+            << "glyph " << q / 4;
+    }
+}
+
 TEST(Font, RichTextColoursSizesAndWrapping) {
     auto font = SystemFont();
     ASSERT_TRUE(font);
