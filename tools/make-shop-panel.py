@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the default package's shop panel (UIPrefab/Panel/Panel_Shop.json) from the building
-tables: a card per building type with its icon, name and level-1 build cost. A card's tap
-closes the shop and starts the placement preview of that building (a building event of the
-package's own, 8001x); the close button closes the shop. Run it again after changing the
-tables and commit its output.
+tables: a card per building type with its icon, name and level-1 build cost (and what must be
+owned, where that is more). A card's tap closes the shop and starts the placement preview of
+that building (a building event of the package's own, 8001x); a card the player cannot
+afford is greyed and its tap opens the "not enough" tip instead. The close button closes the
+shop. Run it again after changing the tables and commit its output.
 
     tools/make-shop-panel.py"""
 import csv
@@ -13,8 +14,10 @@ import os
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content')
 BUILD = os.path.join(CONTENT, 'CsvConfig', 'BuildConfig')
 CLICK, CLOSE = 120002, 90011
+NO_RES = 30003  # the tip panel a card the player cannot afford opens
 PREVIEW = {101: 80011, 109: 80012, 110: 80013}  # building type -> its preview event
 INK = [0.30, 0.20, 0.12, 1]
+CARD_TEXT = 138  # a card's labels span it, less a margin
 
 
 def rows(name):
@@ -48,17 +51,17 @@ def image(sprite=None, colour=(1, 1, 1, 1), raycast=True):
 
 
 def width(value, size):
-    # Labels are drawn from their left edge: a label as wide as its text sits centred.
+    # About how wide a text is drawn: only to centre a coin and its price as a pair.
     return int(sum(size if ord(ch) > 0x2e80 else size * 0.56 for ch in value)) + 4
 
 
-def label(name, value, size, pos, colour=(1, 1, 1, 1)):
-    return node(name, (width(value, size), size + 8), pos, [text(value, size, colour)])
+def label(name, value, size, pos, colour=(1, 1, 1, 1), box=CARD_TEXT, alignment='MiddleCenter'):
+    return node(name, (box, size + 8), pos, [text(value, size, colour, alignment)])
 
 
-def text(value, size, colour=(1, 1, 1, 1)):
+def text(value, size, colour=(1, 1, 1, 1), alignment='MiddleCenter'):
     return {'kind': 'Text', 'fields': {'text': value, 'fontSize': size, 'color': list(colour),
-                                       'raycastTarget': False}}
+                                       'alignment': alignment, 'raycastTarget': False}}
 
 
 def button(events):
@@ -77,24 +80,30 @@ def main():
     for i, r in enumerate(base):
         build_id, name, icon = int(r[0]), r[1], r[9]
         lines = []
-        for k, (res, _need, use) in enumerate(cost.get(build_id, [])):
-            y = -62 - 30 * k
+        for k, (res, need, use) in enumerate(cost.get(build_id, [])):
+            y = -60 - 28 * k
+            # The price spent, and what must be owned when that is more: the card greys
+            # below it.
+            price = str(use) if need <= use else '%d 需%d' % (use, need)
             if res == 1:
-                w = width(str(use), 22)
+                w = width(price, 22)
                 lines.append(node('Coin', (26, 26), (-(w + 30) / 2 + 13, y),
                                   [image('UI/Icon/Icon_Coin', raycast=False)]))
-                lines.append(label('Price', str(use), 22, ((30 - w) / 2 + w / 2, y), INK))
+                lines.append(label('Price', price, 22, ((30 - w) / 2 + w / 2, y), INK, w,
+                                   'MiddleLeft'))
             else:
-                lines.append(label('Price%d' % k, '%s %d' % (names.get(res, '?'), use), 20, (0, y),
-                                   INK))
+                lines.append(label('Price%d' % k, '%s %s' % (names.get(res, '?'), price), 20,
+                                   (0, y), INK))
         cards.append(node(
             'Item_%d' % build_id, (150, 210), ((i - (len(base) - 1) / 2) * gap, -20),
-            [image('UI/Panel/Shop_Card')] + button([CLICK, CLOSE, PREVIEW[build_id]]),
+            [image('UI/Panel/Shop_Card')] + button([CLICK, CLOSE, PREVIEW[build_id]]) +
+            [{'kind': 'UIBuildCost', 'fields': {'BuildId': build_id, 'Level': 1,
+                                                'RefuseEvents': [CLICK, NO_RES]}}],
             [node('Icon', (112, 112), (0, 38), [image(icon, raycast=False)]),
              label('Name', name, 24, (0, -28), INK)] + lines))
     window = node('Window', (560, 380), (0, -10), [image('UI/Panel/Shop_Bg')], [
         node('Title', (260, 60), (0, 182), [image('UI/Panel/Shop_Title', raycast=False)],
-             [label('Label', '商店', 30, (0, 3))]),
+             [label('Label', '商店', 30, (0, 3), box=240)]),
         node('Close', (56, 56), (262, 172), [image('UI/Panel/Btn_Close')] + button([CLICK, CLOSE])),
     ] + cards)
     # The dim cover takes the touches meant for the map while the shop is open; a tap on it

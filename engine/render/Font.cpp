@@ -278,8 +278,21 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
     float lineHeight = 0;  // tallest size on the current line
     float widest = 0;
     std::string run;  // text in the current style since the last tag or line break
+    // Quads wait for their line's width, then move with it; kept from call to call, as
+    // labels are laid out every frame.
+    struct Placed {
+        Rect screen, pixels;
+        Color color;
+        const std::shared_ptr<Texture>* texture;
+        size_t line;
+    };
+    static thread_local std::vector<Placed> placed;
+    static thread_local std::vector<float> lineWidths;
+    placed.clear();
+    lineWidths.clear();
     const auto newLine = [&] {
         widest = std::max(widest, penX);
+        lineWidths.push_back(penX);
         GlyphAtlas* a = font.Atlas(spans.back().size);
         lineTop += lineHeight > 0 ? lineHeight : static_cast<float>(a ? a->lineHeight() : 0);
         lineHeight = 0;
@@ -305,17 +318,16 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
             lineHeight = std::max(lineHeight, static_cast<float>(atlas->lineHeight()));
             const Glyph* g = list ? atlas->GetGlyph(sg.glyph) : nullptr;
             if (g && g->width > 0) {
-                const Texture& t = *atlas->texture();
-                const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
                 // Whole pixels keep the glyphs sharp under linear filtering.
                 const float x = std::round(penX + sg.offsetX) + static_cast<float>(g->left);
                 const float top = std::round(sg.offsetY) - lineTop - static_cast<float>(g->fromTop);
                 const Rect screen{topLeft.x + x, topLeft.y + top - static_cast<float>(g->height),
                                   static_cast<float>(g->width), static_cast<float>(g->height)};
-                const Rect uv{static_cast<float>(g->x) / tw, static_cast<float>(g->y) / th,
-                              static_cast<float>(g->width) / tw,
-                              static_cast<float>(g->height) / th};
-                list->AddQuad(screen, uv, spans.back().color, atlas->texture());
+                // In atlas pixels until the end: a later glyph of this text may grow the atlas.
+                const Rect pixels{static_cast<float>(g->x), static_cast<float>(g->y),
+                                  static_cast<float>(g->width), static_cast<float>(g->height)};
+                placed.push_back(
+                    {screen, pixels, spans.back().color, &atlas->texture(), lineWidths.size()});
             }
             penX += sg.advance;
         }
@@ -359,9 +371,24 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
     }
     flush();
     widest = std::max(widest, penX);
+    lineWidths.push_back(penX);
     GlyphAtlas* last = font.Atlas(spans.back().size);
     const float height =
         lineTop + (lineHeight > 0 ? lineHeight : static_cast<float>(last ? last->lineHeight() : 0));
+    // Whole pixels again, so aligned text stays as sharp as text at the left.
+    const float down = style.boxHeight > 0
+                           ? std::round(std::max(0.0f, style.boxHeight - height) * style.align.y)
+                           : 0;
+    for (const Placed& q : placed) {
+        const float room = style.maxWidth > 0 ? style.maxWidth - lineWidths[q.line] : 0;
+        Rect screen = q.screen;
+        screen.x += std::round(std::max(0.0f, room) * style.align.x);
+        screen.y -= down;
+        const Texture& t = **q.texture;
+        const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
+        const Rect uv{q.pixels.x / tw, q.pixels.y / th, q.pixels.width / tw, q.pixels.height / th};
+        list->AddQuad(screen, uv, q.color, *q.texture);
+    }
     return {widest, height};
 }
 

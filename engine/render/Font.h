@@ -115,8 +115,13 @@ public:
         Color color = Color::White();
         float maxWidth = 0;  // wrap at this width in pixels; 0 never wraps
         bool rich = true;    // read <color> and <size> tags
+        /// Where the text sits in its box, as shares of the room left over: x 0 left,
+        /// 0.5 centred, 1 right (each line on its own, inside `maxWidth`); y 0 top, 1
+        /// bottom (the whole block, inside `boxHeight`). Without a box there is no room.
+        Vec2 align{0, 0};
+        float boxHeight = 0;
     };
-    /// Lays the text out with its first line's top at `topLeft` (screen pixels, y up) and
+    /// Lays the text out in the box whose top left is `topLeft` (screen pixels, y up) and
     /// adds its quads; returns the size it took. With no list, only measures.
     static Vec2 Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 topLeft,
                      const Style& style);

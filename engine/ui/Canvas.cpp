@@ -133,6 +133,23 @@ void Canvas::OnDisable() {
     std::erase_if(Canvases(), [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
 }
 
+/// "UpperLeft" .. "LowerRight".
+template <>
+struct FieldIO<TextAnchor> {
+    static std::string Type() {
+        return "\"UpperLeft\", \"UpperCenter\", \"UpperRight\", \"MiddleLeft\", "
+               "\"MiddleCenter\", \"MiddleRight\", \"LowerLeft\", \"LowerCenter\" or "
+               "\"LowerRight\"";
+    }
+    static bool Read(const json::Node& n, TextAnchor& out, LoadContext&) {
+        std::string s;
+        return ReadValue(n, s) && Text::ParseAnchor(s, out);
+    }
+    static void Write(FieldWriter& w, const TextAnchor& v) {
+        w.String(std::string(Text::AnchorName(v)));
+    }
+};
+
 namespace {
 
 template <class T>
@@ -140,6 +157,7 @@ void TextFields(TypeBuilder<T, Component>& b) {
     b.Field("text", static_cast<std::string T::*>(&Text::text))
         .Field("fontSize", static_cast<int T::*>(&Text::fontSize))
         .Field("richText", static_cast<bool T::*>(&Text::richText))
+        .Field("alignment", static_cast<TextAnchor T::*>(&Text::alignment))
         .Field("color", static_cast<Color T::*>(&Graphic::color))
         .Field("raycastTarget", static_cast<bool T::*>(&Graphic::raycastTarget));
 }

@@ -32,6 +32,8 @@ void DrawCanvases(DrawList2D& list) {
             style.color = text->color;
             style.maxWidth = item.screen.width;
             style.rich = text->richText;
+            style.align = text->AlignmentShares();
+            style.boxHeight = item.screen.height;
             TextDraw::Draw(&list, *font, text->text, {item.screen.x, item.screen.yMax()}, style);
         } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
             list.AddQuad(item.screen, raw->uvRect, raw->color, raw->texture);

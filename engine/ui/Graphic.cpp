@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
@@ -20,6 +21,32 @@ Rect Image::SliceBorder() const {
     if (!sliced) return {};
     if (border.size() == 4) return {border[0], border[1], border[2], border[3]};
     return sprite ? sprite->border : Rect{};
+}
+
+namespace {
+
+constexpr std::string_view kAnchorNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                             "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                             "LowerLeft",  "LowerCenter",  "LowerRight"};
+
+}  // namespace
+
+Vec2 Text::AlignmentShares() const {
+    const int k = static_cast<int>(alignment);
+    return {static_cast<float>(k % 3) * 0.5f, static_cast<float>(k / 3) * 0.5f};
+}
+
+bool Text::ParseAnchor(std::string_view name, TextAnchor& out) {
+    for (size_t k = 0; k < std::size(kAnchorNames); ++k) {
+        if (kAnchorNames[k] != name) continue;
+        out = static_cast<TextAnchor>(k);
+        return true;
+    }
+    return false;
+}
+
+std::string_view Text::AnchorName(TextAnchor anchor) {
+    return kAnchorNames[static_cast<size_t>(anchor)];
 }
 
 std::string Text::PlainText() const {

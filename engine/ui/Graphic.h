@@ -45,13 +45,34 @@ public:
     Rect uvRect{0, 0, 1, 1};
 };
 
-/// A text label. With `richText`, "<color=#rrggbb>" and "<size=n>" tags (and their
-/// closing tags) style the text instead of showing.
+/// Where a label's text sits in its rectangle: the row (upper, middle, lower) and where
+/// each line sits in it (left, centre, right).
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+/// A text label, wrapped at its rectangle's width. With `richText`, "<color=#rrggbb>" and
+/// "<size=n>" tags (and their closing tags) style the text instead of showing.
 class Text : public Graphic {
 public:
     std::string text;
     int fontSize = 28;
     bool richText = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+
+    /// `alignment` as shares of the room left over: x 0 left .. 1 right, y 0 top .. 1 bottom.
+    Vec2 AlignmentShares() const;
+    /// The anchor's name in content ("MiddleCenter"); false for an unknown name.
+    static bool ParseAnchor(std::string_view name, TextAnchor& out);
+    static std::string_view AnchorName(TextAnchor anchor);
 
     /// The text as shown, tags removed when rich.
     std::string PlainText() const;

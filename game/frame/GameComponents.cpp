@@ -16,6 +16,7 @@
 #include "game/services/global/LogManager.h"
 #include "game/ui/GuideTalk.h"
 #include "game/ui/UIBtnEvent.h"
+#include "game/ui/UIBuildCost.h"
 #include "game/ui/UIComponent.h"
 #include "game/ui/UIFollow.h"
 #include "game/ui/UIPanelLoading.h"
@@ -72,6 +73,11 @@ void RegisterGameComponents() {
         .Field("text", &UIPanelLoading::text);
     ComponentRegistry::Register<UIBtnEvent>("UIBtnEvent")
         .Field("clickEvents", &UIBtnEvent::clickEvents, "gridEvents");
+    ComponentRegistry::Register<UIBuildCost>("UIBuildCost")
+        .Field("BuildId", &UIBuildCost::BuildId)
+        .Field("Level", &UIBuildCost::Level)
+        .Field("PoorTint", &UIBuildCost::PoorTint)
+        .Field("RefuseEvents", &UIBuildCost::RefuseEvents, "gridEvents");
     ComponentRegistry::Register<UIComponent>("UIComponent")
         .Field("BtnRoot", &UIComponent::BtnRoot)
         .Field("allBtns", &UIComponent::allBtns)

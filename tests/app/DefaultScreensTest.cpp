@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 const fs::path kReferences = fs::path(GREENHEX_SOURCE_DIR) / "tests/fixtures/default_screens";
 constexpr const char* kTextBox = "UIRoot/PanelRoot/GuideTalk(Clone)/Controller/TextBox";
 
-// One run takes all five pictures: starting the level is most of the cost.
+// One run takes all six pictures: starting the level is most of the cost.
 TEST(DefaultScreens, FirstLevelDragPanelAndDialogueMatchTheReferences) {
     testing_support::TempDir dir;
     const auto shot = [&](const char* name) { return (dir / name).string() + ".png"; };
@@ -51,7 +51,14 @@ TEST(DefaultScreens, FirstLevelDragPanelAndDialogueMatchTheReferences) {
         "event 3 -4 30001\nwait 0.5\n"  // on a cell in view
         "dump ui\n"
         "screenshot " +
-        shot("panel") + "\n";
+        shot("panel") +
+        "\n"
+        // The shop over the map: its cards' names and prices centred, all affordable.
+        "click UIRoot/PanelRoot/Panel_BuildFarm(Clone)/BtnRoot/Refuse\nframes 2\n"
+        "click UIRoot/PanelRoot/PanelMain(Clone)/Shop\nframes 2\n"
+        "dump ui\n"
+        "screenshot " +
+        shot("shop") + "\n";
     const fs::path file = dir / "script.txt";
     std::ofstream(file) << script;
     std::ostringstream out, err;
@@ -71,8 +78,9 @@ TEST(DefaultScreens, FirstLevelDragPanelAndDialogueMatchTheReferences) {
     EXPECT_NE(o.find("{\"pos\":[3,-4],\"status\":\"green\"}"), std::string::npos);
     EXPECT_NE(o.find("{\"pos\":[4,-5],\"status\":\"red\"}"), std::string::npos);
     EXPECT_NE(o.find("\"Panel_BuildFarm(Clone)\"]"), std::string::npos);
+    EXPECT_NE(o.find("\"PanelMain(Clone)\",\"Panel_Shop(Clone)\"]"), std::string::npos);
 
-    for (const char* name : {"talk", "player", "start", "drag", "panel"}) {
+    for (const char* name : {"talk", "player", "start", "drag", "panel", "shop"}) {
         SCOPED_TRACE(name);
         const fs::path reference = kReferences / (std::string(name) + ".png");
         if (std::getenv("GREENHEX_UPDATE_REFERENCES")) {

@@ -1,6 +1,6 @@
 // The default package's shop: the main panel's button opens it, a card closes it and starts
 // the placement preview of its building, the close button or a tap beside the window only
-// closes it.
+// closes it; a card the player cannot afford is grey and opens the not-enough tip instead.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,14 +18,14 @@ namespace fs = std::filesystem;
 constexpr const char* kTextBox = "UIRoot/PanelRoot/GuideTalk(Clone)/Controller/TextBox";
 constexpr const char* kShop = "UIRoot/PanelRoot/Panel_Shop(Clone)/Window/";
 
-std::string RunDefault(const std::string& script) {
+std::string RunDefault(const std::string& script,
+                       const fs::path& package = fs::path(GREENHEX_SOURCE_DIR) / "content") {
     testing_support::TempDir dir;
     const fs::path file = dir / "script.txt";
     std::ofstream(file) << script;
     std::ostringstream out, err;
-    const int status = app::Main({"run", "--script", file.string(), "--package",
-                                  (fs::path(GREENHEX_SOURCE_DIR) / "content").string()},
-                                 out, err);
+    const int status =
+        app::Main({"run", "--script", file.string(), "--package", package.string()}, out, err);
     EXPECT_EQ(status, 0) << err.str();
     return out.str();
 }
@@ -60,6 +60,39 @@ TEST(DefaultShop, ACardStartsItsBuildingsPreviewAndCloseOnlyCloses) {
         EXPECT_EQ(after.rfind(c.preview, 0), 0u) << after;
         EXPECT_EQ(after.find("Panel_Shop"), std::string::npos) << "the shop stays open: " << after;
     }
+}
+
+// With 60 gold the warehouse (80, 100 to own) is out of reach: its tap leaves the shop open
+// and shows the tip, whose button only closes it; the farm (50) still starts its preview.
+TEST(DefaultShop, ACardThePlayerCannotAffordOpensTheTipInstead) {
+    testing_support::TempDir dir;
+    const fs::path package = dir / "content";
+    fs::copy(fs::path(GREENHEX_SOURCE_DIR) / "content", package, fs::copy_options::recursive);
+    const fs::path res = package / "CsvConfig/BuildConfig/游戏资源表_GameResCfg.csv";
+    std::stringstream table;
+    table << std::ifstream(res).rdbuf();
+    std::string rows = table.str();
+    const size_t gold = rows.find("1,金币,300");
+    ASSERT_NE(gold, std::string::npos);
+    rows.replace(gold, std::string("1,金币,300").size(), "1,金币,60");
+    std::ofstream(res) << rows;
+
+    const std::string tip = "UIRoot/PanelRoot/Panel_NoResTip(Clone)/BtnRoot/Confirm";
+    const std::string out = RunDefault(
+        OpenShop() + "click " + kShop + "Item_110\nframes 1\ndump preview panels ui\n" + "click " +
+            tip + "\nframes 1\ndump ui\nclick " + kShop + "Item_101\nframes 1\n" + "dump preview\n",
+        package);
+    EXPECT_NE(out.find("\"preview\":null,\"panels\":[\"UIPrefab/PanelMain\",\"UIPrefab/Panel/"
+                       "Panel_Shop\"],\"ui\":[\"Btn_fix_common(Clone)\",\"PanelMain(Clone)\","
+                       "\"Panel_Shop(Clone)\","
+                       "\"Panel_NoResTip(Clone)\"]"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(
+        out.find("\"ui\":[\"Btn_fix_common(Clone)\",\"PanelMain(Clone)\",\"Panel_Shop(Clone)\"]}"),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"preview\":{\"type\":101,\"level\":1,"), std::string::npos) << out;
 }
 
 }  // namespace

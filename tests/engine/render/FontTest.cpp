@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
@@ -49,6 +51,40 @@ TEST(Font, GlyphsAreCachedInOneGrowingAtlas) {
     EXPECT_EQ(font->Atlas(20), atlas);
 }
 
+// A text whose later glyphs grow the atlas: every glyph, early ones too, maps its texture
+// pixels one to one onto the screen.
+TEST(Font, GlyphsPlacedBeforeTheAtlasGrowsKeepTheirPixels) {
+    auto font = SystemFont();
+    ASSERT_TRUE(font);
+    std::string text;
+    for (char32_t c = 0x5000; c < 0x5000 + 400; ++c) {  // three UTF-8 bytes each
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    TextDraw::Style style;
+    style.size = 23;  // an atlas of its own, still at its first height
+    const int heightBefore = font->Atlas(23)->texture()->height;
+    DrawList2D list;
+    TextDraw::Draw(&list, *font, text, {0, 100}, style);
+    const Texture& atlas = *font->Atlas(23)->texture();
+    ASSERT_GT(atlas.height, heightBefore);
+    ASSERT_EQ(list.batchCount(), 1);
+    const auto& v = list.batch(0).mesh.vertices;
+    ASSERT_GE(v.size(), 4u * 300);
+    for (size_t q = 0; q + 3 < v.size(); q += 4) {
+        float minY = v[q].position.y, maxY = minY, minV = v[q].uv.y, maxV = minV;
+        for (size_t k = q; k < q + 4; ++k) {
+            minY = std::min(minY, v[k].position.y);
+            maxY = std::max(maxY, v[k].position.y);
+            minV = std::min(minV, v[k].uv.y);
+            maxV = std::max(maxV, v[k].uv.y);
+        }
+        ASSERT_NEAR((maxV - minV) * static_cast<float>(atlas.height), maxY - minY, 0.01f)
+            << "glyph " << q / 4;
+    }
+}
+
 TEST(Font, RichTextColoursSizesAndWrapping) {
     auto font = SystemFont();
     ASSERT_TRUE(font);
@@ -75,6 +111,51 @@ TEST(Font, RichTextColoursSizesAndWrapping) {
     const Vec2 wrapped = TextDraw::Draw(nullptr, *font, "云雾云雾", {0, 100}, style);
     EXPECT_LE(wrapped.x, style.maxWidth);
     EXPECT_GE(wrapped.y, plain.y * 2);
+}
+
+// Each wrapped line moves by its own share of the room left in the box, the block by the
+// height left over; rich text keeps its colours and whole pixels stay whole.
+TEST(Font, AlignedTextMovesEachLineInsideItsBox) {
+    auto font = SystemFont();
+    ASSERT_TRUE(font);
+    TextDraw::Style style;
+    style.size = 20;
+    const float lineOne = TextDraw::Draw(nullptr, *font, "云雾", {0, 0}, style).x;
+    const float lineTwo = TextDraw::Draw(nullptr, *font, "云", {0, 0}, style).x;
+    const std::string text = "<color=#ff0000>云</color>雾云";  // wraps after two characters
+    style.maxWidth = lineOne + lineTwo / 2;
+    style.boxHeight = 200;
+    DrawList2D upperLeft;
+    const Vec2 size = TextDraw::Draw(&upperLeft, *font, text, {10, 300}, style);
+    ASSERT_EQ(upperLeft.quadCount(), 3);
+    const struct {
+        Vec2 align;
+        float dxOne, dxTwo, dy;
+    } cases[] = {
+        {{0.5f, 0.5f},
+         (style.maxWidth - lineOne) / 2,
+         (style.maxWidth - lineTwo) / 2,
+         (200 - size.y) / 2},
+        {{1, 1}, style.maxWidth - lineOne, style.maxWidth - lineTwo, 200 - size.y},
+        {{1, 0}, style.maxWidth - lineOne, style.maxWidth - lineTwo, 0},
+    };
+    for (const auto& c : cases) {
+        style.align = c.align;
+        DrawList2D list;
+        TextDraw::Draw(&list, *font, text, {10, 300}, style);
+        ASSERT_EQ(list.batchCount(), 1);
+        const auto& from = upperLeft.batch(0).mesh.vertices;
+        const auto& to = list.batch(0).mesh.vertices;
+        ASSERT_EQ(to.size(), from.size());
+        for (size_t v = 0; v < to.size(); ++v) {
+            const float dx = v < 8 ? c.dxOne : c.dxTwo;  // four corners a glyph
+            EXPECT_NEAR(to[v].position.x - from[v].position.x, dx, 0.5f) << v;
+            EXPECT_NEAR(from[v].position.y - to[v].position.y, c.dy, 0.5f) << v;
+            EXPECT_EQ(to[v].position.x, std::round(to[v].position.x));
+            EXPECT_EQ(to[v].color, from[v].color);
+        }
+        EXPECT_EQ(to[0].color, (Color{1, 0, 0, 1}));
+    }
 }
 
 // The font read aside before the first frame is the one fontconfig names, and a later

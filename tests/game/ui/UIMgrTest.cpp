@@ -22,6 +22,8 @@
 #include "game/frame/GameMsgMgr.h"
 #include "game/frame/ProcessState.h"
 #include "game/presentation/UIClickListener.h"
+#include "game/ui/UIBtnEvent.h"
+#include "game/ui/UIBuildCost.h"
 #include "game/ui/UIComponent.h"
 #include "game/ui/UIPanelLoading.h"
 #include "support/HexWorld.h"
@@ -50,6 +52,11 @@ protected:
               "Index,Level,RelyBuildings,BuildCostRes,RemoveGainRes,ResPath,Scale\n"
               "a,b,c,d,e,f,g\nint,int,string,string,string,string,int\n",
               "101,1,,1:50:30|2:5:5,,,10000\n");
+        Table("BuildConfig/建筑基础属性表_BuildBaseCfg",
+              "Index,Name,UpLevelType,MaxLevel,CanBattle,CanDestory,ProductRes,MaxNumByLevel,"
+              "GridCount,ResIcon,DamagedEvents\na,b,c,d,e,f,g,h,i,j,k\n"
+              "int,string,int,int,bool,bool,bool,string,int,string,string\n",
+              "101,农田,0,3,0,1,1,1:3,1,,\n");
         Table("MapConfig/界面事件表_PanelEventCfg",
               "Index,ResPath,EventType\na,b,c\nint,string,int\n",
               "90001,UI/Main,0\n90002,UI/Main,1\n90003,UI/Main,2\n90004,UI/Missing,0\n");
@@ -148,6 +155,42 @@ TEST_F(UITest, CounterFollowsItsOwnType) {
     EXPECT_EQ(label->text, "木材:5");
     ResourceMgr::GetInstance().AddRes(2, 115);
     EXPECT_EQ(label->text, "木材:120");
+}
+
+// A card whose building the player cannot afford is tinted, and its tap runs the refuse
+// events instead of its own; the change that makes it affordable gives both back.
+TEST_F(UITest, BuildCostCardIsGreyAndRefusesUntilAffordable) {
+    auto* card = SceneObject::Create("Card", UIMgr::GetInstance().PanelRoot.Get());
+    card->AddComponent<engine::RectTransform>()->sizeDelta = {100, 100};
+    auto* image = card->AddComponent<engine::Image>();
+    image->color = {1, 0.5f, 1, 1};
+    card->AddComponent<engine::Button>();
+    card->AddComponent<game::UIBtnEvent>()->clickEvents = {90001};
+    auto* price = SceneObject::Create("Price", card)->AddComponent<engine::Text>();
+    price->raycastTarget = false;
+    card->SetActive(false);
+    auto* cost = card->AddComponent<game::UIBuildCost>();
+    cost->BuildId = 101;  // 50 gold and 5 wood; 20 gold held
+    cost->RefuseEvents = {30002};
+    card->SetActive(true);
+    engine::FrameLoop::RunFrame(1.0f / 60);
+    EXPECT_FALSE(cost->affordable());
+    EXPECT_EQ(image->color, (engine::Color{0.55f, 0.5f * 0.55f, 0.55f, 1}));
+    EXPECT_EQ(price->color, (engine::Color{0.55f, 0.55f, 0.55f, 1}));
+    Tap({500, 250});
+    EXPECT_THAT(Panels(), ElementsAre());
+    EXPECT_THAT(Ui(), ElementsAre("Card", "Ask(Clone)"));
+    engine::DestroyImmediate(UIMgr::GetInstance().PanelRoot->children().back().get());
+
+    ResourceMgr::GetInstance().AddRes(1, 29);  // 49 of 50
+    EXPECT_FALSE(cost->affordable());
+    ResourceMgr::GetInstance().AddRes(1, 1);
+    EXPECT_TRUE(cost->affordable());
+    EXPECT_EQ(image->color, (engine::Color{1, 0.5f, 1, 1}));
+    EXPECT_EQ(price->color, engine::Color::White());
+    Tap({500, 250});
+    EXPECT_THAT(Panels(), ElementsAre("UI/Main"));
+    EXPECT_THAT(Ui(), ElementsAre("Card", "Main(Clone)"));
 }
 
 TEST_F(UITest, PanelsOpenOnceAndClose) {

@@ -1,0 +1,55 @@
+#include "game/ui/UIBuildCost.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "game/buildings/BuildMgr.h"
+#include "game/events/GridEventMgr.h"
+#include "game/frame/GameMsgMgr.h"
+
+namespace game {
+
+void UIBuildCost::OnEnable() {
+    Refresh();
+}
+
+void UIBuildCost::Start() {
+    GameMsgMgr::GetInstance().AddListener(GameEvent::ResChanged,
+                                          FGEventDelegate::Of<&UIBuildCost::OnResChanged>(this));
+    m_listening = true;
+}
+
+void UIBuildCost::OnDestroy() {
+    if (!m_listening) return;
+    GameMsgMgr::GetInstance().RemoveListener(GameEvent::ResChanged,
+                                             FGEventDelegate::Of<&UIBuildCost::OnResChanged>(this));
+}
+
+void UIBuildCost::Refresh() {
+    if (!m_taken) {
+        for (engine::Graphic* g : sceneObject().GetComponentsInChildren<engine::Graphic>(true))
+            m_colors.emplace_back(g, g->color);
+        m_taken = true;
+    }
+    m_affordable = BuildMgr::GetInstance().CheckResCanBuild(BuildId, Level);
+    for (auto& [graphic, own] : m_colors) {
+        if (engine::Graphic* g = graphic.Get())
+            g->color = m_affordable ? own
+                                    : engine::Color{own.r * PoorTint.r, own.g * PoorTint.g,
+                                                    own.b * PoorTint.b, own.a * PoorTint.a};
+    }
+    if (auto* button = sceneObject().GetComponent<engine::Button>())
+        button->interactable = m_affordable;
+}
+
+void UIBuildCost::OnResChanged(const EventParam&) {
+    Refresh();
+}
+
+void UIBuildCost::OnPointerClick(engine::PointerEventData&) {
+    if (m_affordable) return;          // the Button's own click buys
+    const auto events = RefuseEvents;  // an event may remove the card
+    for (int id : events)
+        GridEventMgr::GetInstance().DoEvent({0, 0}, id);
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "game/frame/GameEvent.h"
+
+namespace game {
+
+/// A button that buys a building (a shop card): while the player owns less than the
+/// cost of `BuildId` at `Level` asks for, its graphics and its children's are tinted with
+/// `PoorTint`, its Button takes no clicks and a tap runs `RefuseEvents` (grid events at
+/// cell (0, 0), a tip panel) instead. Follows every resource change.
+class UIBuildCost : public engine::Component, public engine::IPointerClickHandler {
+public:
+    int BuildId = 0;
+    int Level = 1;
+    engine::Color PoorTint{0.55f, 0.55f, 0.55f, 1};
+    std::vector<int> RefuseEvents;
+
+    bool affordable() const { return m_affordable; }
+    void Refresh();
+    void OnResChanged(const EventParam& obj);
+    void OnPointerClick(engine::PointerEventData& e) override;
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    // Each graphic's own colour, taken at the first refresh.
+    std::vector<std::pair<engine::Ref<engine::Graphic>, engine::Color>> m_colors;
+    bool m_taken = false;
+    bool m_affordable = true;
+    bool m_listening = false;
+};
+
+}  // namespace game
