@@ -4,16 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/json/ArrayNode.h"
-#include "engine/json/BoolNode.h"
-#include "engine/json/IntNode.h"
-#include "engine/json/LongNode.h"
-#include "engine/json/NumberNode.h"
 #include "engine/json/PowersOfTen.h"
-#include "engine/json/StringNode.h"
-#include "engine/json/TableNode.h"
-#include "engine/json/UIntNode.h"
-#include "engine/json/ULongNode.h"
 #include "engine/json/Utf8.h"
 
 #include "engine/json/Scan16.h"
@@ -27,9 +18,6 @@ constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 constexpr char kHex[] = "0123456789ABCDEF";
-
-// How many children ahead the printer asks the memory for.
-constexpr size_t kAhead = 6;
 
 int DigitCount(uint64_t v) {
     int n = 1;
@@ -323,13 +311,14 @@ void Printer::WriteString(std::string_view s) {
 void Printer::WriteScalar(const Node& node) {
     char* out = Reserve(32);
     char* end = out;
-    switch (node.kind()) {
+    const Node::Raw& v = node.m_raw;
+    switch (v.kind) {
         case Node::Kind::NULL_:
             std::memcpy(out, "null", 4);
             end = out + 4;
             break;
         case Node::Kind::BOOLEAN:
-            if (static_cast<const BoolNode&>(node).b) {
+            if (v.bits) {
                 std::memcpy(out, "true", 4);
                 end = out + 4;
             } else {
@@ -338,22 +327,22 @@ void Printer::WriteScalar(const Node& node) {
             }
             break;
         case Node::Kind::INT:
-            end = WriteSigned(out, static_cast<const IntNode&>(node).i);
+            end = WriteSigned(out, node.I());
             break;
         case Node::Kind::UINT:
-            end = WriteUnsigned(out, static_cast<const UIntNode&>(node).u);
+            end = WriteUnsigned(out, node.U());
             break;
         case Node::Kind::LONG:
-            end = WriteSigned(out, static_cast<const LongNode&>(node).l);
+            end = WriteSigned(out, static_cast<int64_t>(v.bits));
             break;
         case Node::Kind::ULONG:
-            end = WriteUnsigned(out, static_cast<const ULongNode&>(node).ul);
+            end = WriteUnsigned(out, v.bits);
             break;
         case Node::Kind::DOUBLE:
-            end = WriteDouble(out, static_cast<const NumberNode&>(node).d);
+            end = WriteDouble(out, node.D());
             break;
         case Node::Kind::STRING:
-            WriteString(static_cast<const StringNode&>(node).text());
+            WriteString(std::string_view(reinterpret_cast<const char*>(v.bits), v.size));
             return;
         default:
             break;
@@ -364,9 +353,9 @@ void Printer::WriteScalar(const Node& node) {
 // Writes the opening of a container and stacks it; false when it was met before. Only a
 // container held in more than one place can be met twice, so only those are remembered.
 bool Printer::Open(const Node& node, bool remember) {
-    if (remember && !m_written.insert(&node).second) return false;
+    if (remember && !m_written.insert(node.m_raw.bits).second) return false;
     if (node.kind() == Node::Kind::ARRAY) {
-        const auto& list = static_cast<const ArrayNode&>(node).list;
+        const List& list = node.AsArray();
         if (list.empty()) {
             std::memcpy(Reserve(2), "[]", 2);
             m_size += 2;
@@ -374,13 +363,11 @@ bool Printer::Open(const Node& node, bool remember) {
         }
         *Reserve(1) = '[';
         ++m_size;
-        for (size_t i = 0; i < kAhead && i < list.size(); ++i)
-            __builtin_prefetch(list[i].get());
-        m_stack.push_back({&node, 0, Table::Iterator(nullptr, nullptr),
-                           Table::Iterator(nullptr, nullptr), nullptr, nullptr, true});
+        m_stack.push_back(
+            {&node, 0, Table::Iterator(nullptr, nullptr), Table::Iterator(nullptr, nullptr), true});
         return true;
     }
-    const Table& table = static_cast<const TableNode&>(node).table;
+    const Table& table = node.AsTable();
     if (table.Count() == 0) {
         std::memcpy(Reserve(2), "{}", 2);
         m_size += 2;
@@ -388,12 +375,7 @@ bool Printer::Open(const Node& node, bool remember) {
     }
     *Reserve(1) = '{';
     ++m_size;
-    const Table::Entry* first = table.Slots().data();
-    const Table::Entry* last = first + table.Slots().size();
-    const Table::Entry* ahead = first;
-    for (; ahead < last && ahead < first + kAhead; ++ahead)
-        if (ahead->value) __builtin_prefetch(ahead->value.get());
-    m_stack.push_back({&node, 0, table.begin(), table.end(), ahead, last, true});
+    m_stack.push_back({&node, 0, table.begin(), table.end(), true});
     return true;
 }
 
@@ -407,13 +389,13 @@ bool Printer::Write(const Node& root) {
         return true;
     }
     // A cycle back to the root may pass through a single reference: always remember it.
-    m_written.insert(&root);
+    m_written.insert(root.m_raw.bits);
     if (!Open(root, false)) return false;
     while (!m_stack.empty()) {
         Frame& f = m_stack.back();
         const Node* child;
         if (f.node->kind() == Node::Kind::ARRAY) {
-            const auto& list = static_cast<const ArrayNode*>(f.node)->list;
+            const List& list = f.node->AsArray();
             if (f.index == list.size()) {
                 m_stack.pop_back();
                 if (m_pretty) NewLine(m_stack.size());
@@ -427,9 +409,7 @@ bool Printer::Write(const Node& root) {
             }
             f.first = false;
             if (m_pretty) NewLine(m_stack.size());
-            // Nodes live apart: ask for the ones a few steps ahead while this one is written.
-            if (f.index + kAhead < list.size()) __builtin_prefetch(list[f.index + kAhead].get());
-            child = list[f.index++].get();
+            child = &list[f.index++];
         } else {
             if (f.member == f.members) {
                 m_stack.pop_back();
@@ -446,10 +426,6 @@ bool Printer::Write(const Node& root) {
             if (m_pretty) NewLine(m_stack.size());
             const Table::Entry& e = *f.member;
             ++f.member;
-            if (f.ahead < f.aheadEnd) {
-                if (f.ahead->value) __builtin_prefetch(f.ahead->value.get());
-                ++f.ahead;
-            }
             WriteString(e.key);
             if (m_pretty) {
                 std::memcpy(Reserve(2), ": ", 2);
@@ -458,10 +434,10 @@ bool Printer::Write(const Node& root) {
                 *Reserve(1) = ':';
                 ++m_size;
             }
-            child = e.value.get();
+            child = &e.value;
         }
         // `f` may dangle from here on: Open pushes onto the stack.
-        if (!child || child->kind() == Node::Kind::NONE) return false;
+        if (child->kind() == Node::Kind::NONE) return false;
         if (child->IsContainer()) {
             if (!Open(*child, child->UseCount() > 1)) return false;
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -118,5 +119,14 @@ private:
     Arena* m_arena = nullptr;  // the document's, or null on the heap
     mutable std::atomic<Extra*> m_extra{nullptr};
 };
+
+/// A table's counted body.
+struct TableBody {
+    static void* operator new(size_t n) { return NodePool::Allocate(n); }
+    static void operator delete(void* p, size_t n) noexcept { NodePool::Free(p, n); }
+    BodyHead head;
+    Table table;
+};
+static_assert(offsetof(TableBody, table) == sizeof(BodyHead));
 
 }  // namespace engine::json
