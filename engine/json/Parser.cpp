@@ -439,7 +439,9 @@ bool Parser::ParseString(const uint8_t*& p, Text& out) {
     return true;
 }
 
-bool Parser::ParseNumber(const uint8_t*& cursor, Slot& out) {
+// Slots are returned by value: they stay in registers, where a slot stored piecewise and
+// read back whole would stall on every value.
+Parser::Slot Parser::ParseNumber(const uint8_t*& cursor) {
     const uint8_t* const end = m_end;
     const uint8_t* const start = cursor;
     const uint8_t* p = cursor;  // a local, so it stays in a register
@@ -450,7 +452,7 @@ bool Parser::ParseNumber(const uint8_t*& cursor, Slot& out) {
     }
     if (p == end || !IsDigit(*p)) {
         Fail(start, "invalid number");
-        return false;
+        return Slot{};
     }
     // m collects up to 19 digits; later integer digits only count (dropped), later fraction
     // digits are ignored. Value = m x 10^(exp - fraction + dropped).
@@ -481,7 +483,7 @@ bool Parser::ParseNumber(const uint8_t*& cursor, Slot& out) {
         ++p;
         if (p == end || !IsDigit(*p)) {
             Fail(start, "invalid number: a digit must follow the point");
-            return false;
+            return Slot{};
         }
         integer = false;
         loneZero = false;
@@ -509,7 +511,7 @@ bool Parser::ParseNumber(const uint8_t*& cursor, Slot& out) {
     if (p < end && (*p == 'e' || *p == 'E')) {
         if (loneZero) {
             Fail(start, "invalid number: no exponent may follow a lone 0");
-            return false;
+            return Slot{};
         }
         ++p;
         bool negativeExponent = false;
@@ -519,7 +521,7 @@ bool Parser::ParseNumber(const uint8_t*& cursor, Slot& out) {
         }
         if (p == end || !IsDigit(*p)) {
             Fail(start, "invalid number: the exponent needs a digit");
-            return false;
+            return Slot{};
         }
         while (p < end && IsDigit(*p)) {
             if (exponent < 1000000) exponent = exponent * 10 + (*p - '0');
@@ -534,23 +536,21 @@ bool Parser::ParseNumber(const uint8_t*& cursor, Slot& out) {
         // Magnitudes stop growing at the largest signed 64-bit value.
         const uint64_t magnitude = dropped > 0 || m > kLongMax ? kLongMax : m;
         if (!negative || magnitude == 0) {
-            out = Node::Scalar(magnitude <= 4294967295u ? Kind::UINT : Kind::LONG, magnitude);
-        } else if (magnitude <= 2147483647u) {
-            out = Node::Scalar(Kind::INT, static_cast<uint32_t>(-static_cast<int32_t>(magnitude)));
-        } else {
-            out = Node::Scalar(Kind::LONG, 0 - magnitude);
+            return Node::Scalar(magnitude <= 4294967295u ? Kind::UINT : Kind::LONG, magnitude);
         }
-        return true;
+        if (magnitude <= 2147483647u)
+            return Node::Scalar(Kind::INT, static_cast<uint32_t>(-static_cast<int32_t>(magnitude)));
+        return Node::Scalar(Kind::LONG, 0 - magnitude);
     }
     const auto* digits = reinterpret_cast<const char*>(negative ? start + 1 : start);
     const double d = ScaleByPowerOfTen(m, exponent - fraction + dropped, truncated || dropped > 0,
                                        digits, reinterpret_cast<const char*>(p));
-    out = Double(negative && m != 0 ? -d : d);
-    return true;
+    return Double(negative && m != 0 ? -d : d);
 }
 
-bool Parser::Run(Slot& value) {
+bool Parser::Run(Slot& root) {
     const uint8_t* p = m_begin;
+    Slot value;  // a local, kept in registers
     Text key;
     if (!SkipSpace(p)) return false;
 
@@ -630,7 +630,8 @@ parse_value:
                 goto value_done;
             }
             if (*p == '-' || IsDigit(*p)) {
-                if (!ParseNumber(p, value)) return false;
+                value = ParseNumber(p);
+                if (!value.set) return false;
                 goto value_done;
             }
             return Fail(p, "unexpected character");
@@ -655,6 +656,7 @@ value_done:
     if (!SkipSpace(p)) return false;
     if (m_stack.empty()) {
         if (p != m_end) return Fail(p, "text after the value");
+        root = value;
         return true;
     }
     {

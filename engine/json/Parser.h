@@ -79,10 +79,12 @@ private:
     };
 
     bool Run(Slot& root);
+
     bool SkipSpace(const uint8_t*& p);
     bool SkipSpaceSlow(const uint8_t*& p);
     bool ParseString(const uint8_t*& p, Text& out);
-    bool ParseNumber(const uint8_t*& p, Slot& out);
+    /// The number's slot, or a null slot (after Fail) when the text is no number.
+    Slot ParseNumber(const uint8_t*& p);
     bool Fail(const uint8_t* at, const char* reason);
     /// A string slot for text kept in the arena.
     Slot StringSlot(Text text) const;
