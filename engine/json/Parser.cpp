@@ -739,15 +739,18 @@ inline bool SameText(Text a, Text b) {
 
 }  // namespace
 
+// The body and its slots are one block: a parsed array is rarely grown, and growing it
+// moves the slots to a block of their own.
 Parser::Slot Parser::NewList(size_t start) {
-    static_assert(sizeof(NodePtr) == sizeof(Slot));
-    auto* a = ::new (m_arena->Allocate(sizeof(ArrayBody))) ArrayBody();
+    static_assert(sizeof(NodePtr) == sizeof(Slot) && sizeof(ArrayBody) % 8 == 0);
+    const size_t n = m_items.size() - start;
+    auto* block = static_cast<char*>(m_arena->Allocate(sizeof(ArrayBody) + n * sizeof(Slot)));
+    auto* a = ::new (block) ArrayBody();
     a->head.arena = m_arena;
     List& list = a->list;
     list.m_arena = m_arena;
-    const size_t n = m_items.size() - start;
     if (n) {
-        auto* slots = static_cast<NodePtr*>(m_arena->Allocate(n * sizeof(NodePtr)));
+        auto* slots = reinterpret_cast<NodePtr*>(block + sizeof(ArrayBody));
         const Slot* from = m_items.data() + start;
         if (n <= 2) {  // pairs and singles are most arrays: no library call for them
             slots[0].m_raw = from[0];
@@ -767,7 +770,11 @@ Parser::Slot Parser::NewList(size_t start) {
 Parser::Slot Parser::NewTable(size_t start) {
     const Member* m = m_members.data() + start;
     const size_t n = m_members.size() - start;
-    auto* e = n ? static_cast<Table::Entry*>(m_arena->Allocate(n * sizeof(Table::Entry))) : nullptr;
+    static_assert(sizeof(Member) == sizeof(Table::Entry) && sizeof(TableBody) % 8 == 0);
+    // The body and its entries are one block, as for arrays.
+    auto* block =
+        static_cast<char*>(m_arena->Allocate(sizeof(TableBody) + n * sizeof(Table::Entry)));
+    auto* e = n ? reinterpret_cast<Table::Entry*>(block + sizeof(TableBody)) : nullptr;
     uint32_t kept = 0;
     const auto keep = [&](size_t i) {
         new (&e[kept]) Table::Entry{m[i].key, NodePtr()};
@@ -776,9 +783,20 @@ Parser::Slot Parser::NewTable(size_t start) {
     };
     if (n <= kSketchMembers) {
         // A key can only repeat an earlier one with the same sketch bit, so most members
-        // skip the search.
+        // skip the search, and most tables, with no bit met twice, are copied as they are.
         uint64_t seen = 0;
-        for (size_t i = 0; i < n; ++i) {
+        bool clash = false;
+        for (size_t i = 0; i < n && !clash; ++i) {
+            const uint64_t bit = KeySketchBit(m[i].key);
+            clash = (seen & bit) != 0;
+            seen |= bit;
+        }
+        if (!clash) {
+            std::memcpy(static_cast<void*>(e), m, n * sizeof(Member));
+            kept = static_cast<uint32_t>(n);
+        }
+        seen = 0;
+        for (size_t i = kept; i < n; ++i) {
             const uint64_t bit = KeySketchBit(m[i].key);
             if (seen & bit) {
                 uint32_t j = 0;
@@ -824,8 +842,7 @@ Parser::Slot Parser::NewTable(size_t start) {
             }
         }
     }
-    auto* t =
-        ::new (m_arena->Allocate(sizeof(TableBody))) TableBody{BodyHead{}, Table(m_arena, e, kept)};
+    auto* t = ::new (block) TableBody{BodyHead{}, Table(m_arena, e, kept)};
     t->head.arena = m_arena;
     Slot r = Node::Scalar(Kind::TABLE, reinterpret_cast<uint64_t>(t));
     r.flags = Node::kCounted;
