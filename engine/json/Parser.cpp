@@ -791,7 +791,7 @@ Parser::Slot Parser::NewTable(size_t start) {
             clash = (seen & bit) != 0;
             seen |= bit;
         }
-        if (!clash) {
+        if (!clash && n) {
             std::memcpy(static_cast<void*>(e), m, n * sizeof(Member));
             kept = static_cast<uint32_t>(n);
         }
