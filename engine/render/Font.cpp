@@ -323,7 +323,7 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
                 const float top = std::round(sg.offsetY) - lineTop - static_cast<float>(g->fromTop);
                 const Rect screen{topLeft.x + x, topLeft.y + top - static_cast<float>(g->height),
                                   static_cast<float>(g->width), static_cast<float>(g->height)};
-                // In atlas pixels until the end: a later glyph of this text may grow the atlas.
+                // In atlas pixels: a later glyph of this frame may grow the atlas.
                 const Rect pixels{static_cast<float>(g->x), static_cast<float>(g->y),
                                   static_cast<float>(g->width), static_cast<float>(g->height)};
                 placed.push_back(
@@ -384,10 +384,7 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
         Rect screen = q.screen;
         screen.x += std::round(std::max(0.0f, room) * style.align.x);
         screen.y -= down;
-        const Texture& t = **q.texture;
-        const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
-        const Rect uv{q.pixels.x / tw, q.pixels.y / th, q.pixels.width / tw, q.pixels.height / th};
-        list->AddQuad(screen, uv, q.color, *q.texture);
+        list->AddQuadPixels(screen, q.pixels, q.color, *q.texture);
     }
     return {widest, height};
 }
