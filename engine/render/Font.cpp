@@ -277,7 +277,8 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
     float lineTop = 0;     // distance below topLeft of the current line's top
     float lineHeight = 0;  // tallest size on the current line
     float widest = 0;
-    std::string run;  // text in the current style since the last tag or line break
+    std::string run;      // text in the current style since the last tag or line break
+    size_t runStart = 0;  // where `run` starts in `text`
     // Quads wait for their line's width, then move with it; kept from call to call, as
     // labels are laid out every frame.
     struct Placed {
@@ -316,7 +317,9 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
                 if (penX + clusterAdvance > style.maxWidth) newLine();
             }
             lineHeight = std::max(lineHeight, static_cast<float>(atlas->lineHeight()));
-            const Glyph* g = list ? atlas->GetGlyph(sg.glyph) : nullptr;
+            // Glyphs past the shown part take their room but draw nothing.
+            const bool shown = runStart + sg.cluster < style.shownBytes;
+            const Glyph* g = list && shown ? atlas->GetGlyph(sg.glyph) : nullptr;
             if (g && g->width > 0) {
                 // Whole pixels keep the glyphs sharp under linear filtering.
                 const float x = std::round(penX + sg.offsetX) + static_cast<float>(g->left);
@@ -367,6 +370,7 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
             ++i;
             continue;
         }
+        if (run.empty()) runStart = i;
         run += text[i++];
     }
     flush();
