@@ -1,6 +1,8 @@
 #include "game/buildings/BuildingBase.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/anim/Tween.h"
 #include "engine/assets/Templates.h"
@@ -111,11 +113,15 @@ void BuildingBase::SetPlanePos(engine::Vec3 planePos) {
     UpdatePosition();
 }
 
-void BuildingBase::UpdatePosition() {
+engine::Vec3 BuildingBase::FootprintCentre() const {
     // A 3-cell building stands where its three cells meet, as the map draws 3-cell actors.
     const int corner =
         GetGridCount() == 3 && curGridIndex >= 0 ? Hex_MapMgr::FootprintCorner(curGridIndex) : -1;
-    sceneObject().SetPosition(Hex_MapMgr::GetGridVertexPos(GridPos, corner));
+    return Hex_MapMgr::GetGridVertexPos(GridPos, corner);
+}
+
+void BuildingBase::UpdatePosition() {
+    sceneObject().SetPosition(FootprintCentre());
     UpdateBuildingGOPosition();
 }
 
@@ -171,18 +177,32 @@ void BuildingBase::PlayBuildAnimation() {
         engine::Tweens::MoveLocal(model, {0, h, 0}, starter->LandingDuration)
             .SetEase(engine::Ease::InQuint);
     }
-    if (!starter->BuildingBuildEffect.empty())
-        engine::Templates::Instantiate(starter->BuildingBuildEffect, nullptr,
-                                       sceneObject().position());
+    PlayFootprintEffect(starter->BuildingBuildEffect);
 }
 
 void BuildingBase::PlayMergeAnimation() {
     const HexGameStarter* starter = HexGameStarter::GetInstance();
     if (!starter) return;
-    if (!starter->BuildingMergeEffect.empty())
-        engine::Templates::Instantiate(starter->BuildingMergeEffect, nullptr,
-                                       sceneObject().position());
+    PlayFootprintEffect(starter->BuildingMergeEffect);
     PlayBuildingAnimation(starter->BuildingMergeAnimation);
+}
+
+float BuildingBase::FootprintScale() const {
+    const engine::Vec3 centre = FootprintCentre();
+    float farthest = 0;
+    for (engine::Int2 cell : GetArea()) {
+        const engine::Vec3 d = Hex_MapMgr::Grid2WorldPos(cell) - centre;
+        farthest = std::max(farthest, std::hypot(d.x, d.z));
+    }
+    const float radius = HexGameStarter::OuterRadius;
+    return radius > 0 ? (farthest + radius) / radius : 1;
+}
+
+void BuildingBase::PlayFootprintEffect(const engine::TemplateRef& effect) const {
+    if (effect.empty()) return;
+    engine::SceneObject* copy =
+        engine::Templates::Instantiate(effect, nullptr, sceneObject().position());
+    if (copy) copy->SetLocalScale(copy->localScale() * FootprintScale());
 }
 
 void BuildingBase::PlayBuildingAnimation(const engine::TemplateRef& templ) {
@@ -253,9 +273,7 @@ void BuildingBase::HandleFix() {
     DispatchFixEvents();
     HexMapStat::OnFixBuilding(BuildType);
     const HexGameStarter* starter = HexGameStarter::GetInstance();
-    if (starter && !starter->BuildingFixEffect.empty())
-        engine::Templates::Instantiate(starter->BuildingFixEffect, nullptr,
-                                       sceneObject().position());
+    if (starter) PlayFootprintEffect(starter->BuildingFixEffect);
     // On a game-time timer; a building gone by then is not touched.
     const engine::Ref<BuildingBase> self(this);
     TimerMgr::GetInstance().UnRegisterUpdateEvent(m_fixTimer);

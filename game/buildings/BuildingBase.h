@@ -59,6 +59,9 @@ public:
 
     void PlayBuildAnimation();
     void PlayMergeAnimation();
+    /// How much wider than one cell the building stands: from its centre to the far edge
+    /// of its footprint, in cell radii (1 for one cell, 2 for three, 1 + sqrt 3 for seven).
+    float FootprintScale() const;
     void PlayBuildingAnimation(const engine::TemplateRef& templ);
     void OnTimelineEnd();
     void TryShowFixUI();
@@ -69,6 +72,12 @@ public:
     void Destroy();
 
 private:
+    /// Where the building stands on the ground: its anchor cell's centre, or for a 3-cell
+    /// building the corner its cells share.
+    engine::Vec3 FootprintCentre() const;
+    /// A copy of an effect template at the building, scaled to its footprint.
+    void PlayFootprintEffect(const engine::TemplateRef& effect) const;
+
     int m_fixTimer = -1;
 };
 
