@@ -113,15 +113,11 @@ void BuildingBase::SetPlanePos(engine::Vec3 planePos) {
     UpdatePosition();
 }
 
-engine::Vec3 BuildingBase::FootprintCentre() const {
+void BuildingBase::UpdatePosition() {
     // A 3-cell building stands where its three cells meet, as the map draws 3-cell actors.
     const int corner =
         GetGridCount() == 3 && curGridIndex >= 0 ? Hex_MapMgr::FootprintCorner(curGridIndex) : -1;
-    return Hex_MapMgr::GetGridVertexPos(GridPos, corner);
-}
-
-void BuildingBase::UpdatePosition() {
-    sceneObject().SetPosition(FootprintCentre());
+    sceneObject().SetPosition(Hex_MapMgr::GetGridVertexPos(GridPos, corner));
     UpdateBuildingGOPosition();
 }
 
@@ -188,9 +184,16 @@ void BuildingBase::PlayMergeAnimation() {
 }
 
 float BuildingBase::FootprintScale() const {
-    const engine::Vec3 centre = FootprintCentre();
+    // Measured from the footprint's own middle: a 3-cell building standing on its anchor's
+    // centre covers the same ground as one standing on the corner.
+    const std::vector<engine::Int2> area = GetArea();
+    if (area.empty()) return 1;
+    engine::Vec3 centre{0, 0, 0};
+    for (engine::Int2 cell : area)
+        centre = centre + Hex_MapMgr::Grid2WorldPos(cell);
+    centre = centre * (1.0f / static_cast<float>(area.size()));
     float farthest = 0;
-    for (engine::Int2 cell : GetArea()) {
+    for (engine::Int2 cell : area) {
         const engine::Vec3 d = Hex_MapMgr::Grid2WorldPos(cell) - centre;
         farthest = std::max(farthest, std::hypot(d.x, d.z));
     }

@@ -59,8 +59,8 @@ public:
 
     void PlayBuildAnimation();
     void PlayMergeAnimation();
-    /// How much wider than one cell the building stands: from its centre to the far edge
-    /// of its footprint, in cell radii (1 for one cell, 2 for three, 1 + sqrt 3 for seven).
+    /// How much wider than one cell the building's footprint is: from the footprint's middle
+    /// to its far edge, in cell radii (1 for one cell, 2 for three, 1 + sqrt 3 for seven).
     float FootprintScale() const;
     void PlayBuildingAnimation(const engine::TemplateRef& templ);
     void OnTimelineEnd();
@@ -72,9 +72,6 @@ public:
     void Destroy();
 
 private:
-    /// Where the building stands on the ground: its anchor cell's centre, or for a 3-cell
-    /// building the corner its cells share.
-    engine::Vec3 FootprintCentre() const;
     /// A copy of an effect template at the building, scaled to its footprint.
     void PlayFootprintEffect(const engine::TemplateRef& effect) const;
 

@@ -277,8 +277,8 @@ TEST_F(BuildTest, PreviewModelsAreRaisedOnTheirLayerWithTheShaderSwitch) {
 }
 
 // The build, merge and repair effects grow with the footprint they play over (the
-// template's own scale kept): one cell; three cells around their shared corner, or standing
-// on the anchor's centre; seven cells.
+// template's own scale kept): one cell; three cells, the building standing on their shared
+// corner or on its anchor's centre; seven cells.
 TEST_F(BuildTest, EffectsAreSizedToTheFootprint) {
     world.Template("M/Fx", R"({"name": "Fx", "scale": [1, 0.5, 1]})");
     game::HexGameStarter& starter = *game::HexGameStarter::GetInstance();
@@ -294,7 +294,7 @@ TEST_F(BuildTest, EffectsAreSizedToTheFootprint) {
     } cases[] = {
         {"one cell", 1, {0, 0}, -1, 1},
         {"three cells at a corner", 3, {3, 0}, 0, 2},
-        {"three cells from the anchor", 3, {0, 4}, -1, 1 + sqrt3},
+        {"three cells from the anchor", 3, {0, 4}, -1, 2},
         {"seven cells", 7, {4, 3}, -1, 1 + sqrt3},
     };
     const struct {
