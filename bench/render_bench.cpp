@@ -148,7 +148,8 @@ BENCHMARK(BM_GlyphAtlasBuild)->ArgName("shaping")->Arg(0)->Arg(1)->Unit(benchmar
 // text laid out, shaped (HarfBuzz where built in) or placed one code point at a time,
 // wrapped at 600 pixels, and the glyphs of its shown part drawn into a list. Glyphs are in
 // the atlas already. The line stays the same while it is revealed, so its shaped runs are
-// reused from frame to frame; "fresh" makes every run new (the first frame of a new line).
+// reused from frame to frame; "fresh" makes the long run new each time (the first frame of
+// a new line).
 void BM_TextLayout(benchmark::State& state) {
     std::string file, error;
     int index = 0;
@@ -170,8 +171,8 @@ void BM_TextLayout(benchmark::State& state) {
     long long n = 0;
     for (auto _ : state) {
         list.Clear();
-        const std::string text = fresh ? std::to_string(n++) + line : line;
-        style.shownBytes = shown[k] + (text.size() - line.size());
+        const std::string text = fresh ? line + std::to_string(n++) : line;
+        style.shownBytes = shown[k];
         const Vec2 size = TextDraw::Draw(&list, *font, text, {0, 200}, style);
         list.Finish();
         benchmark::DoNotOptimize(size);
