@@ -391,60 +391,68 @@ bool Printer::Write(const Node& root) {
     // A cycle back to the root may pass through a single reference: always remember it.
     m_written.insert(root.m_raw.bits);
     if (!Open(root, false)) return false;
+    // Each turn writes the current container's scalars in one run, up to its next container
+    // (opened, and continued on the next turn) or its end (closed).
     while (!m_stack.empty()) {
         Frame& f = m_stack.back();
-        const Node* child;
+        const Node* child = nullptr;
         if (f.node->kind() == Node::Kind::ARRAY) {
             const List& list = f.node->AsArray();
-            if (f.index == list.size()) {
-                m_stack.pop_back();
-                if (m_pretty) NewLine(m_stack.size());
-                *Reserve(1) = ']';
-                ++m_size;
-                continue;
+            const NodePtr* at = list.data() + f.index;
+            const NodePtr* const end = list.data() + list.size();
+            for (; at != end; ++at) {
+                Separate(f.first);
+                if (at->IsContainer()) {
+                    child = at++;
+                    break;
+                }
+                if (at->kind() == Node::Kind::NONE) return false;
+                WriteScalar(*at);
             }
-            if (!f.first) {
-                *Reserve(1) = ',';
-                ++m_size;
-            }
-            f.first = false;
-            if (m_pretty) NewLine(m_stack.size());
-            child = &list[f.index++];
+            f.index = static_cast<size_t>(at - list.data());
         } else {
-            if (f.member == f.members) {
-                m_stack.pop_back();
-                if (m_pretty) NewLine(m_stack.size());
-                *Reserve(1) = '}';
-                ++m_size;
-                continue;
+            for (; f.member != f.members;) {
+                Separate(f.first);
+                const Table::Entry& e = *f.member;
+                ++f.member;
+                WriteString(e.key);
+                if (m_pretty) {
+                    std::memcpy(Reserve(2), ": ", 2);
+                    m_size += 2;
+                } else {
+                    *Reserve(1) = ':';
+                    ++m_size;
+                }
+                if (e.value.IsContainer()) {
+                    child = &e.value;
+                    break;
+                }
+                if (e.value.kind() == Node::Kind::NONE) return false;
+                WriteScalar(e.value);
             }
-            if (!f.first) {
-                *Reserve(1) = ',';
-                ++m_size;
-            }
-            f.first = false;
+        }
+        if (!child) {
+            const char close = f.node->kind() == Node::Kind::ARRAY ? ']' : '}';
+            m_stack.pop_back();
             if (m_pretty) NewLine(m_stack.size());
-            const Table::Entry& e = *f.member;
-            ++f.member;
-            WriteString(e.key);
-            if (m_pretty) {
-                std::memcpy(Reserve(2), ": ", 2);
-                m_size += 2;
-            } else {
-                *Reserve(1) = ':';
-                ++m_size;
-            }
-            child = &e.value;
+            *Reserve(1) = close;
+            ++m_size;
+            continue;
         }
         // `f` may dangle from here on: Open pushes onto the stack.
-        if (child->kind() == Node::Kind::NONE) return false;
-        if (child->IsContainer()) {
-            if (!Open(*child, child->UseCount() > 1)) return false;
-        } else {
-            WriteScalar(*child);
-        }
+        if (!Open(*child, child->Head()->refs.load(std::memory_order_relaxed) > 1)) return false;
     }
     return true;
+}
+
+// The comma before every element or member but the first, and in pretty form its line.
+void Printer::Separate(bool& first) {
+    if (!first) {
+        *Reserve(1) = ',';
+        ++m_size;
+    }
+    first = false;
+    if (m_pretty) NewLine(m_stack.size());
 }
 
 bool Printer::Append(const Node& node, std::string& out) {

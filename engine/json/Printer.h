@@ -46,6 +46,7 @@ private:
     void WriteScalar(const Node& node);
     void WriteString(std::string_view s);
     void NewLine(size_t depth);
+    void Separate(bool& first);
     char* Reserve(size_t n) {
         if (m_cap - m_size < n) Grow(n);
         return m_buf.get() + m_size;
