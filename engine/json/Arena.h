@@ -15,7 +15,7 @@ class Node;
 /// keys and its strings, bump-allocated in chunks and freed all at once. The first chunk is
 /// sized to the document (4 KB for a small one), the others take 64 KB. The count is
 /// of references from outside the document (NodePtr copies, other trees): links between the
-/// document's own nodes do not count, so dropping the last outside reference frees it.
+/// document's own values do not count, so dropping the last outside reference frees it.
 /// Values of other trees stored in the document are held (counted) until they are taken out
 /// again or the document goes.
 class Arena {

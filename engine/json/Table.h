@@ -13,7 +13,7 @@
 
 namespace engine::json {
 
-/// The map of a table node: text keys to nodes, enumerated in slot order. A member set
+/// The members of a table: text keys to value slots, enumerated in slot order. A member set
 /// again keeps its slot; a removed member frees its slot, and new members take freed slots,
 /// the most recently freed first (so the order matches what content tools expect from the
 /// original data files). Small tables are searched linearly; larger ones get a hash index,
