@@ -49,9 +49,14 @@ Arena* Node::ArenaOf(const Raw& raw) noexcept {
         if (raw.flags & kBigText) return reinterpret_cast<Arena* const*>(raw.bits)[-1];
         return Arena::Of(reinterpret_cast<const void*>(raw.bits), raw.flags & kShiftMask);
     }
-    if (raw.kind == Kind::ARRAY || raw.kind == Kind::TABLE)
-        return reinterpret_cast<BodyHead*>(raw.bits)->arena;
+    if (raw.kind == Kind::ARRAY || raw.kind == Kind::TABLE) return BodyArena(raw);
     return nullptr;
+}
+
+Arena* Node::BodyArena(const Raw& raw) noexcept {
+    const uint64_t at = raw.bits + sizeof(BodyHead);
+    return raw.kind == Kind::ARRAY ? reinterpret_cast<const List*>(at)->m_arena
+                                   : reinterpret_cast<const Table*>(at)->m_arena;
 }
 
 void Node::AddRef(const Raw& raw) noexcept {
@@ -62,9 +67,8 @@ void Node::AddRef(const Raw& raw) noexcept {
             ArenaOf(raw)->AddRef();
         return;
     }
-    auto* head = reinterpret_cast<BodyHead*>(raw.bits);
-    head->refs.fetch_add(1, std::memory_order_relaxed);
-    if (head->arena) head->arena->AddRef();
+    reinterpret_cast<BodyHead*>(raw.bits)->refs.fetch_add(1, std::memory_order_relaxed);
+    if (Arena* arena = BodyArena(raw)) arena->AddRef();
 }
 
 void Node::Release(const Raw& raw) noexcept {
@@ -81,7 +85,7 @@ void Node::Release(const Raw& raw) noexcept {
         return;
     }
     auto* head = reinterpret_cast<BodyHead*>(raw.bits);
-    if (Arena* arena = head->arena) {  // the document goes with its last outside reference
+    if (Arena* arena = BodyArena(raw)) {  // the document goes with its last outside reference
         head->refs.fetch_sub(1, std::memory_order_relaxed);
         arena->Release();
         return;

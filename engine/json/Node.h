@@ -113,10 +113,10 @@ struct StringBody {
 
 /// The head of an array's or a table's body. In a document the count is of the places that
 /// hold the container (so UseCount tells shared ones); the document's memory is counted on
-/// its arena.
+/// its arena, which the list or the table names.
 struct BodyHead {
     std::atomic<uint32_t> refs{1};
-    Arena* arena = nullptr;  // the document's, or null on the heap
+    uint32_t spare = 0;
 };
 
 /// One JSON value, as a 16-byte slot. Conversions and container operations on a kind they
@@ -303,6 +303,8 @@ private:
     uint32_t U() const { return static_cast<uint32_t>(m_raw.bits); }
     double D() const { return std::bit_cast<double>(m_raw.bits); }
     BodyHead* Head() const { return reinterpret_cast<BodyHead*>(m_raw.bits); }
+    /// The document of a container, or null on the heap.
+    static Arena* BodyArena(const Raw& raw) noexcept;
 
     [[noreturn]] void ConversionError(const char* target) const;
     [[noreturn]] void NotSupported(const char* operation) const;

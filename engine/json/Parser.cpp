@@ -746,7 +746,6 @@ Parser::Slot Parser::NewList(size_t start) {
     const size_t n = m_items.size() - start;
     auto* block = static_cast<char*>(m_arena->Allocate(sizeof(ArrayBody) + n * sizeof(Slot)));
     auto* a = ::new (block) ArrayBody();
-    a->head.arena = m_arena;
     List& list = a->list;
     list.m_arena = m_arena;
     if (n) {
@@ -843,7 +842,6 @@ Parser::Slot Parser::NewTable(size_t start) {
         }
     }
     auto* t = ::new (block) TableBody{BodyHead{}, Table(m_arena, e, kept)};
-    t->head.arena = m_arena;
     Slot r = Node::Scalar(Kind::TABLE, reinterpret_cast<uint64_t>(t));
     r.flags = Node::kCounted;
     return r;

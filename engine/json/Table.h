@@ -83,6 +83,7 @@ public:
 
 private:
     friend class Parser;
+    friend class Node;
 
     struct Link {
         uint32_t hash;
