@@ -1,5 +1,6 @@
 // Parse and print speed of the engine's JSON codec against RapidJSON (DOM), nlohmann/json
-// and simdjson (DOM, and On-Demand with every value visited), on three generated documents
+// and simdjson (DOM, and On-Demand with every value visited), and yyjson when
+// tools/fetch-yyjson.sh has fetched it, on three generated documents
 // shaped like the usual benchmark files:
 //   feed    - a social-media feed: nested tables of short strings, Unicode, ids (~630 KB)
 //   coords  - polygon coordinates: long arrays of 17-digit doubles (~2 MB)
@@ -14,9 +15,14 @@
 #include <rapidjson/writer.h>
 #include <simdjson.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#if GREENHEX_BENCH_YYJSON
+#include <yyjson.hpp>
+#endif
 
 #include "engine/json/Parser.h"
 #include "engine/json/Printer.h"
@@ -470,6 +476,20 @@ void ParseSimdjsonOnDemand(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+#if GREENHEX_BENCH_YYJSON
+void ParseYyjson(benchmark::State& state) {
+    const std::string& text = Document(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        duckdb_yyjson::yyjson_doc* doc =
+            duckdb_yyjson::yyjson_read(text.data(), text.size(), duckdb_yyjson::YYJSON_READ_NOFLAG);
+        if (!doc) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc);
+        duckdb_yyjson::yyjson_doc_free(doc);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+#endif
+
 // ---- print (compact) ----
 
 void PrintGreenhex(benchmark::State& state) {
@@ -527,6 +547,25 @@ void PrintSimdjson(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
+#if GREENHEX_BENCH_YYJSON
+void PrintYyjson(benchmark::State& state) {
+    const std::string& text = Document(static_cast<int>(state.range(0)));
+    duckdb_yyjson::yyjson_doc* doc =
+        duckdb_yyjson::yyjson_read(text.data(), text.size(), duckdb_yyjson::YYJSON_READ_NOFLAG);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        size_t size = 0;
+        char* out = duckdb_yyjson::yyjson_write(doc, duckdb_yyjson::YYJSON_WRITE_NOFLAG, &size);
+        if (!out) state.SkipWithError("print failed");
+        bytes += size;
+        benchmark::DoNotOptimize(out);
+        std::free(out);
+    }
+    duckdb_yyjson::yyjson_doc_free(doc);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+#endif
+
 void Documents(benchmark::internal::Benchmark* b) {
     b->ArgName("doc");
     for (int i = 0; i < 3; ++i)
@@ -541,7 +580,13 @@ BENCHMARK(ParseRapidJson)->Apply(Documents);
 BENCHMARK(ParseNlohmann)->Apply(Documents);
 BENCHMARK(ParseSimdjson)->Apply(Documents);
 BENCHMARK(ParseSimdjsonOnDemand)->Apply(Documents);
+#if GREENHEX_BENCH_YYJSON
+BENCHMARK(ParseYyjson)->Apply(Documents);
+#endif
 BENCHMARK(PrintGreenhex)->Apply(Documents);
 BENCHMARK(PrintRapidJson)->Apply(Documents);
 BENCHMARK(PrintNlohmann)->Apply(Documents);
 BENCHMARK(PrintSimdjson)->Apply(Documents);
+#if GREENHEX_BENCH_YYJSON
+BENCHMARK(PrintYyjson)->Apply(Documents);
+#endif

@@ -23,12 +23,13 @@ for b in json.loads(raw)["benchmarks"]:
 
 docs = ["feed", "coords", "catalog"]
 print("sizes: " + ", ".join(f"{d} {size.get(str(i), 0) / 1e3:.0f} KB" for i, d in enumerate(docs)))
-libs = ["Greenhex", "RapidJson", "Nlohmann", "Simdjson", "SimdjsonOnDemand"]
-print("| document | operation | greenhex | RapidJSON | nlohmann/json | simdjson DOM | simdjson On-Demand | greenhex / RapidJSON |")
-print("|---|---|---:|---:|---:|---:|---:|---:|")
+libs = ["Greenhex", "RapidJson", "Nlohmann", "Simdjson", "SimdjsonOnDemand", "Yyjson"]
+print("| document | operation | greenhex | RapidJSON | nlohmann/json | simdjson DOM | simdjson On-Demand | yyjson | greenhex / RapidJSON | greenhex / yyjson |")
+print("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|")
 for op in ["Parse", "Print"]:
     for i, doc in enumerate(docs):
         row = [best.get(f"{op}{lib}/doc:{i}", 0.0) for lib in libs]
         ratio = row[0] / row[1] if row[1] else 0.0
+        yy = f"{row[0] / row[5]:.2f}" if row[5] else "–"
         cells = " | ".join(f"{v:.0f}" if v else "–" for v in row)
-        print(f"| {doc} | {op.lower()} | {cells} | {ratio:.2f} |")
+        print(f"| {doc} | {op.lower()} | {cells} | {ratio:.2f} | {yy} |")
