@@ -216,6 +216,28 @@ bool FastFifteenDigits(double v, uint64_t& digits, int& exp10) {
     return false;
 }
 
+// The 15 digits of digits in [1e14, 1e15) as text, the first in the lowest byte, a '0' after
+// them; `significant` counts them without their trailing zeros.
+Wide DigitText(uint64_t digits, int& significant) {
+    const uint64_t head = EightDigits(static_cast<uint32_t>(digits / 10000000));
+    const uint64_t tail = EightDigits(static_cast<uint32_t>(digits % 10000000)) >> 8;
+    const int zeros = tail ? std::countl_zero(tail) / 8 - 1 : 7 + std::countl_zero(head) / 8;
+    significant = 15 - zeros;
+    return static_cast<Wide>(tail + kAsciiZeros) << 64 | (head + kAsciiZeros);
+}
+
+// The text with a decimal point after its first w bytes (w from 1 to 14): the last byte
+// falls off.
+Wide InsertPoint(Wide text, int w) {
+    const int at = 8 * w;
+    const Wide head = text & ((Wide{1} << at) - 1);
+    return head | Wide{'.'} << at | (text >> at) << (at + 8);
+}
+
+void Store16(char* out, Wide v) {
+    std::memcpy(out, &v, 16);
+}
+
 void ExactFifteenDigits(double v, uint64_t& digits, int& exp10) {
     // "d.dddddddddddddde[+-]x", exactly rounded.
     char text[40];
@@ -278,22 +300,12 @@ char* WriteDouble(char* out, double d) {
     int x;
     if (!FastFifteenDigits(d, digits, x)) ExactFifteenDigits(d, digits, x);
 
-    // The 15 digits at s[1..15] (s[0] is a zero); the significant ones end before the
-    // trailing zeros, counted from the top of the last nonzero word.
-    char s[32];
-    const uint64_t low = EightDigits(static_cast<uint32_t>(digits % 100000000));
-    const uint64_t high = EightDigits(static_cast<uint32_t>(digits / 100000000));
-    Store8(s, high + kAsciiZeros);
-    Store8(s + 8, low + kAsciiZeros);
-    std::memset(s + 16, '0', 16);
-    const int zeros = low ? std::countl_zero(low) / 8 : 8 + std::countl_zero(high) / 8;
-    const int n = 15 - zeros;
-    const char* digit = s + 1;
+    // Kept in registers, not in a buffer that is written and read back at once.
+    int n;
+    const Wide text = DigitText(digits, n);
 
     if (x < -4 || x >= 15) {
-        out[0] = digit[0];
-        out[1] = '.';
-        std::memcpy(out + 2, digit + 1, 16);
+        Store16(out, n > 1 ? InsertPoint(text, 1) : text);
         out += n > 1 ? n + 1 : 1;
         out[0] = 'E';
         out[1] = x < 0 ? '-' : '+';
@@ -307,16 +319,17 @@ char* WriteDouble(char* out, double d) {
         return out + 4;
     }
     if (x >= 0) {
-        // The whole part is x + 1 digits, zeros from s included.
-        std::memcpy(out, digit, 16);
+        // The whole part is x + 1 digits, zeros among the 15 included.
         const int whole = x + 1;
-        if (n <= whole) return out + whole;
-        out[whole] = '.';
-        std::memcpy(out + whole + 1, digit + whole, 16);
+        if (n <= whole) {
+            Store16(out, text);
+            return out + whole;
+        }
+        Store16(out, InsertPoint(text, whole));
         return out + n + 1;
     }
     std::memcpy(out, "0.000000", 8);
-    std::memcpy(out + 1 - x, digit, 16);
+    Store16(out + 1 - x, text);
     return out + 1 - x + n;
 }
 
