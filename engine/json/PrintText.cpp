@@ -226,14 +226,6 @@ Wide DigitText(uint64_t digits, int& significant) {
     return static_cast<Wide>(tail + kAsciiZeros) << 64 | (head + kAsciiZeros);
 }
 
-// The text with a decimal point after its first w bytes (w from 1 to 14): the last byte
-// falls off.
-Wide InsertPoint(Wide text, int w) {
-    const int at = 8 * w;
-    const Wide head = text & ((Wide{1} << at) - 1);
-    return head | Wide{'.'} << at | (text >> at) << (at + 8);
-}
-
 void Store16(char* out, Wide v) {
     std::memcpy(out, &v, 16);
 }
@@ -293,8 +285,9 @@ char* WriteDouble(char* out, double d) {
         std::memcpy(out, "Infinity", 8);
         return out + 8;
     }
-    if (d < 1e15 && d == static_cast<double>(static_cast<uint64_t>(d)))
-        return WriteUnsigned(out, static_cast<uint64_t>(d));
+    // Signed conversions are one instruction; below 1e15 they are exact.
+    if (d < 1e15 && d == static_cast<double>(static_cast<int64_t>(d)))
+        return WriteUnsigned(out, static_cast<uint64_t>(static_cast<int64_t>(d)));
 
     uint64_t digits;
     int x;
@@ -305,7 +298,10 @@ char* WriteDouble(char* out, double d) {
     const Wide text = DigitText(digits, n);
 
     if (x < -4 || x >= 15) {
-        Store16(out, n > 1 ? InsertPoint(text, 1) : text);
+        // The digits after the first stored over the copy, one byte on.
+        Store16(out, text);
+        Store16(out + 2, text >> 8);
+        out[1] = '.';
         out += n > 1 ? n + 1 : 1;
         out[0] = 'E';
         out[1] = x < 0 ? '-' : '+';
@@ -325,7 +321,9 @@ char* WriteDouble(char* out, double d) {
             Store16(out, text);
             return out + whole;
         }
-        Store16(out, InsertPoint(text, whole));
+        Store16(out, text);
+        Store16(out + whole + 1, text >> (8 * whole));
+        out[whole] = '.';
         return out + n + 1;
     }
     std::memcpy(out, "0.000000", 8);
@@ -390,7 +388,8 @@ Block LoadBlock(const uint8_t* p) {
 Block ShortBlock(const uint8_t* p, size_t n) {
     uint64_t lo, hi;
     ShortWords(p, n, lo, hi);
-    return _mm_set_epi64x(static_cast<long long>(hi), static_cast<long long>(lo));
+    return _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(lo)),
+                              _mm_cvtsi64_si128(static_cast<long long>(hi)));
 }
 void StoreBlock(char* out, Block b) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), b);
