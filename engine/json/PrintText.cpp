@@ -385,33 +385,29 @@ using Block = __m128i;
 Block LoadBlock(const uint8_t* p) {
     return scan::Load(p);
 }
-Block ShortBlock(const uint8_t* p, size_t n) {
-    uint64_t lo, hi;
-    ShortWords(p, n, lo, hi);
+Block FromWords(uint64_t lo, uint64_t hi) {
     return _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(lo)),
                               _mm_cvtsi64_si128(static_cast<long long>(hi)));
 }
 void StoreBlock(char* out, Block b) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), b);
 }
-uint32_t Stops(Block b, bool escape) {
-    return scan::StringStops(b) | (escape ? scan::HighBytes(b) : 0);
+Block Scanned(Block b) {
+    return b;
 }
 #elif defined(__aarch64__) && defined(__ARM_NEON)
 using Block = uint8x16_t;
 Block LoadBlock(const uint8_t* p) {
     return scan::Load(p);
 }
-Block ShortBlock(const uint8_t* p, size_t n) {
-    uint64_t lo, hi;
-    ShortWords(p, n, lo, hi);
+Block FromWords(uint64_t lo, uint64_t hi) {
     return vreinterpretq_u8_u64(vcombine_u64(vcreate_u64(lo), vcreate_u64(hi)));
 }
 void StoreBlock(char* out, Block b) {
     vst1q_u8(reinterpret_cast<uint8_t*>(out), b);
 }
-uint32_t Stops(Block b, bool escape) {
-    return scan::StringStops(b) | (escape ? scan::HighBytes(b) : 0);
+Block Scanned(Block b) {
+    return b;
 }
 #else
 struct Block {
@@ -422,18 +418,29 @@ Block LoadBlock(const uint8_t* p) {
     std::memcpy(b.bytes, p, 16);
     return b;
 }
-Block ShortBlock(const uint8_t* p, size_t n) {
-    Block b{};
-    if (n) std::memcpy(b.bytes, p, n);
+Block FromWords(uint64_t lo, uint64_t hi) {
+    Block b;
+    std::memcpy(b.bytes, &lo, 8);
+    std::memcpy(b.bytes + 8, &hi, 8);
     return b;
 }
 void StoreBlock(char* out, const Block& b) {
     std::memcpy(out, b.bytes, 16);
 }
-uint32_t Stops(const Block& b, bool escape) {
-    return scan::StringStops(b.bytes) | (escape ? scan::HighBytes(b.bytes) : 0);
+const uint8_t* Scanned(const Block& b) {
+    return b.bytes;
 }
 #endif
+
+Block ShortBlock(const uint8_t* p, size_t n) {
+    uint64_t lo, hi;
+    ShortWords(p, n, lo, hi);
+    return FromWords(lo, hi);
+}
+
+uint32_t Stops(const Block& b, bool escape) {
+    return scan::StringStops(Scanned(b)) | (escape ? scan::HighBytes(Scanned(b)) : 0);
+}
 
 }  // namespace
 
