@@ -43,12 +43,13 @@ void Printer::NewLine(size_t depth) {
     m_size += depth + 1;
 }
 
-void Printer::WriteString(std::string_view s) {
+// Both are inlined into the walk: a call per value is a good share of printing small values.
+[[gnu::always_inline]] inline void Printer::WriteString(std::string_view s) {
     char* out = Reserve(print::QuotedRoom(s.size()));
     m_size += static_cast<size_t>(print::WriteQuoted(out, s, m_escape) - out);
 }
 
-void Printer::WriteScalar(const Node& node) {
+[[gnu::always_inline]] inline void Printer::WriteScalar(const Node& node) {
     char* out = Reserve(print::kNumberRoom);
     char* end = out;
     switch (node.kind()) {
