@@ -63,7 +63,7 @@ NodePtr TalkSection() {
     t->Set("step", Node::NewInt(talk->StepIndex));
     const game::GuideTalkText* text = talk->talkText.Get();
     const engine::Text* label = text ? text->ContextText.Get() : nullptr;
-    t->Set("text", Node::NewString(label ? label->PlainText() : ""));
+    t->Set("text", Node::NewString(label ? label->ShownPlainText() : ""));
     t->Set("complete", Node::NewBool(text && text->complete()));
     const game::GuideTalkActor* speaker = talk->CurrentActor.Get();
     t->Set("speaker", speaker ? Node::NewInt(speaker->ActorId) : Node::NewNull());

@@ -144,11 +144,12 @@ void BM_GlyphAtlasBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_GlyphAtlasBuild)->ArgName("shaping")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A guide line as the typewriter shows it: a prefix of 75 characters of Chinese rich text
-// laid out, shaped (HarfBuzz where built in) or placed one code point at a time, wrapped
-// at 600 pixels and drawn into a list. Glyphs are in the atlas already. "fresh" makes
-// every run new (what a frame costs when the reveal has just grown); otherwise the shaped
-// runs are reused, as in the frames between two revealed characters.
+// A guide line as the typewriter shows it: the whole line of 75 characters of Chinese rich
+// text laid out, shaped (HarfBuzz where built in) or placed one code point at a time,
+// wrapped at 600 pixels, and the glyphs of its shown part drawn into a list. Glyphs are in
+// the atlas already. The line stays the same while it is revealed, so its shaped runs are
+// reused from frame to frame; "fresh" makes the long run new each time (the first frame of
+// a new line).
 void BM_TextLayout(benchmark::State& state) {
     std::string file, error;
     int index = 0;
@@ -163,17 +164,19 @@ void BM_TextLayout(benchmark::State& state) {
     DrawList2D list;
     TextDraw::Draw(&list, *font, line, {0, 200}, style);  // every glyph into the atlas
     const size_t length = Text::VisibleLength(line, true);
-    std::vector<std::string> prefixes;
+    std::vector<size_t> shown;
     for (size_t n = 1; n <= length; ++n)
-        prefixes.push_back(Text::Reveal(line, n, true));
+        shown.push_back(Text::Reveal(line, n, true).size());
     size_t k = 0;
     long long n = 0;
     for (auto _ : state) {
         list.Clear();
-        const std::string text = fresh ? prefixes[k] + std::to_string(n++) : prefixes[k];
+        const std::string text = fresh ? line + std::to_string(n++) : line;
+        style.shownBytes = shown[k];
         const Vec2 size = TextDraw::Draw(&list, *font, text, {0, 200}, style);
+        list.Finish();
         benchmark::DoNotOptimize(size);
-        k = (k + 7) % prefixes.size();
+        k = (k + 7) % shown.size();
     }
     state.SetItemsProcessed(state.iterations());
 }

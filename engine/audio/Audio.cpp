@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -91,19 +92,17 @@ public:
             return -1;
         }
         const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (channel < 0) return -1;  // every channel busy: the effect is dropped
+        if (channel < 0 || channel >= kChannels) return -1;  // every channel busy: dropped
         Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-        return channel;
+        m_voices[channel].reset();  // a sample voice that ended there
+        return Claim(channel);
     }
     void StopVoice(int voice) override {
-        if (voice < 0 || voice >= kChannels) return;
-        if (m_voices[voice]) {
-            // A sample voice that ended may have left its channel to another effect.
-            if (VoicePlaying(voice)) Mix_HaltChannel(voice);
-            m_voices[voice].reset();
-            return;
-        }
-        Mix_HaltChannel(voice);
+        const int channel = ChannelOf(voice);
+        if (channel < 0) return;  // stopped, or its channel went to a later sound
+        Mix_HaltChannel(channel);
+        m_voices[channel].reset();
+        m_owner[channel] = 0;
     }
     void SetMusicVolume(float volume) override {
         Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -135,24 +134,25 @@ public:
         }
         Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
         m_voices[channel] = std::move(voice);
-        return channel;
+        return Claim(channel);
     }
     void PauseVoice(int voice, bool paused) override {
-        if (voice < 0 || voice >= kChannels) return;
-        if (m_voices[voice] && !VoicePlaying(voice)) return;
+        const int channel = ChannelOf(voice);
+        if (channel < 0) return;
         if (paused)
-            Mix_Pause(voice);
+            Mix_Pause(channel);
         else
-            Mix_Resume(voice);
+            Mix_Resume(channel);
     }
     std::optional<double> VoiceClock(int voice) const override {
-        if (voice < 0 || voice >= kChannels || !m_voices[voice]) return std::nullopt;
-        const SampleVoice& v = *m_voices[voice];
+        const int channel = ChannelOf(voice);
+        if (channel < 0 || !m_voices[channel]) return std::nullopt;
+        const SampleVoice& v = *m_voices[channel];
         return static_cast<double>(v.mixed.load(std::memory_order_relaxed)) / v.bytesPerSecond;
     }
     bool VoicePlaying(int voice) const override {
-        return voice >= 0 && voice < kChannels && m_voices[voice] && Mix_Playing(voice) &&
-               Mix_GetChunk(voice) == m_voices[voice]->chunk;
+        const int channel = ChannelOf(voice);
+        return channel >= 0 && Mix_Playing(channel);
     }
 
 private:
@@ -176,7 +176,22 @@ private:
         return ok && !into.empty();
     }
 
+    // A voice id is a serial number times kChannels plus the channel, so an id names one
+    // sound only: once its channel has gone to a later sound, the old id matches nothing.
+    int Claim(int channel) {
+        m_serial = m_serial < std::numeric_limits<int>::max() / kChannels - 1 ? m_serial + 1 : 1;
+        m_owner[channel] = m_serial * kChannels + channel;
+        return m_owner[channel];
+    }
+    int ChannelOf(int voice) const {
+        if (voice <= 0) return -1;
+        const int channel = voice % kChannels;
+        return m_owner[channel] == voice ? channel : -1;
+    }
+
     std::array<std::unique_ptr<SampleVoice>, kChannels> m_voices;  // by channel
+    std::array<int, kChannels> m_owner{};  // the voice id that holds each channel, 0 none
+    int m_serial = 0;
     std::map<std::string, Mix_Chunk*> m_chunks;
     std::map<std::string, Mix_Music*> m_music;
 };

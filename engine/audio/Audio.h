@@ -30,7 +30,8 @@ public:
     /// `file` is a resolved path; false when it cannot be decoded.
     virtual bool PlayMusic(const std::string& file, bool loop) = 0;
     virtual void StopMusic() = 0;
-    /// Returns a voice id for StopVoice, or -1 when nothing plays.
+    /// Returns a voice id for StopVoice, or -1 when nothing plays. Ids are not reused: the
+    /// id of a voice that ended or was stopped names nothing, whatever plays after it.
     virtual int PlayEffect(const std::string& file, float volume, bool loop) = 0;
     virtual void StopVoice(int voice) = 0;
     virtual void SetMusicVolume(float volume) = 0;
@@ -40,7 +41,7 @@ public:
     /// Seconds of a PlaySamples voice mixed so far: the clock a video follows. Nullopt when
     /// the backend keeps no clock (the null backend: callers follow game time).
     virtual std::optional<double> VoiceClock(int voice) const = 0;
-    /// Whether a PlaySamples voice still plays (paused counts as playing).
+    /// Whether a voice still plays (paused counts as playing).
     virtual bool VoicePlaying(int voice) const = 0;
 };
 

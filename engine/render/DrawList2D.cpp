@@ -12,18 +12,21 @@ void DrawList2D::Clear() {
         b.texture.reset();
         b.mesh.vertices.clear();
         b.mesh.indices.clear();
+        b.finished = 0;
     }
     m_used = 0;
     m_quads = 0;
     m_clips.clear();
 }
 
-DrawList2D::Batch& DrawList2D::Current(const std::shared_ptr<const Texture>& texture) {
+DrawList2D::Batch& DrawList2D::Current(const std::shared_ptr<const Texture>& texture,
+                                       bool pixelUv) {
     const bool clipped = !m_clips.empty();
     const Rect clip = clipped ? m_clips.back() : Rect{};
     if (m_used > 0) {
         Batch& last = *m_batches[size_t(m_used - 1)];
-        if (last.texture == texture && last.clipped == clipped && (!clipped || last.clip == clip))
+        if (last.texture == texture && last.pixelUv == pixelUv && last.clipped == clipped &&
+            (!clipped || last.clip == clip))
             return last;
     }
     if (m_used == static_cast<int>(m_batches.size()))
@@ -32,6 +35,8 @@ DrawList2D::Batch& DrawList2D::Current(const std::shared_ptr<const Texture>& tex
     b.texture = texture;
     b.clipped = clipped;
     b.clip = clip;
+    b.pixelUv = pixelUv;
+    b.finished = 0;
     b.mesh.name = "#UI";
     return b;
 }
@@ -39,7 +44,28 @@ DrawList2D::Batch& DrawList2D::Current(const std::shared_ptr<const Texture>& tex
 void DrawList2D::AddQuad(const Rect& s, const Rect& uv, Color color,
                          const std::shared_ptr<const Texture>& texture) {
     if (s.width <= 0 || s.height <= 0) return;
-    Batch& b = Current(texture);
+    Add(Current(texture, false), s, uv, color);
+}
+
+void DrawList2D::AddQuadPixels(const Rect& s, const Rect& pixels, Color color,
+                               const std::shared_ptr<const Texture>& texture) {
+    if (s.width <= 0 || s.height <= 0) return;
+    Add(Current(texture, texture != nullptr), s, pixels, color);
+}
+
+void DrawList2D::Finish() {
+    for (int i = 0; i < m_used; ++i) {
+        Batch& b = *m_batches[size_t(i)];
+        if (!b.pixelUv) continue;
+        const float w = static_cast<float>(std::max(1, b.texture->width));
+        const float h = static_cast<float>(std::max(1, b.texture->height));
+        std::vector<Vertex>& v = b.mesh.vertices;
+        for (; b.finished < v.size(); ++b.finished)
+            v[b.finished].uv = {v[b.finished].uv.x / w, v[b.finished].uv.y / h};
+    }
+}
+
+void DrawList2D::Add(Batch& b, const Rect& s, const Rect& uv, Color color) {
     Mesh& m = b.mesh;
     const auto base = static_cast<uint32_t>(m.vertices.size());
     const Vec3 n{0, 0, 1};

@@ -19,13 +19,23 @@ public:
         std::shared_ptr<const Texture> texture;
         bool clipped = false;
         Rect clip;
-        Mesh mesh;  // reused from frame to frame, so its GPU buffer is too
+        bool pixelUv = false;  // uvs in texture pixels until Finish
+        Mesh mesh;             // reused from frame to frame, so its GPU buffer is too
+        size_t finished = 0;   // vertices whose pixel uvs Finish has turned into coordinates
     };
 
     void Clear();
     /// `uv` in texture coordinates (0..1, v up); a null texture draws plain colour.
     void AddQuad(const Rect& screen, const Rect& uv, Color color,
                  const std::shared_ptr<const Texture>& texture);
+    /// `pixels`: the part of `texture` in its pixels (rows from the bottom). They become
+    /// texture coordinates at Finish, by the texture's size then: a glyph atlas that grows
+    /// while the list fills leaves every earlier quad sampling the right pixels.
+    void AddQuadPixels(const Rect& screen, const Rect& pixels, Color color,
+                       const std::shared_ptr<const Texture>& texture);
+    /// Turns the pixel uvs added so far into texture coordinates; the renderer calls it
+    /// once the frame's passes are done, before it draws the list.
+    void Finish();
     /// A nine-sliced image: `border` (left, bottom, right, top) in texture pixels keeps its
     /// size (times `borderScale` on the screen), the middle stretches. Borders wider than
     /// the rectangle shrink evenly.
@@ -40,7 +50,8 @@ public:
     int quadCount() const { return m_quads; }
 
 private:
-    Batch& Current(const std::shared_ptr<const Texture>& texture);
+    Batch& Current(const std::shared_ptr<const Texture>& texture, bool pixelUv);
+    void Add(Batch& batch, const Rect& screen, const Rect& uv, Color color);
 
     std::vector<std::unique_ptr<Batch>> m_batches;
     int m_used = 0;

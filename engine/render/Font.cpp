@@ -277,7 +277,8 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
     float lineTop = 0;     // distance below topLeft of the current line's top
     float lineHeight = 0;  // tallest size on the current line
     float widest = 0;
-    std::string run;  // text in the current style since the last tag or line break
+    std::string run;      // text in the current style since the last tag or line break
+    size_t runStart = 0;  // where `run` starts in `text`
     // Quads wait for their line's width, then move with it; kept from call to call, as
     // labels are laid out every frame.
     struct Placed {
@@ -316,14 +317,16 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
                 if (penX + clusterAdvance > style.maxWidth) newLine();
             }
             lineHeight = std::max(lineHeight, static_cast<float>(atlas->lineHeight()));
-            const Glyph* g = list ? atlas->GetGlyph(sg.glyph) : nullptr;
+            // Glyphs past the shown part take their room but draw nothing.
+            const bool shown = runStart + sg.cluster < style.shownBytes;
+            const Glyph* g = list && shown ? atlas->GetGlyph(sg.glyph) : nullptr;
             if (g && g->width > 0) {
                 // Whole pixels keep the glyphs sharp under linear filtering.
                 const float x = std::round(penX + sg.offsetX) + static_cast<float>(g->left);
                 const float top = std::round(sg.offsetY) - lineTop - static_cast<float>(g->fromTop);
                 const Rect screen{topLeft.x + x, topLeft.y + top - static_cast<float>(g->height),
                                   static_cast<float>(g->width), static_cast<float>(g->height)};
-                // In atlas pixels until the end: a later glyph of this text may grow the atlas.
+                // In atlas pixels: a later glyph of this frame may grow the atlas.
                 const Rect pixels{static_cast<float>(g->x), static_cast<float>(g->y),
                                   static_cast<float>(g->width), static_cast<float>(g->height)};
                 placed.push_back(
@@ -367,6 +370,7 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
             ++i;
             continue;
         }
+        if (run.empty()) runStart = i;
         run += text[i++];
     }
     flush();
@@ -384,10 +388,7 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
         Rect screen = q.screen;
         screen.x += std::round(std::max(0.0f, room) * style.align.x);
         screen.y -= down;
-        const Texture& t = **q.texture;
-        const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
-        const Rect uv{q.pixels.x / tw, q.pixels.y / th, q.pixels.width / tw, q.pixels.height / th};
-        list->AddQuad(screen, uv, q.color, *q.texture);
+        list->AddQuadPixels(screen, q.pixels, q.color, *q.texture);
     }
     return {widest, height};
 }

@@ -120,6 +120,9 @@ public:
         /// bottom (the whole block, inside `boxHeight`). Without a box there is no room.
         Vec2 align{0, 0};
         float boxHeight = 0;
+        /// Only glyphs from the text's first `shownBytes` bytes are drawn; the layout is the
+        /// whole text's, so a typewriter reveal shows each glyph where it will stay.
+        size_t shownBytes = std::string_view::npos;
     };
     /// Lays the text out in the box whose top left is `topLeft` (screen pixels, y up) and
     /// adds its quads; returns the size it took. With no list, only measures.

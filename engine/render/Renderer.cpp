@@ -258,9 +258,19 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
 
 void DrawOverlays(State& s, Int2 size, const SceneLight& light) {
     s.drawList.Clear();
-    const auto overlays = s.overlays;  // a pass may add or remove passes
-    for (const Overlay& o : overlays)
-        o.pass(s.drawList);
+    // A pass may add or remove passes: each step looks the next one up in the list as it
+    // is now, so a pass removed during the frame draws nothing and one added runs at once.
+    // The list stays in token order.
+    for (int done = 0;;) {
+        const auto next =
+            std::upper_bound(s.overlays.begin(), s.overlays.end(), done,
+                             [](int token, const Overlay& o) { return token < o.token; });
+        if (next == s.overlays.end()) break;
+        done = next->token;
+        const auto pass = next->pass;  // a copy: the pass may remove itself
+        pass(s.drawList);
+    }
+    s.drawList.Finish();
     if (s.drawList.batchCount() == 0) return;
     s.backend->BeginTarget(nullptr, size);
     s.backend->SetViewport(0, 0, size.x, size.y);

@@ -41,7 +41,8 @@ public:
     static void Blit(const Texture* source, const Texture& target, const Material& material);
 
     /// A screen-space pass run at each rendered frame, after the cameras, in the order
-    /// added; returns a token for RemoveOverlay.
+    /// added; returns a token for RemoveOverlay. A pass removed by an earlier one during
+    /// a frame is not run in it; one added during a frame runs after the others.
     static int AddOverlay(std::function<void(DrawList2D&)> pass);
     static void RemoveOverlay(int token);
 

@@ -34,6 +34,11 @@ void DrawCanvases(DrawList2D& list) {
             style.rich = text->richText;
             style.align = text->AlignmentShares();
             style.boxHeight = item.screen.height;
+            if (text->shownCharacters >= 0)
+                style.shownBytes =
+                    Text::Reveal(text->text, static_cast<size_t>(text->shownCharacters),
+                                 text->richText)
+                        .size();
             TextDraw::Draw(&list, *font, text->text, {item.screen.x, item.screen.yMax()}, style);
         } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
             list.AddQuad(item.screen, raw->uvRect, raw->color, raw->texture);

@@ -53,6 +53,12 @@ std::string Text::PlainText() const {
     return richText ? StripTags(text) : text;
 }
 
+std::string Text::ShownPlainText() const {
+    if (shownCharacters < 0) return PlainText();
+    const std::string shown = Reveal(text, static_cast<size_t>(shownCharacters), richText);
+    return richText ? StripTags(shown) : shown;
+}
+
 size_t Text::TagAt(std::string_view text, size_t i) {
     static constexpr std::string_view kTags[] = {"<color=", "</color>", "<size=", "</size>"};
     if (i >= text.size() || text[i] != '<') return 0;

@@ -67,6 +67,9 @@ public:
     int fontSize = 28;
     bool richText = false;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    /// Characters shown, counted as `Reveal` counts them; -1 shows all. The text is laid
+    /// out whole all the same, so revealed characters stand where the finished text has them.
+    int shownCharacters = -1;
 
     /// `alignment` as shares of the room left over: x 0 left .. 1 right, y 0 top .. 1 bottom.
     Vec2 AlignmentShares() const;
@@ -74,8 +77,10 @@ public:
     static bool ParseAnchor(std::string_view name, TextAnchor& out);
     static std::string_view AnchorName(TextAnchor anchor);
 
-    /// The text as shown, tags removed when rich.
+    /// The text, tags removed when rich.
     std::string PlainText() const;
+    /// The part of the text shown now (`shownCharacters` of it), tags removed when rich.
+    std::string ShownPlainText() const;
     /// `text` without the color and size tags.
     static std::string StripTags(std::string_view text);
     /// Bytes of the color or size tag starting at byte `i`; 0 when none starts there.

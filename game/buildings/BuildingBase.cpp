@@ -1,6 +1,8 @@
 #include "game/buildings/BuildingBase.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/anim/Tween.h"
 #include "engine/assets/Templates.h"
@@ -171,18 +173,39 @@ void BuildingBase::PlayBuildAnimation() {
         engine::Tweens::MoveLocal(model, {0, h, 0}, starter->LandingDuration)
             .SetEase(engine::Ease::InQuint);
     }
-    if (!starter->BuildingBuildEffect.empty())
-        engine::Templates::Instantiate(starter->BuildingBuildEffect, nullptr,
-                                       sceneObject().position());
+    PlayFootprintEffect(starter->BuildingBuildEffect);
 }
 
 void BuildingBase::PlayMergeAnimation() {
     const HexGameStarter* starter = HexGameStarter::GetInstance();
     if (!starter) return;
-    if (!starter->BuildingMergeEffect.empty())
-        engine::Templates::Instantiate(starter->BuildingMergeEffect, nullptr,
-                                       sceneObject().position());
+    PlayFootprintEffect(starter->BuildingMergeEffect);
     PlayBuildingAnimation(starter->BuildingMergeAnimation);
+}
+
+float BuildingBase::FootprintScale() const {
+    // Measured from the footprint's own middle: a 3-cell building standing on its anchor's
+    // centre covers the same ground as one standing on the corner.
+    const std::vector<engine::Int2> area = GetArea();
+    if (area.empty()) return 1;
+    engine::Vec3 centre{0, 0, 0};
+    for (engine::Int2 cell : area)
+        centre = centre + Hex_MapMgr::Grid2WorldPos(cell);
+    centre = centre * (1.0f / static_cast<float>(area.size()));
+    float farthest = 0;
+    for (engine::Int2 cell : area) {
+        const engine::Vec3 d = Hex_MapMgr::Grid2WorldPos(cell) - centre;
+        farthest = std::max(farthest, std::hypot(d.x, d.z));
+    }
+    const float radius = HexGameStarter::OuterRadius;
+    return radius > 0 ? (farthest + radius) / radius : 1;
+}
+
+void BuildingBase::PlayFootprintEffect(const engine::TemplateRef& effect) const {
+    if (effect.empty()) return;
+    engine::SceneObject* copy =
+        engine::Templates::Instantiate(effect, nullptr, sceneObject().position());
+    if (copy) copy->SetLocalScale(copy->localScale() * FootprintScale());
 }
 
 void BuildingBase::PlayBuildingAnimation(const engine::TemplateRef& templ) {
@@ -253,9 +276,7 @@ void BuildingBase::HandleFix() {
     DispatchFixEvents();
     HexMapStat::OnFixBuilding(BuildType);
     const HexGameStarter* starter = HexGameStarter::GetInstance();
-    if (starter && !starter->BuildingFixEffect.empty())
-        engine::Templates::Instantiate(starter->BuildingFixEffect, nullptr,
-                                       sceneObject().position());
+    if (starter) PlayFootprintEffect(starter->BuildingFixEffect);
     // On a game-time timer; a building gone by then is not touched.
     const engine::Ref<BuildingBase> self(this);
     TimerMgr::GetInstance().UnRegisterUpdateEvent(m_fixTimer);

@@ -59,6 +59,9 @@ public:
 
     void PlayBuildAnimation();
     void PlayMergeAnimation();
+    /// How much wider than one cell the building's footprint is: from the footprint's middle
+    /// to its far edge, in cell radii (1 for one cell, 2 for three, 1 + sqrt 3 for seven).
+    float FootprintScale() const;
     void PlayBuildingAnimation(const engine::TemplateRef& templ);
     void OnTimelineEnd();
     void TryShowFixUI();
@@ -69,6 +72,9 @@ public:
     void Destroy();
 
 private:
+    /// A copy of an effect template at the building, scaled to its footprint.
+    void PlayFootprintEffect(const engine::TemplateRef& effect) const;
+
     int m_fixTimer = -1;
 };
 

@@ -33,7 +33,10 @@ void GuideTalkText::Reset() {
     totalTime = 0;
     curShowLength = 0;
     playing = showing = false;
-    if (engine::Text* label = ContextText.Get()) label->text.clear();
+    if (engine::Text* label = ContextText.Get()) {
+        label->text.clear();
+        label->shownCharacters = -1;
+    }
     if (engine::SceneObject* tip = ClickTip.Get()) tip->SetActive(false);
 }
 
@@ -49,9 +52,12 @@ void GuideTalkText::Step(float seconds) {
     if (n == static_cast<size_t>(curShowLength)) return;
     n = std::min(n, m_length);
     curShowLength = static_cast<int>(n);
-    const bool rich = ContextText && ContextText->richText;
-    if (engine::Text* label = ContextText.Get())
-        label->text = engine::Text::Reveal(ContextStr, n, rich);
+    // The label holds the whole line and shows its first n characters, so the line is laid
+    // out at its final width and grows in place, centred or not.
+    if (engine::Text* label = ContextText.Get()) {
+        label->text = ContextStr;
+        label->shownCharacters = static_cast<int>(n);
+    }
     if (n >= m_length) {
         playing = false;
         OnPlayComplete();

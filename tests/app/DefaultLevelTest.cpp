@@ -14,15 +14,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kScript =
+// Up to the chest's offer of a farm.
+constexpr const char* kToTheOffer =
     "dt 0.1\n"
     // The guide: a tap anywhere takes a fully shown line away, even over the map.
     "wait 1.6\ntap 100 600\nwait 1.6\ntap 1200 100\nwait 1.6\ntap-cell 1 -2\nwait 1\n"
     "dump talk\n"
     // The glowing cloud south-west of the start hides a chest under dirty ground.
     "tap-cell -1 -1\nwait 1\ntap-cell -1 -1\nwait 1\ndump items\n"
-    "tap-cell -1 -1\nwait 2\ndump ui sound\n"
-    // The chest offers a farm; the guide shows where it goes.
+    "tap-cell -1 -1\nwait 2\ndump ui sound\n";
+
+// The chest offers a farm; the guide shows where it goes. Then the rest of the level.
+constexpr const char* kFromTheOffer =
     "click UIRoot/PanelRoot/Panel_BuildFarm(Clone)/BtnRoot/Confirm\nwait 1\n"
     "dump preview masks\ntap 640 100\nwait 1\n"
     "click UIRoot/PanelRoot/Building_Btn_Build(Clone)/BtnRoot/Confirm\nwait 1.5\n"
@@ -37,10 +40,26 @@ constexpr const char* kScript =
     "click UIRoot/PanelRoot/Panel_RepairTip(Clone)/BtnRoot/Confirm\nwait 1.5\n"
     "dump buildings resources sound\n";
 
-TEST(DefaultLevel, EachLessonLeadsToTheNext) {
+// Refusing the offer puts the chest back; tapping it offers the farm again.
+constexpr const char* kRefuseOnce =
+    "click UIRoot/PanelRoot/Panel_BuildFarm(Clone)/BtnRoot/Refuse\nwait 1\ndump items\n"
+    "tap-cell -1 -1\nwait 2\ndump ui sound\n";
+
+struct Way {
+    const char* name;
+    const char* atTheOffer;
+};
+
+void PrintTo(const Way& way, std::ostream* os) {
+    *os << way.name;
+}
+
+class DefaultLevel : public testing::TestWithParam<Way> {};
+
+TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
     testing_support::TempDir dir;
     const fs::path file = dir / "script.txt";
-    std::ofstream(file) << kScript;
+    std::ofstream(file) << kToTheOffer << GetParam().atTheOffer << kFromTheOffer;
     std::ostringstream out, err;
     const int status = app::Main({"run", "--script", file.string(), "--package",
                                   (fs::path(GREENHEX_SOURCE_DIR) / "content").string()},
@@ -53,6 +72,7 @@ TEST(DefaultLevel, EachLessonLeadsToTheNext) {
     has("\"talk\":null}}");
     EXPECT_EQ(o.find("位置:(1, -2)"), std::string::npos) << "the map took a tap under the guide";
     has("\"items\":[{\"id\":1,\"pos\":[-1,-1],\"picking\":false}]");
+    if (*GetParam().atTheOffer) has("\"items\":[{\"id\":3,\"pos\":[-1,-1],\"picking\":false}]");
     // The music, and the effects of clearing and picking up, were heard on the way.
     const size_t panel = o.find(
         "\"Panel_BuildFarm(Clone)\"],\"sound\":{\"music\":"
@@ -77,5 +97,10 @@ TEST(DefaultLevel, EachLessonLeadsToTheNext) {
     has("\"resources\":{\"1\":220,\"2\":100,\"3\":15},\"sound\":{\"music\":"
         "\"Sound/Music/Bgm_HexGame\",\"loop\":true,\"effects\":[\"Sound/Effect/Sfx_Fix\"]}");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, DefaultLevel,
+                         testing::Values(Way{"TakingTheOffer", ""},
+                                         Way{"RefusingItOnce", kRefuseOnce}),
+                         [](const testing::TestParamInfo<Way>& way) { return way.param.name; });
 
 }  // namespace

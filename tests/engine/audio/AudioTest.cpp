@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "engine/assets/Package.h"
 #include "engine/audio/Audio.h"
@@ -60,6 +62,46 @@ TEST_F(AudioTest, MixerPlaysClipsThroughADevice) {
     EXPECT_TRUE(source->isPlaying());
     source->Stop();
     EXPECT_FALSE(source->isPlaying());
+    Audio::Close();
+}
+
+// A voice's id outlives its sound: once the channel it played on carries a later sound,
+// stopping, pausing or asking about the old id must leave the later sound alone.
+TEST_F(AudioTest, AStaleVoiceIdStopsNothing) {
+    Audio::Open(true);
+    if (Audio::backendName() != "sdl_mixer") GTEST_SKIP() << "no audio device here";
+    auto samples = std::make_shared<AudioSamples>();
+    samples->name = "tone";
+    samples->rate = 22050;
+    samples->channels = 1;
+    samples->samples.assign(22050, 0.25f);
+    const auto effect = [] { return Audio::PlayVoice("Sound/Effect/Sfx_Build", 1, true); };
+    const auto sampled = [&] { return Audio::PlaySamples(samples); };
+    const struct {
+        const char* name;
+        std::function<int()> first, later;
+    } cases[] = {
+        {"effect after effect", effect, effect},
+        {"effect after samples", sampled, effect},
+        {"samples after effect", effect, sampled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int old = c.first();
+        ASSERT_GE(old, 0);
+        Audio::StopVoice(old);
+        EXPECT_FALSE(Audio::VoicePlaying(old));
+        const int later = c.later();  // the first free channel: the old voice's
+        ASSERT_GE(later, 0);
+        EXPECT_NE(later, old);
+        Audio::StopVoice(old);
+        Audio::PauseVoice(old, true);
+        EXPECT_FALSE(Audio::VoicePlaying(old));
+        EXPECT_FALSE(Audio::VoiceClock(old).has_value());
+        EXPECT_TRUE(Audio::VoicePlaying(later));
+        Audio::StopVoice(later);
+        EXPECT_FALSE(Audio::VoicePlaying(later));
+    }
     Audio::Close();
 }
 

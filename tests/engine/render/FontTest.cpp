@@ -51,8 +51,9 @@ TEST(Font, GlyphsAreCachedInOneGrowingAtlas) {
     EXPECT_EQ(font->Atlas(20), atlas);
 }
 
-// A text whose later glyphs grow the atlas: every glyph, early ones too, maps its texture
-// pixels one to one onto the screen.
+// A short label, then a text whose later glyphs grow the atlas, in one frame's list: every
+// glyph, the label's and the early ones too, maps its texture pixels one to one onto the
+// screen.
 TEST(Font, GlyphsPlacedBeforeTheAtlasGrowsKeepTheirPixels) {
     auto font = SystemFont();
     ASSERT_TRUE(font);
@@ -66,12 +67,15 @@ TEST(Font, GlyphsPlacedBeforeTheAtlasGrowsKeepTheirPixels) {
     style.size = 23;  // an atlas of its own, still at its first height
     const int heightBefore = font->Atlas(23)->texture()->height;
     DrawList2D list;
+    TextDraw::Draw(&list, *font, "云雾", {0, 300}, style);
     TextDraw::Draw(&list, *font, text, {0, 100}, style);
+    list.Finish();
     const Texture& atlas = *font->Atlas(23)->texture();
     ASSERT_GT(atlas.height, heightBefore);
     ASSERT_EQ(list.batchCount(), 1);
     const auto& v = list.batch(0).mesh.vertices;
     ASSERT_GE(v.size(), 4u * 300);
+    EXPECT_GT(v[0].position.y, 250) << "the label's glyphs come first";
     for (size_t q = 0; q + 3 < v.size(); q += 4) {
         float minY = v[q].position.y, maxY = minY, minV = v[q].uv.y, maxV = minV;
         for (size_t k = q; k < q + 4; ++k) {

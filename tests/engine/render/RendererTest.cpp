@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -187,6 +188,30 @@ TEST_F(RendererTest, OverlaysBatchByTextureAndClip) {
     EXPECT_EQ(Renderer::lastFrame().drawCalls, 3);
     EXPECT_EQ(Renderer::lastFrame().triangles, (2 + 9 + 1) * 2);
     EXPECT_EQ(Renderer::lastFrame().textures, 2);
+}
+
+// A pass that removes a later pass and puts another in its place, as a screen closing and
+// opening in one frame does: only what is there when its turn comes runs, and a pass may
+// remove itself while it runs.
+TEST_F(RendererTest, OverlaysRemovedDuringTheFrameDrawNothing) {
+    std::vector<int> ran;
+    int second = 0, third = 0;
+    bool replace = true;
+    Renderer::AddOverlay([&](DrawList2D&) {
+        ran.push_back(1);
+        if (!std::exchange(replace, false)) return;
+        Renderer::RemoveOverlay(second);
+        third = Renderer::AddOverlay([&](DrawList2D&) {
+            ran.push_back(3);
+            Renderer::RemoveOverlay(third);
+        });
+    });
+    second = Renderer::AddOverlay([&](DrawList2D&) { ran.push_back(2); });
+    Renderer::RenderFrame({320, 180});
+    EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+    ran.clear();
+    Renderer::RenderFrame({320, 180});
+    EXPECT_EQ(ran, (std::vector<int>{1}));
 }
 
 TEST(Meshes, BuiltInShapes) {

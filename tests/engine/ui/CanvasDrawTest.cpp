@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/assets/PackageSettings.h"
@@ -59,6 +61,44 @@ TEST(CanvasDraw, PanelsImagesAndLabelsInCanvasOrder) {
     }
     EXPECT_LE(widest, 440 + 120 + 1);  // wrapped inside the label's 120 pixels
     EXPECT_LT(lowest, 300 - 2 * 24);   // at least two lines below its top
+    FrameLoop::Reset();
+}
+
+// A centred rich label revealed a few characters at a time, as the guide's typewriter
+// does: the shown glyphs stand exactly where the whole text puts them, on both lines.
+TEST(CanvasDraw, RevealedCharactersStandWhereTheWholeTextHasThem) {
+    SceneManager::NewScene("Untitled");
+    Input::SetScreenSize({1000, 500});
+    auto* root = SceneObject::Create("UIRoot");
+    root->AddComponent<Canvas>()->referenceResolution = {1000, 500};
+    auto* o = SceneObject::Create("Label", root);
+    o->AddComponent<RectTransform>()->sizeDelta = {150, 100};
+    auto* label = o->AddComponent<Text>();
+    label->text = "<color=#ffcc00>向导</color>：清理云雾吧";
+    label->richText = true;
+    label->fontSize = 24;
+    label->alignment = TextAnchor::MiddleCenter;
+    const auto glyphCorners = [] {
+        DrawList2D list;
+        DrawCanvases(list);
+        std::vector<Vec3> corners;
+        for (int b = 0; b < list.batchCount(); ++b)
+            for (const Vertex& v : list.batch(b).mesh.vertices)
+                corners.push_back(v.position);
+        return corners;
+    };
+    const std::vector<Vec3> whole = glyphCorners();
+    ASSERT_EQ(whole.size(), 8u * 4);
+    ASSERT_NE(whole.front().y, whole.back().y) << "the label wraps onto a second line";
+    for (int shown : {0, 1, 3, 7, 8}) {
+        SCOPED_TRACE(shown);
+        label->shownCharacters = shown;
+        const std::vector<Vec3> part = glyphCorners();
+        ASSERT_EQ(part.size(), static_cast<size_t>(shown) * 4);
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin()));
+        EXPECT_EQ(label->ShownPlainText(),
+                  Text::StripTags(Text::Reveal(label->text, static_cast<size_t>(shown), true)));
+    }
     FrameLoop::Reset();
 }
 

@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/ObjectLifecycle.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "game/buildings/BuildingBase.h"
 #include "game/buildings/PreBuildMgr.h"
@@ -271,6 +274,53 @@ TEST_F(BuildTest, PreviewModelsAreRaisedOnTheirLayerWithTheShaderSwitch) {
     renderer = placed->buildGo->GetComponentInChildren<engine::MeshRenderer>();
     EXPECT_EQ(renderer->activeMaterial()->GetFloat("_BuildSwitch", -1), 0);
     EXPECT_EQ(placed->buildGo->layer(), 18);
+}
+
+// The build, merge and repair effects grow with the footprint they play over (the
+// template's own scale kept): one cell; three cells, the building standing on their shared
+// corner or on its anchor's centre; seven cells.
+TEST_F(BuildTest, EffectsAreSizedToTheFootprint) {
+    world.Template("M/Fx", R"({"name": "Fx", "scale": [1, 0.5, 1]})");
+    game::HexGameStarter& starter = *game::HexGameStarter::GetInstance();
+    starter.BuildingBuildEffect = starter.BuildingMergeEffect =
+        starter.BuildingFixEffect = {"M/Fx"};
+    const float sqrt3 = std::sqrt(3.0f);
+    const struct {
+        const char* what;
+        int type;
+        Int2 at;
+        int corner;
+        float scale;
+    } cases[] = {
+        {"one cell", 1, {0, 0}, -1, 1},
+        {"three cells at a corner", 3, {3, 0}, 0, 2},
+        {"three cells from the anchor", 3, {0, 4}, -1, 2},
+        {"seven cells", 7, {4, 3}, -1, 1 + sqrt3},
+    };
+    const struct {
+        const char* what;
+        void (BuildingBase::*play)();
+    } effects[] = {
+        {"build", &BuildingBase::PlayBuildAnimation},
+        {"merge", &BuildingBase::PlayMergeAnimation},
+        {"repair", &BuildingBase::HandleFix},
+    };
+    for (const auto& c : cases) {
+        BuildingBase* b = Add(c.at, c.type);
+        ASSERT_NE(b, nullptr) << c.what;
+        b->curGridIndex = c.corner;
+        b->UpdatePosition();
+        for (const auto& e : effects) {
+            SCOPED_TRACE(std::string(c.what) + ", " + e.what);
+            (b->*e.play)();
+            engine::SceneObject* fx = engine::SceneManager::Find("Fx(Clone)");
+            ASSERT_NE(fx, nullptr);
+            EXPECT_NEAR(fx->localScale().x, c.scale, 1e-4);
+            EXPECT_NEAR(fx->localScale().y, 0.5f * c.scale, 1e-4);
+            EXPECT_NEAR((fx->position() - b->sceneObject().position()).Length(), 0, 1e-4);
+            engine::DestroyImmediate(fx);
+        }
+    }
 }
 
 }  // namespace

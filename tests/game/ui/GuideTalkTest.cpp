@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasDraw.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/events/GridEventMgr.h"
 #include "game/ui/GuideTalkActor.h"
 #include "game/ui/GuideTalkController.h"
@@ -137,6 +144,42 @@ TEST_F(GuideTalkMoveTest, NameTagLandsOverThePortraitWhenItsMoveEnds) {
     EXPECT_FLOAT_EQ(guide->sceneObject().localPosition().x, -300);
     EXPECT_FLOAT_EQ(tagX(), -340);
     EXPECT_FLOAT_EQ(guide->NameTag->sceneObject().localPosition().y, 5);
+}
+
+// A centred line revealed character by character: each glyph appears where the finished
+// line has it, so the line does not grow from its middle; the dump's text is what shows.
+TEST(GuideTalkTextTest, ACentredLineGrowsInPlace) {
+    engine::SceneManager::NewScene("Untitled");
+    engine::Input::SetScreenSize({1000, 500});
+    auto* root = SceneObject::Create("UIRoot");
+    root->AddComponent<engine::Canvas>()->referenceResolution = {1000, 500};
+    auto* box = SceneObject::Create("TextBox", root);
+    box->AddComponent<engine::RectTransform>()->sizeDelta = {600, 100};
+    auto* label = box->AddComponent<engine::Text>();
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    auto* typewriter = box->AddComponent<game::GuideTalkText>();
+    typewriter->ContextText = label;
+    typewriter->SpreadSpeed = 0.1f;
+    const auto glyphXs = [] {
+        engine::DrawList2D list;
+        engine::DrawCanvases(list);
+        std::vector<float> xs;
+        for (int b = 0; b < list.batchCount(); ++b)
+            for (const engine::Vertex& v : list.batch(b).mesh.vertices)
+                xs.push_back(v.position.x);
+        return xs;
+    };
+    typewriter->StartTalk("点一下发光的云朵");
+    typewriter->Step(0.35f);
+    EXPECT_EQ(label->ShownPlainText(), "点一下");
+    const std::vector<float> early = glyphXs();
+    typewriter->Step(1);
+    ASSERT_TRUE(typewriter->complete());
+    const std::vector<float> whole = glyphXs();
+    ASSERT_EQ(early.size(), 3u * 4);
+    ASSERT_EQ(whole.size(), 8u * 4);
+    EXPECT_TRUE(std::equal(early.begin(), early.end(), whole.begin()));
+    engine::FrameLoop::Reset();
 }
 
 }  // namespace
