@@ -132,6 +132,7 @@ void BM_LargeTable(benchmark::State& state) {
     const std::string bytes = engine::ReadFileBytes(path).value();
     for (auto _ : state) {
         auto table = CsvHelper::CsvManager::CreateCsv(static_cast<CsvHelper::eCsvType>(type));
+        table->m_csv.SetLoadThreads(static_cast<int>(state.range(1)));
         if constexpr (kRecords)
             table->Load(bytes, CsvHelper::kDefaultEncoding);
         else
@@ -143,15 +144,15 @@ void BM_LargeTable(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_LargeTable<false>)
-    ->Name("BM_LargeTableRows")
-    ->Arg(static_cast<int>(CsvHelper::eCsvType::MapInfoConfig))
-    ->Arg(static_cast<int>(CsvHelper::eCsvType::GridEventConfig))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargeTable<true>)
-    ->Name("BM_LargeTableRecords")
-    ->Arg(static_cast<int>(CsvHelper::eCsvType::MapInfoConfig))
-    ->Arg(static_cast<int>(CsvHelper::eCsvType::GridEventConfig))
-    ->Unit(benchmark::kMillisecond);
+// The second argument is the threads the table may split its load over.
+void LargeTableArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"table", "threads"});
+    for (auto type : {CsvHelper::eCsvType::MapInfoConfig, CsvHelper::eCsvType::GridEventConfig})
+        for (int threads : {1, 4})
+            b->Args({static_cast<int>(type), threads});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+BENCHMARK(BM_LargeTable<false>)->Name("BM_LargeTableRows")->Apply(LargeTableArgs);
+BENCHMARK(BM_LargeTable<true>)->Name("BM_LargeTableRecords")->Apply(LargeTableArgs);
 
 }  // namespace

@@ -29,13 +29,18 @@ inline __m128i Eq(__m128i v, char c) {
 }
 
 /// Bytes that end the plain run of a string: a quote, a backslash or a control character.
-inline uint32_t StringStops(const uint8_t* p) {
-    const __m128i v = Load(p);
+inline uint32_t StringStops(__m128i v) {
     const __m128i control = _mm_set1_epi8(0x1F);
     return Mask(_mm_or_si128(_mm_or_si128(Eq(v, '"'), Eq(v, '\\')),
                              _mm_cmpeq_epi8(_mm_max_epu8(v, control), control)));
 }
+inline uint32_t StringStops(const uint8_t* p) {
+    return StringStops(Load(p));
+}
 /// Bytes from 0x80 up.
+inline uint32_t HighBytes(__m128i v) {
+    return Mask(v);
+}
 inline uint32_t HighBytes(const uint8_t* p) {
     return Mask(Load(p));
 }
@@ -61,12 +66,20 @@ inline uint8x16_t Eq(uint8x16_t v, uint8_t c) {
     return vceqq_u8(v, vdupq_n_u8(c));
 }
 
-inline uint32_t StringStops(const uint8_t* p) {
-    const uint8x16_t v = vld1q_u8(p);
+inline uint8x16_t Load(const uint8_t* p) {
+    return vld1q_u8(p);
+}
+inline uint32_t StringStops(uint8x16_t v) {
     return Mask(vorrq_u8(vorrq_u8(Eq(v, '"'), Eq(v, '\\')), vcltq_u8(v, vdupq_n_u8(0x20))));
 }
+inline uint32_t StringStops(const uint8_t* p) {
+    return StringStops(vld1q_u8(p));
+}
+inline uint32_t HighBytes(uint8x16_t v) {
+    return Mask(vcgeq_u8(v, vdupq_n_u8(0x80)));
+}
 inline uint32_t HighBytes(const uint8_t* p) {
-    return Mask(vcgeq_u8(vld1q_u8(p), vdupq_n_u8(0x80)));
+    return HighBytes(vld1q_u8(p));
 }
 inline uint32_t Blanks(const uint8_t* p) {
     const uint8x16_t v = vld1q_u8(p);

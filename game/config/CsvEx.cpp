@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/Utf8.h"
 #include "game/config/CsvCompound.h"
+#include "game/config/CsvParts.h"
 #include "game/config/JGameStream.h"
 
 namespace CsvHelper {
@@ -149,14 +150,144 @@ std::string JoinCells(const CsvEx::RowList::Row& cells) {
     return out;
 }
 
+// How a split ended: the lines it read, and whether an empty line ended the table.
+struct SplitEnd {
+    int lines = 0;
+    bool emptyLine = false;
+};
+
+// A cell in a pair of double quotes may hold ",". The quote scan follows the table
+// format's rules, quirks included: the character before an opening quote is taken for its
+// separator, and the one after a closing quote is skipped.
+void SplitQuotedLine(CsvEx::RowList& rows, std::string_view line) {
+    auto splitAll = [&rows](std::string_view part) {
+        size_t start = 0;
+        while (true) {
+            const size_t comma = part.find(',', start);
+            if (comma == std::string_view::npos) {
+                rows.PushCell(part.substr(start));
+                return;
+            }
+            rows.PushCell(part.substr(start, comma - start));
+            start = comma + 1;
+        }
+    };
+    size_t pos = 0;
+    while (true) {
+        const size_t open = line.find('"', pos);
+        if (open == std::string_view::npos) {
+            splitAll(line.substr(pos));
+            return;
+        }
+        if (open > pos) splitAll(line.substr(pos, open - 1 - pos));
+        const size_t close = line.find('"', open + 1);
+        if (close == std::string_view::npos) {
+            // Unpaired: the rest of the line is the last cell.
+            engine::Log::Error("字符串双引号不成对!!");
+            rows.PushCell(line.substr(open + 1));
+            return;
+        }
+        rows.PushCell(line.substr(open + 1, close - open - 1));
+        pos = close + 2;
+        if (pos >= line.size()) return;
+    }
+}
+
+// The data rows, up to an empty line or the end of `text`, into `rows`; `lineNumber` is the
+// line before them, and `current` follows the line being read. Lines and cells are split together
+// in one pass that looks at 16 bytes at a time and stops only at ",", line breaks and double
+// quotes. A line with a double quote follows the quote rules of SplitQuotedLine; the others, nearly
+// all, are split at every ",".
+SplitEnd SplitRows(CsvEx::RowList& rows, std::string_view text, int lineNumber, int& current) {
+    const char* const base = text.data();
+    const size_t size = text.size();
+    auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
+    const int firstLine = lineNumber;
+    auto stop = [&](bool emptyLine) { return SplitEnd{lineNumber - firstLine, emptyLine}; };
+    if (size == 0 || lineBreak(base[0])) return stop(size != 0);
+    size_t line = 0, cell = 0;  // where the current line and cell start
+    auto beginRow = [&](size_t at) {
+        line = cell = at;
+        current = ++lineNumber;
+        rows.BeginRow(base + at);
+    };
+    auto endRow = [&] {
+        if (rows.PendingCount() == 0 || CsvEx::IsEmptyOrSpace(rows.PendingFirst()))
+            rows.DropRow();
+        else
+            rows.CommitRow(current);
+    };
+    beginRow(0);
+    for (size_t scan = 0; scan < size;) {
+        StopMasks stops;
+        if (size - scan >= 16) {
+            stops = Stops16(base + scan);
+        } else {
+            char tail[16];
+            std::memset(tail, 'x', sizeof tail);
+            std::memcpy(tail, base + scan, size - scan);
+            stops = Stops16(tail);
+        }
+        size_t next = scan + 16;  // where the next block starts
+        uint32_t mask = stops.commas | stops.lineBreaks | stops.quotes;
+        while (mask != 0) {
+            const uint32_t bit = mask & (0u - mask);
+            size_t at = scan + static_cast<size_t>(__builtin_ctz(mask));
+            mask ^= bit;
+            if (stops.commas & bit) {
+                rows.PushCell({base + cell, at - cell});
+                cell = at + 1;
+                continue;
+            }
+            const bool quoted = (stops.quotes & bit) != 0;
+            if (quoted) {
+                while (at < size && !lineBreak(base[at]))
+                    ++at;
+                rows.DropRow();
+                SplitQuotedLine(rows, {base + line, at - line});
+            } else {
+                rows.PushCell({base + cell, at - cell});
+            }
+            endRow();
+            if (at == size) return stop(false);
+            const size_t after =
+                at + (base[at] == '\r' && at + 1 < size && base[at + 1] == '\n' ? 2 : 1);
+            if (after == size || lineBreak(base[after])) return stop(after != size);
+            beginRow(after);
+            if (quoted || after != at + 1) {
+                next = after;  // the bits left do not start there
+                break;
+            }
+        }
+        scan = next;
+    }
+    // The text ends inside a line, with no line break after it.
+    rows.PushCell({base + cell, size - cell});
+    endRow();
+    return stop(false);
+}
+
 }  // namespace
 
 // ---- RowList
 
 void CsvEx::RowList::AddEmptyRow(size_t cells) {
     BeginRow("");
-    m_cells.resize(m_cells.size() + cells);
+    m_cells.resize(m_cells.size() + cells, Cell{0, 0});
     CommitRow(0);
+}
+
+void CsvEx::RowList::Grow(size_t rows, size_t cells) {
+    m_rows.resize(rows);
+    m_cells.resize(cells);
+}
+
+void CsvEx::RowList::CopyRows(const RowList& part, size_t rowAt, size_t cellAt, int lineShift) {
+    std::copy(part.m_cells.begin(), part.m_cells.end(),
+              m_cells.begin() + static_cast<std::ptrdiff_t>(cellAt));
+    RowInfo* out = m_rows.data() + rowAt;
+    for (const RowInfo& row : part.m_rows)
+        *out++ = {row.text, static_cast<uint32_t>(row.cellEnd + cellAt), row.line + lineShift};
 }
 
 void CsvEx::RowList::Reserve(size_t rows, size_t cells) {
@@ -232,9 +363,12 @@ bool CsvEx::LoadBytes(std::string bytes, Encoding encoding) {
 
 // Everything of a load after decoding: the header lines, the data rows, the row-count check.
 bool CsvEx::ReadText(std::string_view text) {
-    // One pass of counting saves the row storage from growing (and copying) as it fills.
-    const TextCounts counts = CountLineBreaksAndCommas(text);
-    m_dt.Reserve(counts.lineBreaks + 1, counts.commas + counts.lineBreaks + 1);
+    const int parts = PartsFor(text.size(), m_partSizes.bytes);
+    if (parts == 1) {
+        // One pass of counting saves the row storage from growing (and copying) as it fills.
+        const TextCounts counts = CountLineBreaksAndCommas(text);
+        m_dt.Reserve(counts.lineBreaks + 1, counts.commas + counts.lineBreaks + 1);
+    }
 
     LineReader reader(text);
     std::string_view line;
@@ -259,14 +393,17 @@ bool CsvEx::ReadText(std::string_view text) {
     m_failLine = m_currentLine = 4;
     if (!reader.Next(line) || line.empty()) return false;
     {
-        std::vector<std::string_view> parts;
-        Split(line, ',', parts);
+        std::vector<std::string_view> names;
+        Split(line, ',', names);
         m_IndexType.clear();
-        for (std::string_view p : parts)
+        for (std::string_view p : names)
             m_IndexType.push_back(String2Type(p));
     }
 
-    SplitRows(text.substr(reader.Position()), reader.LineNumber());
+    if (parts == 1)
+        SplitRows(m_dt, text.substr(reader.Position()), reader.LineNumber(), m_currentLine);
+    else
+        SplitRowsInParts(text.substr(reader.Position()), reader.LineNumber(), parts);
     m_currentLine = 0;
     const bool ok = CheckCSV();
     m_currentLine = 0;
@@ -285,113 +422,6 @@ bool CsvEx::Load(const std::filesystem::path& strPath, Encoding encoding) {
     const bool ok = Load(stream, encoding);
     stream.Close();
     return ok;
-}
-
-// The data rows, up to an empty line or the end of `text`; `lineNumber` is the line before
-// them. Lines and cells are split together in one pass that looks at 16 bytes at a time and
-// stops only at ",", line breaks and double quotes. A line with a double quote follows the
-// quote rules of SplitQuotedLine; the others, nearly all, are split at every ",".
-void CsvEx::SplitRows(std::string_view text, int lineNumber) {
-    const char* const base = text.data();
-    const size_t size = text.size();
-    auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
-    if (size == 0 || lineBreak(base[0])) return;
-    size_t line = 0, cell = 0;  // where the current line and cell start
-    auto beginRow = [&](size_t at) {
-        line = cell = at;
-        m_currentLine = ++lineNumber;
-        m_dt.BeginRow(base + at);
-    };
-    auto endRow = [&] {
-        if (m_dt.PendingCount() == 0 || IsEmptyOrSpace(m_dt.PendingFirst()))
-            m_dt.DropRow();
-        else
-            m_dt.CommitRow(m_currentLine);
-    };
-    beginRow(0);
-    for (size_t scan = 0; scan < size;) {
-        StopMasks stops;
-        if (size - scan >= 16) {
-            stops = Stops16(base + scan);
-        } else {
-            char tail[16];
-            std::memset(tail, 'x', sizeof tail);
-            std::memcpy(tail, base + scan, size - scan);
-            stops = Stops16(tail);
-        }
-        size_t next = scan + 16;  // where the next block starts
-        uint32_t mask = stops.commas | stops.lineBreaks | stops.quotes;
-        while (mask != 0) {
-            const uint32_t bit = mask & (0u - mask);
-            size_t at = scan + static_cast<size_t>(__builtin_ctz(mask));
-            mask ^= bit;
-            if (stops.commas & bit) {
-                m_dt.PushCell({base + cell, at - cell});
-                cell = at + 1;
-                continue;
-            }
-            const bool quoted = (stops.quotes & bit) != 0;
-            if (quoted) {
-                while (at < size && !lineBreak(base[at]))
-                    ++at;
-                m_dt.DropRow();
-                SplitQuotedLine({base + line, at - line});
-            } else {
-                m_dt.PushCell({base + cell, at - cell});
-            }
-            endRow();
-            if (at == size) return;
-            const size_t after =
-                at + (base[at] == '\r' && at + 1 < size && base[at + 1] == '\n' ? 2 : 1);
-            if (after == size || lineBreak(base[after])) return;  // the end, or an empty line
-            beginRow(after);
-            if (quoted || after != at + 1) {
-                next = after;  // the bits left do not start there
-                break;
-            }
-        }
-        scan = next;
-    }
-    // The text ends inside a line, with no line break after it.
-    m_dt.PushCell({base + cell, size - cell});
-    endRow();
-}
-
-// A cell in a pair of double quotes may hold ",". The quote scan follows the table
-// format's rules, quirks included: the character before an opening quote is taken for its
-// separator, and the one after a closing quote is skipped.
-void CsvEx::SplitQuotedLine(std::string_view line) {
-    auto splitAll = [this](std::string_view part) {
-        size_t start = 0;
-        while (true) {
-            const size_t comma = part.find(',', start);
-            if (comma == std::string_view::npos) {
-                m_dt.PushCell(part.substr(start));
-                return;
-            }
-            m_dt.PushCell(part.substr(start, comma - start));
-            start = comma + 1;
-        }
-    };
-    size_t pos = 0;
-    while (true) {
-        const size_t open = line.find('"', pos);
-        if (open == std::string_view::npos) {
-            splitAll(line.substr(pos));
-            return;
-        }
-        if (open > pos) splitAll(line.substr(pos, open - 1 - pos));
-        const size_t close = line.find('"', open + 1);
-        if (close == std::string_view::npos) {
-            // Unpaired: the rest of the line is the last cell.
-            engine::Log::Error("字符串双引号不成对!!");
-            m_dt.PushCell(line.substr(open + 1));
-            return;
-        }
-        m_dt.PushCell(line.substr(open + 1, close - open - 1));
-        pos = close + 2;
-        if (pos >= line.size()) return;
-    }
 }
 
 bool CsvEx::CheckCSV() {
@@ -413,6 +443,66 @@ bool CsvEx::CheckCSV() {
         return false;
     }
     return true;
+}
+
+// The data rows of a large table, split in `parts` pieces side by side. A row never spans
+// a line break (a quoted cell ends at the line's end), so the text is cut after line
+// breaks; each piece is split on its own, and the pieces joined in order up to the first
+// one that an empty line ended. The log reads as a split in one pass would write it.
+void CsvEx::SplitRowsInParts(std::string_view text, int lineNumber, int parts) {
+    auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
+    std::vector<size_t> cuts{0};
+    for (int k = 1; k < parts; ++k) {
+        size_t at = std::max(cuts.back(),
+                             text.size() / static_cast<size_t>(parts) * static_cast<size_t>(k));
+        while (at < text.size() && !lineBreak(text[at]))
+            ++at;
+        if (at == text.size()) break;
+        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+        if (at > cuts.back() && at < text.size()) cuts.push_back(at);
+    }
+    cuts.push_back(text.size());
+    const int pieces = static_cast<int>(cuts.size()) - 1;
+
+    struct alignas(128) Piece {  // on lines of its own: see PartLocal
+        RowList rows;
+        SplitEnd end;
+        std::vector<engine::LogMessage> log;
+    };
+    std::vector<Piece> split(static_cast<size_t>(pieces));
+    RunParts(pieces, [&](int k) {
+        Piece& piece = split[static_cast<size_t>(k)];
+        const std::string_view part =
+            text.substr(cuts[static_cast<size_t>(k)],
+                        cuts[static_cast<size_t>(k) + 1] - cuts[static_cast<size_t>(k)]);
+        const TextCounts counts = CountLineBreaksAndCommas(part);
+        piece.rows.Reserve(counts.lineBreaks + 1, counts.commas + counts.lineBreaks + 1);
+        // Kept here, not by RunParts: the log of a piece after an empty line is dropped.
+        engine::LogHold hold;
+        int current = 0;
+        piece.end = SplitRows(piece.rows, part, 0, current);
+        piece.log = hold.Take();
+    });
+
+    struct Place {
+        size_t row, cell;
+        int line;
+    };
+    std::vector<Place> places;
+    size_t rows = static_cast<size_t>(m_dt.Count()), cells = m_dt.CellCount();
+    for (Piece& piece : split) {
+        places.push_back({rows, cells, lineNumber});
+        rows += static_cast<size_t>(piece.rows.Count());
+        cells += piece.rows.CellCount();
+        lineNumber += piece.end.lines;
+        engine::LogHold::Deliver(piece.log);
+        if (piece.end.emptyLine) break;
+    }
+    m_dt.Grow(rows, cells);
+    RunParts(static_cast<int>(places.size()), [&](int k) {
+        const Place& at = places[static_cast<size_t>(k)];
+        m_dt.CopyRows(split[static_cast<size_t>(k)].rows, at.row, at.cell, at.line);
+    });
 }
 
 // ---- readers

@@ -6,8 +6,11 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -17,6 +20,30 @@
 namespace CsvHelper {
 
 class JGameStream;
+
+/// The least work worth a part of its own when a table's load is split over threads: a part
+/// costs a hand-over to another thread.
+struct CsvPartSizes {
+    size_t bytes = 128 * 1024;  // of text to split into rows
+    size_t rows = 8192;         // to build records of
+};
+
+/// A vector's allocator that leaves new elements of plain types uninitialised, for arrays
+/// that are sized first and then filled (by several threads): a resize writes nothing.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+    UninitAllocator() = default;
+    template <class U>
+    UninitAllocator(const UninitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 /// One configuration table in memory: four header lines (note, program names, display
 /// names, types) and the data rows as lists of text cells, with typed cell readers that
@@ -39,9 +66,9 @@ public:
     /// table has 700,000 cells.
     class RowList {
     public:
-        struct Cell {
-            uint32_t offset = 0;
-            uint32_t size = 0;
+        struct Cell {  // no initialisers: the arrays are sized before they are filled
+            uint32_t offset;
+            uint32_t size;
         };
 
         /// The cells of one row, read as views that live as long as the rows.
@@ -93,6 +120,7 @@ public:
         };
 
         int Count() const { return static_cast<int>(m_rows.size()); }
+        size_t CellCount() const { return m_cells.size(); }
         Row Cells(int row) const {
             const size_t r = static_cast<size_t>(row);
             const size_t begin = r == 0 ? 0 : m_rows[r - 1].cellEnd;
@@ -127,6 +155,13 @@ public:
         }
         void DropRow() { m_cells.resize(m_pending); }
 
+        // Joining rows split in parts: Grow sizes the lists (leaving the new entries unset),
+        // then each part's CopyRows fills its own range; different parts may copy at once.
+        void Grow(size_t rows, size_t cells);
+        /// The rows of `part` as rows `rowAt`... and cells `cellAt`..., lines shifted by
+        /// `lineShift`.
+        void CopyRows(const RowList& part, size_t rowAt, size_t cellAt, int lineShift);
+
     private:
         struct RowInfo {
             const char* text;  // where the row's cell offsets count from
@@ -134,8 +169,8 @@ public:
             int line;
         };
 
-        std::vector<Cell> m_cells;
-        std::vector<RowInfo> m_rows;
+        std::vector<Cell, UninitAllocator<Cell>> m_cells;
+        std::vector<RowInfo, UninitAllocator<RowInfo>> m_rows;
         std::vector<std::unique_ptr<std::string>> m_storage;
         size_t m_pending = 0;
         const char* m_pendingText = nullptr;
@@ -291,6 +326,22 @@ public:
     bool HasNoteSink() const { return static_cast<bool>(m_noteSink); }
     void Note(const std::string& text) const;
 
+    /// Threads a load may spread this table's work over (rows split in parts, records built
+    /// in parts); 1, the default, does everything on the calling thread.
+    void SetLoadThreads(int threads, CsvPartSizes sizes = {}) {
+        m_loadThreads = threads < 1 ? 1 : threads;
+        m_partSizes = sizes;
+    }
+    const CsvPartSizes& LoadPartSizes() const { return m_partSizes; }
+    /// Parts for work over `count` items, at least `perPart` each: 1 with one thread, or
+    /// with a note sink (notes are written in row order, each with its line).
+    int PartsFor(size_t count, size_t perPart) const {
+        perPart = perPart == 0 ? 1 : perPart;
+        if (m_loadThreads <= 1 || m_noteSink || count < 2 * perPart) return 1;
+        const size_t parts = count / perPart;
+        return parts < static_cast<size_t>(m_loadThreads) ? static_cast<int>(parts) : m_loadThreads;
+    }
+
 private:
     // Calls `f(value)` for every part of the cell that reads as an integer, in order.
     template <class F>
@@ -320,12 +371,13 @@ private:
     }
     bool ReadText(std::string_view text);
     bool CheckCSV();
-    void SplitRows(std::string_view text, int lineNumber);
-    void SplitQuotedLine(std::string_view line);
+    void SplitRowsInParts(std::string_view text, int lineNumber, int parts);
     void NoteCell(int uCol, std::string_view cell, std::string_view what) const;
     std::string SaveText();
 
     int m_currentLine = 0;
+    int m_loadThreads = 1;
+    CsvPartSizes m_partSizes;
     int m_failLine = 0;
     NoteSink m_noteSink;
 };

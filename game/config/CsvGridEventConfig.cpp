@@ -1,21 +1,36 @@
 #include "game/config/CsvGridEventConfig.h"
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "game/config/CsvCompound.h"
 
 namespace CsvHelper {
 
 void CsvGridEventConfig::_Load() {
-    m_dicData.Reserve(static_cast<size_t>(m_csv.GetRows()));
-    ForEachRow([&](int row) {
+    // With several parts the records are placed side by side in blank ones, each part
+    // building its lists in stores of its own, taken over once all are built.
+    const int parts = RecordParts();
+    const size_t rows = static_cast<size_t>(m_csv.GetRows());
+    if (parts == 1) m_dicData.Reserve(rows);
+    auto blank = m_dicData.AppendBlank(parts == 1 ? 0 : rows);
+    std::vector<PartLocal<CsvListStore<int>>> grids(static_cast<size_t>(parts));
+    std::vector<PartLocal<CsvListStore<MapEventPair>>> pairs(static_cast<size_t>(parts));
+    ForEachRowInParts(parts, [&](int row, int part) {
         const CsvEx::RowList::Row cells = m_csv.Row(row);
         const int index = m_csv.IntCell(cells, Index);
-        CsvGridEventData& d = m_dicData.Append(index);
+        CsvGridEventData& d =
+            parts == 1 ? m_dicData.Append(index) : blank.Place(static_cast<size_t>(row), index);
         d.Index = index;
         d.UseLocalPos = m_csv.BoolCell(cells, UseLocalPos);
-        d.Grids = m_csv.IntListCell(cells, Grids, '|', m_grids);
-        d.EventData = ReadEventPairs(CsvEx::TextCell(cells, EventData));
+        d.Grids = m_csv.IntListCell(cells, Grids, '|', grids[static_cast<size_t>(part)].value);
+        d.EventData = ReadEventPairs(CsvEx::TextCell(cells, EventData),
+                                     pairs[static_cast<size_t>(part)].value);
     });
+    for (size_t k = 0; k < grids.size(); ++k) {
+        m_grids.Absorb(std::move(grids[k].value));
+        m_pairs.Absorb(std::move(pairs[k].value));
+    }
     // Grid events come by the ten thousand: indexing them in one pass after reading is much
     // faster than row by row. Each row makes one record, so a record's position is its row.
     m_dicData.Index([this](size_t row, const CsvGridEventData& d) {
@@ -28,9 +43,10 @@ void CsvGridEventConfig::_Load() {
 // "type:param|type:param", built in place in one pass over the cell. An item that is not
 // exactly two parts around one ":" is the pair (-1, -1), which nothing runs; an empty cell
 // is one such item.
-CsvList<MapEventPair> CsvGridEventConfig::ReadEventPairs(std::string_view cell) {
+CsvList<MapEventPair> CsvGridEventConfig::ReadEventPairs(std::string_view cell,
+                                                         CsvListStore<MapEventPair>& store) const {
     // A cell of n characters has at most n + 1 items.
-    MapEventPair* const out = m_pairs.Prepare(cell.size() + 1);
+    MapEventPair* const out = store.Prepare(cell.size() + 1);
     size_t n = 0;
     for (size_t start = 0;;) {
         size_t colon = std::string_view::npos, colons = 0, end = start;
@@ -50,7 +66,7 @@ CsvList<MapEventPair> CsvGridEventConfig::ReadEventPairs(std::string_view cell) 
         if (end == cell.size()) break;
         start = end + 1;
     }
-    return m_pairs.Commit(n);
+    return store.Commit(n);
 }
 
 }  // namespace CsvHelper

@@ -37,7 +37,8 @@ public:
     CsvRecordMap<int, CsvGridEventData> m_dicData;
 
 private:
-    CsvList<MapEventPair> ReadEventPairs(std::string_view cell);
+    CsvList<MapEventPair> ReadEventPairs(std::string_view cell,
+                                         CsvListStore<MapEventPair>& store) const;
 
     // Behind the records' lists.
     CsvListStore<int> m_grids;

@@ -51,29 +51,39 @@ public:
     /// given, then Commit how many were written. Nothing else may use the store in between.
     T* Prepare(size_t n) {
         if (n == 0) return nullptr;
-        if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().size < n) {
-            const size_t last = m_blocks.empty() ? 0 : m_blocks.back().capacity;
-            const size_t capacity = std::max({n, last * 2, kFirstBlock});
-            m_blocks.push_back({std::make_unique_for_overwrite<T[]>(capacity), 0, capacity});
+        if (static_cast<size_t>(m_end - m_next) < n) {
+            const size_t capacity = std::max({n, m_capacity * 2, kFirstBlock});
+            m_blocks.push_back(std::make_unique_for_overwrite<T[]>(capacity));
+            m_next = m_blocks.back().get();
+            m_end = m_next + capacity;
+            m_capacity = capacity;
         }
-        return m_blocks.back().items.get() + m_blocks.back().size;
+        return m_next;
     }
     CsvList<T> Commit(size_t n) {
         if (n == 0) return {};
-        Block& block = m_blocks.back();
-        const T* first = block.items.get() + block.size;
-        block.size += n;
+        const T* first = m_next;
+        m_next += n;
         return {first, n};
+    }
+
+    /// Takes over the blocks of `other` (built on another thread, say); lists of either
+    /// stay valid. `other` is left empty.
+    void Absorb(CsvListStore&& other) {
+        for (auto& block : other.m_blocks)
+            m_blocks.push_back(std::move(block));
+        other = CsvListStore();
+        m_next = m_end = nullptr;  // the last block is no longer ours to fill
     }
 
 private:
     static constexpr size_t kFirstBlock = 256;
-    struct Block {
-        std::unique_ptr<T[]> items;
-        size_t size;
-        size_t capacity;
-    };
-    std::vector<Block> m_blocks;
+    // The fill point lives here, not beside its block in the heap: a table loads on its own
+    // thread, and a word it writes per row must not share a cache line with another's.
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    T* m_next = nullptr;  // the free part of the last block
+    T* m_end = nullptr;
+    size_t m_capacity = 0;  // of the last block
 };
 
 }  // namespace CsvHelper

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <system_error>
 #include <thread>
 
 #include "engine/assets/Package.h"
@@ -23,6 +22,7 @@
 #include "game/config/CsvMapAreaConfig.h"
 #include "game/config/CsvMapInfoConfig.h"
 #include "game/config/CsvPanelEventCfg.h"
+#include "game/config/CsvParts.h"
 #include "game/config/CsvPlayerEventConfig.h"
 #include "game/config/CsvSoundEventConfig.h"
 #include "game/config/CsvTalkConfig.h"
@@ -135,17 +135,8 @@ void CsvManager::ForEachTable(Load&& load, Finish&& finish) {
             logs[i] = hold.Take();
         }
     };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: the ones there do the rest
-        }
-    }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    // On the threads kept for loading; with none to be had, the calling thread does it all.
+    detail::RunPartsOnPool(threads, [&](int) { work(); });
     for (size_t i = 0; i < static_cast<size_t>(kCsvTypeCount); ++i) {
         engine::LogHold::Deliver(logs[i]);
         if (faults[i]) std::rethrow_exception(faults[i]);
@@ -171,6 +162,7 @@ void CsvManager::Init() {
                 m_sources[static_cast<size_t>(i)] == out.source)
                 return;
             out.table = CreateCsv(type);
+            out.table->m_csv.SetLoadThreads(LoadThreads());
             if (text) out.table->Load(std::move(*text), kDefaultEncoding);
         },
         [&](int i) {
@@ -206,6 +198,7 @@ bool CsvManager::LoadTable(eCsvType csvType) {
     if (table == nullptr) return false;
     std::optional<std::string> bytes = ReadTableText(csvType);
     if (!bytes) return false;
+    table->m_csv.SetLoadThreads(LoadThreads());
     return table->Load(std::move(*bytes), kDefaultEncoding);
 }
 

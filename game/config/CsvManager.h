@@ -65,8 +65,10 @@ public:
     /// LoadTable of every table, on LoadThreads() threads, logging as Init does.
     void LoadTables();
 
-    /// Threads a load of every table uses: min(4, hardware threads) unless set. 1 loads on
-    /// the calling thread alone, logging as it goes; 0 goes back to the default.
+    /// Threads a load of every table uses: min(4, hardware threads) unless set; a large
+    /// table also splits its own rows and records over that many (CsvEx::SetLoadThreads).
+    /// The threads are kept for the program's life. 1 loads on the calling thread alone,
+    /// logging as it goes; 0 goes back to the default.
     static void SetLoadThreads(int threads);
     static int LoadThreads();
 

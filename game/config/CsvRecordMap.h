@@ -63,6 +63,30 @@ public:
             .second;
     }
 
+    /// `n` empty records appended at once, for the caller to give their keys and fill (Place),
+    /// from several threads if it likes, one record each; then Index as after Append.
+    class Blank {
+    public:
+        V& Place(size_t i, K key) {
+            m_items[i].first = key;
+            m_keys[i] = key;
+            return m_items[i].second;
+        }
+
+    private:
+        friend class CsvRecordMap;
+        Blank(Item* items, K* keys) : m_items(items), m_keys(keys) {}
+        Item* m_items;
+        K* m_keys;
+    };
+    Blank AppendBlank(size_t n) {
+        m_blankKeys = m_blankKeys || n > 0;
+        const size_t items = m_items.size(), keys = m_appended.size();
+        m_items.resize(items + n);
+        m_appended.resize(keys + n);
+        return {m_items.data() + items, m_appended.data() + keys};
+    }
+
     /// Indexes the records appended since the last Index, in order, with the rule of TryAdd:
     /// a record whose key is already present is dropped after `onDuplicate(n, record)`, n
     /// being its position among the appended ones.
@@ -71,6 +95,11 @@ public:
         const size_t first = m_indexed;
         const size_t count = m_items.size();
         if (first == count) return;
+        if (m_blankKeys) {
+            for (const K& key : m_appended)
+                Widen(key);
+            m_blankKeys = false;
+        }
         if (FitsDense(count)) {
             IndexDense(first, onDuplicate);
         } else {
@@ -238,6 +267,7 @@ private:
     size_t m_indexed = 0;       // m_items before this are indexed; the rest wait for Index
     size_t m_reserved = 0;      // the expected record count, to size the hash table once
     std::vector<K> m_appended;  // the keys waiting for Index, side by side to read fast
+    bool m_blankKeys = false;   // keys placed in blank records, not in the rectangle yet
     int64_t m_boxHi[2] = {INT64_MAX, INT64_MIN};  // the keys' rectangle: least and most
     int64_t m_boxLo[2] = {INT64_MAX, INT64_MIN};
     // The direct index: record index + 1 (0 empty) by (hi - m_minHi) × m_width + lo - m_minLo.

@@ -75,17 +75,29 @@ TEST(JsonPrinter, DoublesMatchExactFifteenDigitRounding) {
     std::uniform_int_distribution<int> exponent(-320, 320);
     std::uniform_real_distribution<double> mantissa(1.0, 10.0);
     std::uniform_int_distribution<uint64_t> bits;
-    for (int i = 0; i < 200000; ++i) {
+    const auto fromBits = [](uint64_t b) {
         double d;
-        switch (i % 3) {
+        std::memcpy(&d, &b, 8);
+        return d;
+    };
+    for (int i = 0; i < 300000; ++i) {
+        double d;
+        switch (i % 6) {
             case 0:
                 d = mantissa(rng) * std::pow(10.0, exponent(rng));
                 break;
-            case 1: {
-                const uint64_t b = bits(rng);
-                std::memcpy(&d, &b, 8);
+            case 1:
+                d = fromBits(bits(rng));
                 break;
-            }
+            case 2:  // subnormal
+                d = fromBits(bits(rng) >> 12);
+                break;
+            case 3:  // a short decimal, as content holds them
+                d = static_cast<double>(bits(rng) % 100000000) * std::pow(10.0, exponent(rng) % 30);
+                break;
+            case 4:  // integers of 16 and 17 digits
+                d = static_cast<double>(1000000000000000ull + bits(rng) % 99000000000000000ull);
+                break;
             default:  // halfway cases in the 16th digit
                 d = (static_cast<double>(bits(rng) % 100000000000000ull) + 0.5) *
                     std::pow(10.0, exponent(rng) % 20);
