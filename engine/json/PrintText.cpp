@@ -78,16 +78,6 @@ char* WriteBelow1e4(char* out, uint32_t v) {
     return out + 4;
 }
 
-// v < 10^8 without leading zeros.
-char* WriteBelow1e8(char* out, uint32_t v) {
-    if (v < 10000) return WriteBelow1e4(out, v);
-    out = WriteBelow1e4(out, v / 10000);
-    const uint32_t lo = v % 10000;
-    Pair(out, lo / 100);
-    Pair(out + 2, lo % 100);
-    return out + 4;
-}
-
 // ---- doubles ----
 
 // 10^p for p in [kLowPower, kHighPower] (what 15 digits of any finite double need) as a
@@ -244,13 +234,35 @@ void ExactFifteenDigits(double v, uint64_t& digits, int& exp10) {
 
 }  // namespace
 
+namespace {
+
+// The digits of 0 < v < 10^8 as text in the low bytes of a word, the leading zeros shifted out;
+// *n gets their count. A zero digit value is a zero byte, so the first digit is the lowest
+// byte that is not zero.
+uint64_t TextBelow1e8(uint32_t v, int& n) {
+    const uint64_t d = EightDigits(v);
+    const int lead = std::countr_zero(d) / 8;
+    n = 8 - lead;
+    return (d + kAsciiZeros) >> (8 * lead);
+}
+
+}  // namespace
+
 char* WriteUnsigned(char* out, uint64_t v) {
-    if (v < 100000000) return WriteBelow1e8(out, static_cast<uint32_t>(v));
+    int n;
+    if (v < 100000000) {
+        if (v == 0) {
+            *out = '0';
+            return out + 1;
+        }
+        Store8(out, TextBelow1e8(static_cast<uint32_t>(v), n));
+        return out + n;
+    }
     constexpr uint64_t k1e8 = 100000000;
     if (v < k1e8 * k1e8) {
-        out = WriteBelow1e8(out, static_cast<uint32_t>(v / k1e8));
-        Store8(out, EightDigits(static_cast<uint32_t>(v % k1e8)) + kAsciiZeros);
-        return out + 8;
+        Store8(out, TextBelow1e8(static_cast<uint32_t>(v / k1e8), n));
+        Store8(out + n, EightDigits(static_cast<uint32_t>(v % k1e8)) + kAsciiZeros);
+        return out + n + 8;
     }
     const uint64_t rest = v % (k1e8 * k1e8);
     out = WriteBelow1e4(out, static_cast<uint32_t>(v / (k1e8 * k1e8)));

@@ -34,46 +34,58 @@ void Printer::NewLine(size_t depth) {
     m_size += static_cast<size_t>(print::WriteQuoted(out, s, m_escape) - out);
 }
 
-[[gnu::always_inline]] inline void Printer::WriteScalar(const Node& node) {
-    char* out = Reserve(print::kNumberRoom);
-    char* end = out;
+// A value that is neither a string nor a container, written at `out` (kNumberRoom free).
+[[gnu::always_inline]] inline char* Printer::PutScalar(char* out, const Node& node) {
     const Node::Raw& v = node.m_raw;
     switch (v.kind) {
         case Node::Kind::NULL_:
             std::memcpy(out, "null", 4);
-            end = out + 4;
-            break;
+            return out + 4;
         case Node::Kind::BOOLEAN:
             if (v.bits) {
                 std::memcpy(out, "true", 4);
-                end = out + 4;
-            } else {
-                std::memcpy(out, "false", 5);
-                end = out + 5;
+                return out + 4;
             }
-            break;
+            std::memcpy(out, "false", 5);
+            return out + 5;
         case Node::Kind::INT:
-            end = print::WriteSigned(out, node.I());
-            break;
+            return print::WriteSigned(out, node.I());
         case Node::Kind::UINT:
-            end = print::WriteUnsigned(out, node.U());
-            break;
+            return print::WriteUnsigned(out, node.U());
         case Node::Kind::LONG:
-            end = print::WriteSigned(out, static_cast<int64_t>(v.bits));
-            break;
+            return print::WriteSigned(out, static_cast<int64_t>(v.bits));
         case Node::Kind::ULONG:
-            end = print::WriteUnsigned(out, v.bits);
-            break;
+            return print::WriteUnsigned(out, v.bits);
         case Node::Kind::DOUBLE:
-            end = print::WriteDouble(out, node.D());
-            break;
-        case Node::Kind::STRING:
-            WriteString(std::string_view(reinterpret_cast<const char*>(v.bits), v.size));
-            return;
+            return print::WriteDouble(out, node.D());
         default:
-            break;
+            return out;
     }
-    m_size += static_cast<size_t>(end - out);
+}
+
+[[gnu::always_inline]] inline void Printer::WriteScalar(const Node& node) {
+    if (node.m_raw.kind == Node::Kind::STRING) {
+        WriteString(
+            std::string_view(reinterpret_cast<const char*>(node.m_raw.bits), node.m_raw.size));
+        return;
+    }
+    char* out = Reserve(print::kNumberRoom);
+    m_size = static_cast<size_t>(PutScalar(out, node) - m_buf.get());
+}
+
+// The value of a member or element whose text (and comma) ends at `out`: a scalar is written
+// there, a string after it; a container is left to the caller (true), as is the empty node.
+[[gnu::always_inline]] inline bool Printer::FinishValue(char* out, const Node& value) {
+    const Node::Kind kind = value.m_raw.kind;
+    if (kind != Node::Kind::NONE && kind < Node::Kind::STRING) {
+        m_size = static_cast<size_t>(PutScalar(out, value) - m_buf.get());
+        return false;
+    }
+    m_size = static_cast<size_t>(out - m_buf.get());
+    if (kind != Node::Kind::STRING) return true;
+    WriteString(
+        std::string_view(reinterpret_cast<const char*>(value.m_raw.bits), value.m_raw.size));
+    return false;
 }
 
 // Writes the opening of a container and stacks it; false when it was met before. Only a
@@ -126,7 +138,21 @@ bool Printer::Write(const Node& root) {
             const List& list = f.node->AsArray();
             const NodePtr* at = list.data() + f.index;
             const NodePtr* const end = list.data() + list.size();
-            for (; at != end; ++at) {
+            if (!m_pretty) {
+                // Compact: one reservation for the comma and a scalar.
+                for (; at != end; ++at) {
+                    char* out = Reserve(1 + print::kNumberRoom);
+                    *out = ',';
+                    out += !f.first;
+                    f.first = false;
+                    if (FinishValue(out, *at)) {
+                        if (at->kind() == Node::Kind::NONE) return false;
+                        child = at++;
+                        break;
+                    }
+                }
+            }
+            for (; !child && at != end; ++at) {
                 Separate(f.first);
                 if (at->IsContainer()) {
                     child = at++;
@@ -136,6 +162,23 @@ bool Printer::Write(const Node& root) {
                 WriteScalar(*at);
             }
             f.index = static_cast<size_t>(at - list.data());
+        } else if (!m_pretty) {
+            // Compact: one reservation for the comma, the key, the colon and a scalar.
+            while (f.member != f.members) {
+                const Table::Entry& e = *f.member;
+                ++f.member;
+                char* out = Reserve(1 + print::QuotedRoom(e.key.size()) + 1 + print::kNumberRoom);
+                *out = ',';
+                out += !f.first;
+                f.first = false;
+                out = print::WriteQuoted(out, e.key, m_escape);
+                *out++ = ':';
+                if (FinishValue(out, e.value)) {
+                    if (e.value.kind() == Node::Kind::NONE) return false;
+                    child = &e.value;
+                    break;
+                }
+            }
         } else {
             for (; f.member != f.members;) {
                 Separate(f.first);

@@ -44,6 +44,8 @@ private:
     bool Write(const Node& root);
     bool Open(const Node& node, bool remember);
     void WriteScalar(const Node& node);
+    static char* PutScalar(char* out, const Node& node);
+    bool FinishValue(char* out, const Node& value);
     void WriteString(std::string_view s);
     void NewLine(size_t depth);
     void Separate(bool& first);
