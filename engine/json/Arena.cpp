@@ -79,7 +79,7 @@ Arena* Arena::Create(size_t expected) {
     c->size = size;
     a->m_chunks = c;
     a->m_at = at;
-    a->m_end = static_cast<char*>(chunk) + size;
+    a->m_end = static_cast<char*>(chunk) + size - kReadSlack;
     a->m_shift = static_cast<uint8_t>(std::countr_zero(size));
     return a;
 }
@@ -100,7 +100,7 @@ void* Arena::AllocateSlow(size_t n) {
     m_chunks = c;
     m_shift = static_cast<uint8_t>(std::countr_zero(kChunk));
     m_at = reinterpret_cast<char*>(c) + sizeof(Chunk);
-    m_end = reinterpret_cast<char*>(c) + kChunk;
+    m_end = reinterpret_cast<char*>(c) + kChunk - kReadSlack;
     void* p = m_at;
     m_at += n;
     return p;

@@ -27,6 +27,9 @@ public:
     /// before the block.
     static constexpr size_t kBigBlock = kChunk / 4;
     static constexpr bool IsBig(size_t n) { return ((n + 7) & ~size_t{7}) > kBigBlock; }
+    /// Every chunk keeps this much free at its end, so a block of a chunk (every key and short
+    /// string of a document) can be read as one 16-byte word from its start.
+    static constexpr size_t kReadSlack = 16;
 
     /// A new arena with a count of one; `expected` bytes size its first chunk.
     static Arena* Create(size_t expected);

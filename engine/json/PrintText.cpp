@@ -260,7 +260,14 @@ char* WriteUnsigned(char* out, uint64_t v) {
     }
     constexpr uint64_t k1e8 = 100000000;
     if (v < k1e8 * k1e8) {
-        Store8(out, TextBelow1e8(static_cast<uint32_t>(v / k1e8), n));
+        // Nine digits (the common id) lead with a single one.
+        const auto hi = static_cast<uint32_t>(v / k1e8);
+        if (hi < 10) {
+            *out = static_cast<char>('0' + hi);
+            n = 1;
+        } else {
+            Store8(out, TextBelow1e8(hi, n));
+        }
         Store8(out + n, EightDigits(static_cast<uint32_t>(v % k1e8)) + kAsciiZeros);
         return out + n + 8;
     }
@@ -511,6 +518,16 @@ char* WriteQuoted(char* out, std::string_view s, bool escape) {
     }
     *out++ = '"';
     return out;
+}
+
+char* WriteShortQuoted(char* out, std::string_view s, bool escape) {
+    const size_t n = s.size();
+    const Block b = LoadBlock(reinterpret_cast<const uint8_t*>(s.data()));
+    if (Stops(b, escape) & ((1u << n) - 1)) return WriteQuoted(out, s, escape);
+    *out = '"';
+    StoreBlock(out + 1, b);
+    out[n + 1] = '"';
+    return out + n + 2;
 }
 
 }  // namespace engine::json::print

@@ -33,4 +33,8 @@ char* WriteDouble(char* out, double d);
 /// UTF-8) for every character from U+0080 up. Without `escape` other bytes pass unchanged.
 char* WriteQuoted(char* out, std::string_view s, bool escape);
 
+/// The same for a string of 1 to 15 bytes that may be read as 16 bytes from its start (a key
+/// of a document): one 16-byte copy when nothing in it needs escaping.
+char* WriteShortQuoted(char* out, std::string_view s, bool escape);
+
 }  // namespace engine::json::print

@@ -101,8 +101,8 @@ bool Printer::Open(const Node& node, bool remember) {
         }
         *Reserve(1) = '[';
         ++m_size;
-        m_stack.push_back(
-            {&node, 0, Table::Iterator(nullptr, nullptr), Table::Iterator(nullptr, nullptr), true});
+        m_stack.push_back({&node, 0, Table::Iterator(nullptr, nullptr),
+                           Table::Iterator(nullptr, nullptr), true, false});
         return true;
     }
     const Table& table = node.AsTable();
@@ -113,7 +113,7 @@ bool Printer::Open(const Node& node, bool remember) {
     }
     *Reserve(1) = '{';
     ++m_size;
-    m_stack.push_back({&node, 0, table.begin(), table.end(), true});
+    m_stack.push_back({&node, 0, table.begin(), table.end(), true, table.InArena()});
     return true;
 }
 
@@ -171,7 +171,9 @@ bool Printer::Write(const Node& root) {
                 *out = ',';
                 out += !f.first;
                 f.first = false;
-                out = print::WriteQuoted(out, e.key, m_escape);
+                out = f.paddedKeys && e.key.size() - 1 < 15
+                          ? print::WriteShortQuoted(out, e.key, m_escape)
+                          : print::WriteQuoted(out, e.key, m_escape);
                 *out++ = ':';
                 if (FinishValue(out, e.value)) {
                     if (e.value.kind() == Node::Kind::NONE) return false;

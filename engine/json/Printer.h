@@ -39,6 +39,7 @@ private:
         Table::Iterator member;   // next member of a table
         Table::Iterator members;  // end of the table
         bool first;
+        bool paddedKeys;  // a document's table: keys may be read 16 bytes at a time
     };
 
     bool Write(const Node& root);

@@ -206,8 +206,20 @@ TEST(JsonPrintText, StringsMatchTheRules) {
             s += rng() % 4 ? std::string(1, static_cast<char>('a' + rng() % 26))
                            : kPieces[rng() % std::size(kPieces)];
         s += std::string(i % 3, '\0');
-        for (const bool escape : {false, true})
+        for (const bool escape : {false, true}) {
             ASSERT_EQ(Quoted(s, escape), SlowQuoted(s, escape)) << s << " escape " << escape;
+            // A short key read as a whole word: the bytes after it (here ones that would be
+            // escaped) are not its own.
+            if (s.empty() || s.size() >= 16) continue;
+            char in[16];
+            std::memset(in, '"', sizeof in);
+            std::memcpy(in, s.data(), s.size());
+            std::unique_ptr<char[]> room(new char[print::QuotedRoom(s.size())]);
+            const std::string_view key(in, s.size());
+            ASSERT_EQ(std::string(room.get(), print::WriteShortQuoted(room.get(), key, escape)),
+                      SlowQuoted(s, escape))
+                << s << " escape " << escape;
+        }
     }
     EXPECT_EQ(Quoted("", false), "\"\"");
     EXPECT_EQ(Quoted(std::string(40, '\x01'), false).size(), 2 + 40 * 6u);
