@@ -82,6 +82,14 @@ void Printer::NewLine(size_t depth) {
         return false;
     }
     m_size = static_cast<size_t>(out - m_buf.get());
+    if (kind == Node::Kind::ARRAY) {
+        // An empty array held once needs no frame (one held twice must still be caught).
+        const auto* list = reinterpret_cast<const List*>(value.m_raw.bits + sizeof(BodyHead));
+        if (!list->empty() || value.Head()->refs.load(std::memory_order_relaxed) > 1) return true;
+        std::memcpy(out, "[]", 2);
+        m_size += 2;
+        return false;
+    }
     if (kind != Node::Kind::STRING) return true;
     WriteString(
         std::string_view(reinterpret_cast<const char*>(value.m_raw.bits), value.m_raw.size));

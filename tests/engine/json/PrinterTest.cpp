@@ -149,6 +149,13 @@ TEST(JsonPrinter, FailsOnSharedContainersAndTheEmptyNode) {
     deep->Get(1)->Set("x", shared);
     EXPECT_FALSE(Printer().String(*deep));
 
+    // Empty arrays too, though they need no frame of their own.
+    NodePtr empty = Node::NewArray();
+    NodePtr twice = Node::NewArray({empty, Node::NewTable()});
+    EXPECT_EQ(Printer().String(*twice).value(), "[[],{}]");
+    twice->Get(1)->Set("e", empty);
+    EXPECT_FALSE(Printer().String(*twice));
+
     // Shared scalars are not containers.
     NodePtr one = Node::NewInt(1);
     EXPECT_EQ(Printer().String(*Node::NewArray({one, one})).value(), "[1,1]");
