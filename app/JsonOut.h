@@ -10,7 +10,6 @@
 #include "app/DumpValue.h"
 #include "engine/assets/FieldWriter.h"
 #include "engine/json/Printer.h"
-#include "engine/json/StringNode.h"
 
 namespace app {
 
@@ -126,8 +125,7 @@ private:
             out[s.size() + 1] = '"';
             return;
         }
-        m_string.Assign(s);
-        m_printer.Append(m_string, m_text);
+        m_printer.Append(engine::json::NodePtr(s), m_text);
     }
 
     std::ostream* m_sink = nullptr;
@@ -135,7 +133,6 @@ private:
     std::vector<bool> m_first;  // per open container: nothing written in it yet
     bool m_afterKey = false;
     engine::json::Printer m_printer;
-    engine::json::StringNode m_string{std::string()};
 };
 
 }  // namespace app

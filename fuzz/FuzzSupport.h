@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/json/ArrayNode.h"
-#include "engine/json/NumberNode.h"
-#include "engine/json/TableNode.h"
+#include "engine/json/Node.h"
+#include "engine/json/Table.h"
 
 namespace fuzz {
 

@@ -36,8 +36,6 @@ ChunkCache& Cache() {
 }
 
 constexpr size_t kCachedChunks = 128;
-// Larger blocks get their own allocation.
-constexpr size_t kBigBlock = Arena::kChunk / 4;
 
 void* NewChunk(size_t size) {
     if (kKeepChunks && size == Arena::kChunk) {
@@ -90,9 +88,10 @@ Arena::~Arena() = default;
 
 void* Arena::AllocateSlow(size_t n) {
     if (n > kBigBlock) {
-        void* p = ::operator new(n);
+        auto* p = static_cast<Arena**>(::operator new(n + sizeof(Arena*)));
+        *p = this;
         m_big.push_back(p);
-        return p;
+        return p + 1;
     }
     auto* c = static_cast<Chunk*>(NewChunk(kChunk));
     c->arena = this;
@@ -119,19 +118,23 @@ const char* Arena::CopyText(const char* text, size_t n, bool locked) {
     return p;
 }
 
-void Arena::Hold(Node* node) {
+void Arena::Hold(const void* slot) {
+    Held h;
+    std::memcpy(h.slot, slot, sizeof h.slot);
     std::lock_guard<std::mutex> hold(m_lock);
-    ++m_held[node];
+    ++m_held.try_emplace(h.slot[0], Held{{h.slot[0], h.slot[1]}, 0}).first->second.count;
 }
 
-void Arena::Unhold(Node* node) {
+void Arena::Unhold(const void* slot) {
+    Node::Raw raw;
+    std::memcpy(&raw, slot, sizeof raw);
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        auto it = m_held.find(node);
+        auto it = m_held.find(raw.bits);
         if (it == m_held.end()) return;
-        if (--it->second == 0) m_held.erase(it);
+        if (--it->second.count == 0) m_held.erase(it);
     }
-    NodePtr::Adopt(node).reset();
+    Node::Release(raw);
 }
 
 void Arena::Own(void* p, void (*free)(void*)) {
@@ -141,9 +144,12 @@ void Arena::Own(void* p, void (*free)(void*)) {
 
 void Arena::Drop() noexcept {
     // What the document held of other trees goes first: it may free other arenas in turn.
-    for (auto& [node, count] : m_held)
-        for (uint32_t i = 0; i < count; ++i)
-            NodePtr::Adopt(node).reset();
+    for (auto& [bits, held] : m_held) {
+        Node::Raw raw;
+        std::memcpy(&raw, held.slot, sizeof raw);
+        for (uint32_t i = 0; i < held.count; ++i)
+            Node::Release(raw);
+    }
     for (auto& [p, free] : m_owned)
         free(p);
     for (void* p : m_big)

@@ -11,23 +11,27 @@ namespace engine::json {
 
 class Node;
 
-/// The memory of one parsed document: its nodes, the storage of its arrays and tables, its
+/// The memory of one parsed document: the bodies of its arrays and tables, their slots, its
 /// keys and its strings, bump-allocated in chunks and freed all at once. The first chunk is
 /// sized to the document (4 KB for a small one), the others take 64 KB. The count is
 /// of references from outside the document (NodePtr copies, other trees): links between the
-/// document's own nodes do not count, so dropping the last outside reference frees it.
-/// Nodes of other trees stored in the document are held (counted) until they are taken out
+/// document's own values do not count, so dropping the last outside reference frees it.
+/// Values of other trees stored in the document are held (counted) until they are taken out
 /// again or the document goes.
 class Arena {
 public:
     static constexpr size_t kChunk = 64 * 1024;
 
     static constexpr size_t kFirstChunkMin = 4 * 1024;
+    /// Larger blocks get an allocation of their own, with the arena's address in the word
+    /// before the block.
+    static constexpr size_t kBigBlock = kChunk / 4;
+    static constexpr bool IsBig(size_t n) { return ((n + 7) & ~size_t{7}) > kBigBlock; }
 
     /// A new arena with a count of one; `expected` bytes size its first chunk.
     static Arena* Create(size_t expected);
-    /// The arena of a node made in one: every chunk is aligned to its own size (2^shift, which
-    /// the node keeps), and its first word names the arena.
+    /// The arena of a block in one of its chunks: every chunk is aligned to its own size
+    /// (2^shift, which a string's slot keeps), and its first word names the arena.
     static Arena* Of(const void* p, unsigned shift) {
         const uintptr_t mask = (uintptr_t{1} << shift) - 1;
         return *reinterpret_cast<Arena* const*>(reinterpret_cast<uintptr_t>(p) & ~mask);
@@ -58,10 +62,11 @@ public:
     void* AllocateLocked(size_t n);
     const char* CopyText(const char* text, size_t n, bool locked);
 
-    /// Holds a counted reference to a node of another tree stored in this document.
-    void Hold(Node* node);
-    /// Gives back one such reference (the node is released).
-    void Unhold(Node* node);
+    /// Holds the counted reference of a value (a slot's 16 bytes) of another tree stored in
+    /// this document.
+    void Hold(const void* slot);
+    /// Gives back one such reference (the value is released).
+    void Unhold(const void* slot);
     /// Frees `p` with `free` when the arena goes (used for lazily built lookup indexes).
     void Own(void* p, void (*free)(void*));
 
@@ -82,9 +87,13 @@ private:
     char* m_end = nullptr;
     uint8_t m_shift = 0;
     Chunk* m_chunks = nullptr;
-    std::vector<void*> m_big;  // blocks too large for a chunk (never nodes)
+    std::vector<void*> m_big;  // blocks too large for a chunk (never container bodies)
     std::mutex m_lock;         // edits, holds and owned blocks
-    std::unordered_map<Node*, uint32_t> m_held;
+    struct Held {
+        uint64_t slot[2];
+        uint32_t count;
+    };
+    std::unordered_map<uint64_t, Held> m_held;  // by the slot's payload (a text or a body)
     std::vector<std::pair<void*, void (*)(void*)>> m_owned;
 };
 

@@ -5,7 +5,7 @@
 
 namespace engine::json {
 
-/// Small-block memory for the nodes, texts and small arrays and tables of trees built in code
+/// Small-block memory for the container bodies, texts and storage of trees built in code
 /// and read from the binary form (parsed text goes into an Arena). Such trees make many small
 /// blocks and free them together, which general-purpose malloc handles poorly; each thread
 /// keeps free lists per block size here, filled from 64 KB slabs. Blocks
@@ -81,7 +81,7 @@ private:
     static void FreeSmall(void* p, size_t cls) noexcept;
 };
 
-/// Standard allocator over NodePool, for the vectors inside nodes.
+/// Standard allocator over NodePool, for vectors of small blocks.
 template <class T>
 class PoolAllocator {
 public:

@@ -6,18 +6,8 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/json/ArrayNode.h"
-#include "engine/json/BoolNode.h"
-#include "engine/json/IntNode.h"
-#include "engine/json/LongNode.h"
-#include "engine/json/NullNode.h"
-#include "engine/json/NumberNode.h"
 #include "engine/json/PowersOfTen.h"
 #include "engine/json/Scan16.h"
-#include "engine/json/StringNode.h"
-#include "engine/json/TableNode.h"
-#include "engine/json/UIntNode.h"
-#include "engine/json/ULongNode.h"
 #include "engine/json/Utf8.h"
 
 namespace engine::json {
@@ -198,17 +188,21 @@ Parser::Parser() {
     m_buffer.reserve(1024);
 }
 
-Node* Parser::Fail(const uint8_t* at, const char* reason) {
+bool Parser::Fail(const uint8_t* at, const char* reason) {
     m_errorOffset = static_cast<size_t>(at - m_begin);
     m_errorReason = reason;
-    return nullptr;
+    return false;
 }
 
-template <class T, class... Args>
-T* Parser::Make(Args&&... args) {
-    T* node = ::new (m_arena->Allocate(sizeof(T))) T(std::forward<Args>(args)...);
-    node->m_arena = m_arena->Shift();  // nodes always land in the current chunk
-    return node;
+using Kind = Node::Kind;
+
+// Texts of a short document all sit in its current chunk, found again through its shift;
+// a long one has its arena's address in front of it.
+Parser::Slot Parser::StringSlot(Text text) const {
+    Slot r = Node::Scalar(Kind::STRING, reinterpret_cast<uint64_t>(text.data()));
+    r.size = static_cast<uint32_t>(text.size());
+    if (!text.empty()) r.flags = Arena::IsBig(text.size()) ? Node::kBigText : m_arena->Shift();
+    return r;
 }
 
 Text Parser::Keep(const char* text, size_t n, bool high) {
@@ -253,9 +247,10 @@ NodePtr Parser::Load(std::span<const uint8_t> input) {
     m_arena = Arena::Create(input.size() * 4);
     m_begin = input.data();
     m_end = m_begin + input.size();
-    Node* root = nullptr;
+    Slot root;
+    bool ok = false;
     try {
-        root = Run();
+        ok = Run(root);
     } catch (...) {
         m_items.clear();
         m_members.clear();
@@ -266,11 +261,12 @@ NodePtr Parser::Load(std::span<const uint8_t> input) {
     m_members.clear();
     m_stack.clear();
     Arena* arena = std::exchange(m_arena, nullptr);
-    if (!root) {
+    if (!ok) {
         arena->Release();
         return NodePtr();
     }
-    return NodePtr::Adopt(root);  // the node's first count and the arena's
+    if (!root.flags) arena->Release();  // a lone number or empty text holds nothing of it
+    return NodePtr(root);               // the body's first count and the arena's
 }
 
 // Most tokens are followed directly by the next one: check for that inline. Every blank is
@@ -443,7 +439,9 @@ bool Parser::ParseString(const uint8_t*& p, Text& out) {
     return true;
 }
 
-bool Parser::ParseNumber(const uint8_t*& cursor, Node*& out) {
+// Slots are returned by value: they stay in registers, where a slot stored piecewise and
+// read back whole would stall on every value.
+Parser::Slot Parser::ParseNumber(const uint8_t*& cursor) {
     const uint8_t* const end = m_end;
     const uint8_t* const start = cursor;
     const uint8_t* p = cursor;  // a local, so it stays in a register
@@ -454,7 +452,7 @@ bool Parser::ParseNumber(const uint8_t*& cursor, Node*& out) {
     }
     if (p == end || !IsDigit(*p)) {
         Fail(start, "invalid number");
-        return false;
+        return Slot{};
     }
     // m collects up to 19 digits; later integer digits only count (dropped), later fraction
     // digits are ignored. Value = m x 10^(exp - fraction + dropped).
@@ -485,7 +483,7 @@ bool Parser::ParseNumber(const uint8_t*& cursor, Node*& out) {
         ++p;
         if (p == end || !IsDigit(*p)) {
             Fail(start, "invalid number: a digit must follow the point");
-            return false;
+            return Slot{};
         }
         integer = false;
         loneZero = false;
@@ -513,7 +511,7 @@ bool Parser::ParseNumber(const uint8_t*& cursor, Node*& out) {
     if (p < end && (*p == 'e' || *p == 'E')) {
         if (loneZero) {
             Fail(start, "invalid number: no exponent may follow a lone 0");
-            return false;
+            return Slot{};
         }
         ++p;
         bool negativeExponent = false;
@@ -523,7 +521,7 @@ bool Parser::ParseNumber(const uint8_t*& cursor, Node*& out) {
         }
         if (p == end || !IsDigit(*p)) {
             Fail(start, "invalid number: the exponent needs a digit");
-            return false;
+            return Slot{};
         }
         while (p < end && IsDigit(*p)) {
             if (exponent < 1000000) exponent = exponent * 10 + (*p - '0');
@@ -538,46 +536,40 @@ bool Parser::ParseNumber(const uint8_t*& cursor, Node*& out) {
         // Magnitudes stop growing at the largest signed 64-bit value.
         const uint64_t magnitude = dropped > 0 || m > kLongMax ? kLongMax : m;
         if (!negative || magnitude == 0) {
-            if (magnitude <= 4294967295u)
-                out = Make<UIntNode>(static_cast<uint32_t>(magnitude));
-            else
-                out = Make<LongNode>(static_cast<int64_t>(magnitude));
-        } else if (magnitude <= 2147483647u) {
-            out = Make<IntNode>(-static_cast<int32_t>(magnitude));
-        } else {
-            out = Make<LongNode>(-static_cast<int64_t>(magnitude));
+            return Node::Scalar(magnitude <= 4294967295u ? Kind::UINT : Kind::LONG, magnitude);
         }
-        return true;
+        if (magnitude <= 2147483647u)
+            return Node::Scalar(Kind::INT, static_cast<uint32_t>(-static_cast<int32_t>(magnitude)));
+        return Node::Scalar(Kind::LONG, 0 - magnitude);
     }
     const auto* digits = reinterpret_cast<const char*>(negative ? start + 1 : start);
     const double d = ScaleByPowerOfTen(m, exponent - fraction + dropped, truncated || dropped > 0,
                                        digits, reinterpret_cast<const char*>(p));
-    out = Make<NumberNode>(negative && m != 0 ? -d : d);
-    return true;
+    return Double(negative && m != 0 ? -d : d);
 }
 
-Node* Parser::Run() {
+bool Parser::Run(Slot& root) {
     const uint8_t* p = m_begin;
-    Node* value = nullptr;
+    Slot value;  // a local, kept in registers
     Text key;
-    if (!SkipSpace(p)) return nullptr;
+    if (!SkipSpace(p)) return false;
 
 parse_value:
     if (p == m_end) return Fail(p, "unexpected end of input");
     switch (*p) {
         case '{':
             ++p;
-            if (!SkipSpace(p)) return nullptr;
+            if (!SkipSpace(p)) return false;
             if (p < m_end && *p == '}') {
                 ++p;
-                value = Make<TableNode>(Table(m_arena, nullptr, 0));
+                value = NewTable(m_members.size());
                 goto value_done;
             }
             m_stack.push_back({true, m_members.size()});
             goto parse_key;
         case '[':
             ++p;
-            if (!SkipSpace(p)) return nullptr;
+            if (!SkipSpace(p)) return false;
             if (p < m_end && *p == ']') {
                 ++p;
                 value = NewList(m_items.size());
@@ -588,28 +580,28 @@ parse_value:
         case '"': {
             ++p;
             Text text;
-            if (!ParseString(p, text)) return nullptr;
-            value = Make<StringNode>(text.data(), static_cast<uint32_t>(text.size()), false);
+            if (!ParseString(p, text)) return false;
+            value = StringSlot(text);
             goto value_done;
         }
         case 't':
             if (m_end - p >= 4 && std::memcmp(p, "true", 4) == 0) {
                 p += 4;
-                value = Make<BoolNode>(true);
+                value = Node::Scalar(Kind::BOOLEAN, 1);
                 goto value_done;
             }
             return Fail(p, "unexpected character");
         case 'f':
             if (m_end - p >= 5 && std::memcmp(p, "false", 5) == 0) {
                 p += 5;
-                value = Make<BoolNode>(false);
+                value = Node::Scalar(Kind::BOOLEAN, 0);
                 goto value_done;
             }
             return Fail(p, "unexpected character");
         case 'n':
             if (m_end - p >= 4 && std::memcmp(p, "null", 4) == 0) {
                 p += 4;
-                value = Make<NullNode>();
+                value = Node::Scalar(Kind::NULL_, 0);
                 goto value_done;
             }
             return Fail(p, "unexpected character");
@@ -617,14 +609,14 @@ parse_value:
             // The printer's words for the non-finite doubles read back as those doubles.
             if (m_end - p >= 3 && std::memcmp(p, "NaN", 3) == 0) {
                 p += 3;
-                value = Make<NumberNode>(std::numeric_limits<double>::quiet_NaN());
+                value = Double(std::numeric_limits<double>::quiet_NaN());
                 goto value_done;
             }
             return Fail(p, "unexpected character");
         case 'I':
             if (m_end - p >= 8 && std::memcmp(p, "Infinity", 8) == 0) {
                 p += 8;
-                value = Make<NumberNode>(std::numeric_limits<double>::infinity());
+                value = Double(std::numeric_limits<double>::infinity());
                 goto value_done;
             }
             return Fail(p, "unexpected character");
@@ -634,11 +626,12 @@ parse_value:
         default:
             if (*p == '-' && m_end - p >= 9 && std::memcmp(p + 1, "Infinity", 8) == 0) {
                 p += 9;
-                value = Make<NumberNode>(-std::numeric_limits<double>::infinity());
+                value = Double(-std::numeric_limits<double>::infinity());
                 goto value_done;
             }
             if (*p == '-' || IsDigit(*p)) {
-                if (!ParseNumber(p, value)) return nullptr;
+                value = ParseNumber(p);
+                if (!value.set) return false;
                 goto value_done;
             }
             return Fail(p, "unexpected character");
@@ -651,19 +644,20 @@ parse_key:
                                  : "expected a member name in double quotes");
     }
     ++p;
-    if (!ParseString(p, key)) return nullptr;
-    if (!SkipSpace(p)) return nullptr;
+    if (!ParseString(p, key)) return false;
+    if (!SkipSpace(p)) return false;
     if (p == m_end || *p != ':') return Fail(p, "expected ':' after the member name");
     ++p;
-    if (!SkipSpace(p)) return nullptr;
-    m_members.push_back({key, nullptr});
+    if (!SkipSpace(p)) return false;
+    m_members.push_back({key, Slot{}});
     goto parse_value;
 
 value_done:
-    if (!SkipSpace(p)) return nullptr;
+    if (!SkipSpace(p)) return false;
     if (m_stack.empty()) {
         if (p != m_end) return Fail(p, "text after the value");
-        return value;
+        root = value;
+        return true;
     }
     {
         Frame& f = m_stack.back();
@@ -671,7 +665,7 @@ value_done:
             m_items.push_back(value);
             if (p < m_end && *p == ',') {
                 ++p;
-                if (!SkipSpace(p)) return nullptr;
+                if (!SkipSpace(p)) return false;
                 goto parse_value;
             }
             if (p < m_end && *p == ']') {
@@ -686,7 +680,7 @@ value_done:
         m_members.back().value = value;
         if (p < m_end && *p == ',') {
             ++p;
-            if (!SkipSpace(p)) return nullptr;
+            if (!SkipSpace(p)) return false;
             goto parse_key;
         }
         if (p < m_end && *p == '}') {
@@ -745,50 +739,70 @@ inline bool SameText(Text a, Text b) {
 
 }  // namespace
 
-Node* Parser::NewList(size_t start) {
-    static_assert(sizeof(NodePtr) == sizeof(Node*));
-    auto* a = Make<ArrayNode>();
+// The body and its slots are one block: a parsed array is rarely grown, and growing it
+// moves the slots to a block of their own.
+Parser::Slot Parser::NewList(size_t start) {
+    static_assert(sizeof(NodePtr) == sizeof(Slot) && sizeof(ArrayBody) % 8 == 0);
+    const size_t n = m_items.size() - start;
+    auto* block = static_cast<char*>(m_arena->Allocate(sizeof(ArrayBody) + n * sizeof(Slot)));
+    auto* a = ::new (block) ArrayBody();
     List& list = a->list;
     list.m_arena = m_arena;
-    const size_t n = m_items.size() - start;
     if (n) {
-        auto* words = static_cast<NodePtr*>(m_arena->Allocate(n * sizeof(NodePtr)));
-        Node* const* from = m_items.data() + start;
+        auto* slots = reinterpret_cast<NodePtr*>(block + sizeof(ArrayBody));
+        const Slot* from = m_items.data() + start;
         if (n <= 2) {  // pairs and singles are most arrays: no library call for them
-            words[0].m_node = from[0];
-            if (n == 2) words[1].m_node = from[1];
+            slots[0].m_raw = from[0];
+            if (n == 2) slots[1].m_raw = from[1];
         } else {
-            std::memcpy(static_cast<void*>(words), from, n * sizeof(Node*));
+            std::memcpy(static_cast<void*>(slots), from, n * sizeof(Slot));
         }
-        list.m_data = words;
+        list.m_data = slots;
         list.m_size = list.m_cap = static_cast<uint32_t>(n);
     }
-    return a;
+    Slot r = Node::Scalar(Kind::ARRAY, reinterpret_cast<uint64_t>(a));
+    r.flags = Node::kCounted;
+    return r;
 }
 
 // A key given twice keeps the later value in the first one's place.
-Node* Parser::NewTable(size_t start) {
+Parser::Slot Parser::NewTable(size_t start) {
     const Member* m = m_members.data() + start;
     const size_t n = m_members.size() - start;
-    auto* e = static_cast<Table::Entry*>(m_arena->Allocate(n * sizeof(Table::Entry)));
+    static_assert(sizeof(Member) == sizeof(Table::Entry) && sizeof(TableBody) % 8 == 0);
+    // The body and its entries are one block, as for arrays.
+    auto* block =
+        static_cast<char*>(m_arena->Allocate(sizeof(TableBody) + n * sizeof(Table::Entry)));
+    auto* e = n ? reinterpret_cast<Table::Entry*>(block + sizeof(TableBody)) : nullptr;
     uint32_t kept = 0;
     const auto keep = [&](size_t i) {
         new (&e[kept]) Table::Entry{m[i].key, NodePtr()};
-        e[kept].value.m_node = m[i].value;
+        e[kept].value.m_raw = m[i].value;
         ++kept;
     };
     if (n <= kSketchMembers) {
         // A key can only repeat an earlier one with the same sketch bit, so most members
-        // skip the search.
+        // skip the search, and most tables, with no bit met twice, are copied as they are.
         uint64_t seen = 0;
-        for (size_t i = 0; i < n; ++i) {
+        bool clash = false;
+        for (size_t i = 0; i < n && !clash; ++i) {
+            const uint64_t bit = KeySketchBit(m[i].key);
+            clash = (seen & bit) != 0;
+            seen |= bit;
+        }
+        if (!clash && n) {
+            std::memcpy(static_cast<void*>(e), m, n * sizeof(Member));
+            kept = static_cast<uint32_t>(n);
+        }
+        seen = 0;
+        for (size_t i = kept; i < n; ++i) {
             const uint64_t bit = KeySketchBit(m[i].key);
             if (seen & bit) {
                 uint32_t j = 0;
                 while (j < kept && !SameText(e[j].key, m[i].key))
                     ++j;
                 if (j < kept) {
-                    e[j].value.m_node = m[i].value;
+                    e[j].value.m_raw = m[i].value;
                     continue;
                 }
             }
@@ -820,14 +834,17 @@ Node* Parser::NewTable(size_t start) {
                     break;
                 }
                 if (SameText(e[d.index].key, m[i].key)) {
-                    e[d.index].value.m_node = m[i].value;
+                    e[d.index].value.m_raw = m[i].value;
                     break;
                 }
                 at = (at + 1) & mask;
             }
         }
     }
-    return Make<TableNode>(Table(m_arena, e, kept));
+    auto* t = ::new (block) TableBody{BodyHead{}, Table(m_arena, e, kept)};
+    Slot r = Node::Scalar(Kind::TABLE, reinterpret_cast<uint64_t>(t));
+    r.flags = Node::kCounted;
+    return r;
 }
 
 // ---- binary form ----
@@ -880,31 +897,31 @@ NodePtr Parser::ReadValue() {
     const uint8_t tag = ReadByte();
     switch (tag) {
         case TYPE_INT8:
-            return NodePtr::Adopt(new IntNode(LittleEndian<int8_t>(ReadBytes(1))));
+            return Node::NewInt(LittleEndian<int8_t>(ReadBytes(1)));
         case TYPE_UINT8:
-            return NodePtr::Adopt(new UIntNode(LittleEndian<uint8_t>(ReadBytes(1))));
+            return Node::NewUInt(LittleEndian<uint8_t>(ReadBytes(1)));
         case TYPE_INT16:
-            return NodePtr::Adopt(new IntNode(LittleEndian<int16_t>(ReadBytes(2))));
+            return Node::NewInt(LittleEndian<int16_t>(ReadBytes(2)));
         case TYPE_UINT16:
-            return NodePtr::Adopt(new UIntNode(LittleEndian<uint16_t>(ReadBytes(2))));
+            return Node::NewUInt(LittleEndian<uint16_t>(ReadBytes(2)));
         case TYPE_INT32:
-            return NodePtr::Adopt(new IntNode(LittleEndian<int32_t>(ReadBytes(4))));
+            return Node::NewInt(LittleEndian<int32_t>(ReadBytes(4)));
         case TYPE_UINT32:
-            return NodePtr::Adopt(new UIntNode(LittleEndian<uint32_t>(ReadBytes(4))));
+            return Node::NewUInt(LittleEndian<uint32_t>(ReadBytes(4)));
         case TYPE_INT64:
-            return NodePtr::Adopt(new LongNode(LittleEndian<int64_t>(ReadBytes(8))));
+            return Node::NewLong(LittleEndian<int64_t>(ReadBytes(8)));
         case TYPE_UINT64:
-            return NodePtr::Adopt(new ULongNode(LittleEndian<uint64_t>(ReadBytes(8))));
+            return Node::NewULong(LittleEndian<uint64_t>(ReadBytes(8)));
         case TYPE_DOUBLE:
-            return NodePtr::Adopt(new NumberNode(LittleEndian<double>(ReadBytes(8))));
+            return Node::NewNumber(LittleEndian<double>(ReadBytes(8)));
         case TYPE_TRUE:
-            return NodePtr::Adopt(new BoolNode(true));
+            return Node::NewBool(true);
         case TYPE_FALSE:
-            return NodePtr::Adopt(new BoolNode(false));
+            return Node::NewBool(false);
         case TYPE_NULL:
-            return NodePtr::Adopt(new NullNode());
+            return Node::NewNull();
         case TYPE_STRING:
-            return NodePtr::Adopt(new StringNode(ReadString()));
+            return Node::NewString(ReadString());
         case TYPE_ARRAY:
         case TYPE_TABLE: {
             const auto count = LittleEndian<int32_t>(ReadBytes(4));
@@ -913,11 +930,16 @@ NodePtr Parser::ReadValue() {
                 // Every value takes at least one byte: never reserve more than is left.
                 const size_t room = m_binary.size() - m_pos;
                 const size_t n = std::min(static_cast<size_t>(count), room);
-                if (tag == TYPE_ARRAY)
-                    node->AsArray().reserve(n);
-                else
-                    node->AsTable().Reserve(n / 6);
-                m_binaryStack.push_back({node.get(), count});
+                // The body stays where it is while its slot moves into the parent.
+                if (tag == TYPE_ARRAY) {
+                    List& list = node->AsArray();
+                    list.reserve(n);
+                    m_binaryStack.push_back({&list, nullptr, count});
+                } else {
+                    Table& table = node->AsTable();
+                    table.Reserve(n / 6);
+                    m_binaryStack.push_back({nullptr, &table, count});
+                }
             }
             return node;
         }
@@ -942,16 +964,17 @@ NodePtr Parser::LoadBinary(std::span<const uint8_t> input) {
                 continue;
             }
             --f.left;
-            Node* parent = f.node;  // `f` may dangle once ReadValue pushes
-            if (parent->kind() == Node::Kind::ARRAY) {
+            List* list = f.list;  // `f` may dangle once ReadValue pushes
+            Table* table = f.table;
+            if (list) {
                 NodePtr v = ReadValue();
-                static_cast<ArrayNode*>(parent)->list.push_back(std::move(v));
+                list->push_back(std::move(v));
             } else {
                 if (ReadByte() != TYPE_STRING)
                     throw JsonError(JsonError::Code::Format, "binary JSON table key is no string");
                 std::string key = ReadString();
                 NodePtr v = ReadValue();
-                static_cast<TableNode*>(parent)->table.Set(std::move(key), std::move(v));
+                table->Set(key, std::move(v));
             }
         }
     } catch (...) {
@@ -966,15 +989,15 @@ NodePtr Parser::LoadBinary(std::span<const uint8_t> input, NodePtr root) {
     if (!delta->IsTable()) return delta;
     // Depth-first over the delta, member by member in its order.
     struct Step {
-        TableNode* target;
+        Table* target;
         Table::Iterator at;
         Table::Iterator end;
     };
-    const Table& top = static_cast<const TableNode&>(*delta).table;
+    const Table& top = delta->AsTable();
     if (top.Count() == 0) return root;
     if (!root || !root->IsTable())
         throw JsonError(JsonError::Code::Format, "binary JSON merges a table into a non-table");
-    std::vector<Step> steps{{static_cast<TableNode*>(root.get()), top.begin(), top.end()}};
+    std::vector<Step> steps{{&root->AsTable(), top.begin(), top.end()}};
     while (!steps.empty()) {
         Step& s = steps.back();
         if (s.at == s.end) {
@@ -983,18 +1006,18 @@ NodePtr Parser::LoadBinary(std::span<const uint8_t> input, NodePtr root) {
         }
         const Table::Entry& e = *s.at;
         ++s.at;
-        TableNode* target = s.target;
-        const NodePtr* old = target->table.Find(e.key);
+        Table* target = s.target;
+        const NodePtr* old = target->Find(e.key);
         const bool deleting = e.value->kind() == Node::Kind::NULL_;
         if (!old) {
-            if (!deleting) target->table.Set(e.key, e.value);
+            if (!deleting) target->Set(e.key, e.value);
         } else if ((*old)->IsTable() && e.value->IsTable()) {
-            const Table& members = static_cast<const TableNode&>(*e.value).table;
-            steps.push_back({static_cast<TableNode*>(old->get()), members.begin(), members.end()});
+            const Table& members = e.value->AsTable();
+            steps.push_back({&old->get()->AsTable(), members.begin(), members.end()});
         } else if (deleting) {
-            target->table.Remove(e.key);
+            target->Remove(e.key);
         } else {
-            target->table.Set(e.key, e.value);
+            target->Set(e.key, e.value);
         }
     }
     return root;

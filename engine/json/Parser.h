@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -62,32 +63,39 @@ private:
         size_t start;  // first element in m_items or member in m_members
     };
     struct BinaryFrame {
-        Node* node;
+        List* list;    // the array being filled, or null
+        Table* table;  // else the table
         int32_t left;
     };
+    using Slot = Node::Raw;  // a value of the document: its own links are not counted
 
     struct Member {
         Text key;
-        Node* value;  // pending while it is being read
+        Slot value;  // pending while it is being read
     };
     struct DupSlot {
         uint32_t stamp;  // the table it belongs to; older stamps are free
         uint32_t index;  // the member's entry
     };
 
-    Node* Run();
+    bool Run(Slot& root);
+
     bool SkipSpace(const uint8_t*& p);
     bool SkipSpaceSlow(const uint8_t*& p);
     bool ParseString(const uint8_t*& p, Text& out);
-    bool ParseNumber(const uint8_t*& p, Node*& out);
-    Node* Fail(const uint8_t* at, const char* reason);
-    template <class T, class... Args>
-    T* Make(Args&&... args);
+    /// The number's slot, or a null slot (after Fail) when the text is no number.
+    Slot ParseNumber(const uint8_t*& p);
+    bool Fail(const uint8_t* at, const char* reason);
+    /// A string slot for text kept in the arena.
+    Slot StringSlot(Text text) const;
+    static Slot Double(double d) {
+        return Node::Scalar(Node::Kind::DOUBLE, std::bit_cast<uint64_t>(d));
+    }
     /// A copy of the text in the document's arena (invalid UTF-8 replaced).
     Text Keep(const char* text, size_t n, bool high);
     /// The array of the elements from `start` on, and the table of the members.
-    Node* NewList(size_t start);
-    Node* NewTable(size_t start);
+    Slot NewList(size_t start);
+    Slot NewTable(size_t start);
 
     NodePtr ReadValue();
     uint8_t ReadByte();
@@ -99,7 +107,7 @@ private:
     const uint8_t* m_end = nullptr;
     Arena* m_arena = nullptr;  // the document being read
     std::vector<Frame> m_stack;
-    std::vector<Node*> m_items;     // elements of the open arrays
+    std::vector<Slot> m_items;      // elements of the open arrays
     std::vector<Member> m_members;  // members of the open tables
     std::string m_buffer;           // the current string when it has escapes
     // Keys of a large table being closed, to find one given twice; kept between parses.

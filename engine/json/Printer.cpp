@@ -2,24 +2,9 @@
 
 #include <cstring>
 
-#include "engine/json/ArrayNode.h"
-#include "engine/json/BoolNode.h"
-#include "engine/json/IntNode.h"
-#include "engine/json/LongNode.h"
-#include "engine/json/NumberNode.h"
 #include "engine/json/PrintText.h"
-#include "engine/json/StringNode.h"
-#include "engine/json/TableNode.h"
-#include "engine/json/UIntNode.h"
-#include "engine/json/ULongNode.h"
 
 namespace engine::json {
-namespace {
-
-// How many children ahead the printer asks the memory for.
-constexpr size_t kAhead = 6;
-
-}  // namespace
 
 std::string Printer::NumberText(double d) {
     char text[print::kNumberRoom];
@@ -52,13 +37,14 @@ void Printer::NewLine(size_t depth) {
 [[gnu::always_inline]] inline void Printer::WriteScalar(const Node& node) {
     char* out = Reserve(print::kNumberRoom);
     char* end = out;
-    switch (node.kind()) {
+    const Node::Raw& v = node.m_raw;
+    switch (v.kind) {
         case Node::Kind::NULL_:
             std::memcpy(out, "null", 4);
             end = out + 4;
             break;
         case Node::Kind::BOOLEAN:
-            if (static_cast<const BoolNode&>(node).b) {
+            if (v.bits) {
                 std::memcpy(out, "true", 4);
                 end = out + 4;
             } else {
@@ -67,22 +53,22 @@ void Printer::NewLine(size_t depth) {
             }
             break;
         case Node::Kind::INT:
-            end = print::WriteSigned(out, static_cast<const IntNode&>(node).i);
+            end = print::WriteSigned(out, node.I());
             break;
         case Node::Kind::UINT:
-            end = print::WriteUnsigned(out, static_cast<const UIntNode&>(node).u);
+            end = print::WriteUnsigned(out, node.U());
             break;
         case Node::Kind::LONG:
-            end = print::WriteSigned(out, static_cast<const LongNode&>(node).l);
+            end = print::WriteSigned(out, static_cast<int64_t>(v.bits));
             break;
         case Node::Kind::ULONG:
-            end = print::WriteUnsigned(out, static_cast<const ULongNode&>(node).ul);
+            end = print::WriteUnsigned(out, v.bits);
             break;
         case Node::Kind::DOUBLE:
-            end = print::WriteDouble(out, static_cast<const NumberNode&>(node).d);
+            end = print::WriteDouble(out, node.D());
             break;
         case Node::Kind::STRING:
-            WriteString(static_cast<const StringNode&>(node).text());
+            WriteString(std::string_view(reinterpret_cast<const char*>(v.bits), v.size));
             return;
         default:
             break;
@@ -93,9 +79,9 @@ void Printer::NewLine(size_t depth) {
 // Writes the opening of a container and stacks it; false when it was met before. Only a
 // container held in more than one place can be met twice, so only those are remembered.
 bool Printer::Open(const Node& node, bool remember) {
-    if (remember && !m_written.insert(&node).second) return false;
+    if (remember && !m_written.insert(node.m_raw.bits).second) return false;
     if (node.kind() == Node::Kind::ARRAY) {
-        const auto& list = static_cast<const ArrayNode&>(node).list;
+        const List& list = node.AsArray();
         if (list.empty()) {
             std::memcpy(Reserve(2), "[]", 2);
             m_size += 2;
@@ -103,13 +89,11 @@ bool Printer::Open(const Node& node, bool remember) {
         }
         *Reserve(1) = '[';
         ++m_size;
-        for (size_t i = 0; i < kAhead && i < list.size(); ++i)
-            __builtin_prefetch(list[i].get());
-        m_stack.push_back({&node, 0, Table::Iterator(nullptr, nullptr),
-                           Table::Iterator(nullptr, nullptr), nullptr, nullptr, true});
+        m_stack.push_back(
+            {&node, 0, Table::Iterator(nullptr, nullptr), Table::Iterator(nullptr, nullptr), true});
         return true;
     }
-    const Table& table = static_cast<const TableNode&>(node).table;
+    const Table& table = node.AsTable();
     if (table.Count() == 0) {
         std::memcpy(Reserve(2), "{}", 2);
         m_size += 2;
@@ -117,12 +101,7 @@ bool Printer::Open(const Node& node, bool remember) {
     }
     *Reserve(1) = '{';
     ++m_size;
-    const Table::Entry* first = table.Slots().data();
-    const Table::Entry* last = first + table.Slots().size();
-    const Table::Entry* ahead = first;
-    for (; ahead < last && ahead < first + kAhead; ++ahead)
-        if (ahead->value) __builtin_prefetch(ahead->value.get());
-    m_stack.push_back({&node, 0, table.begin(), table.end(), ahead, last, true});
+    m_stack.push_back({&node, 0, table.begin(), table.end(), true});
     return true;
 }
 
@@ -136,68 +115,70 @@ bool Printer::Write(const Node& root) {
         return true;
     }
     // A cycle back to the root may pass through a single reference: always remember it.
-    m_written.insert(&root);
+    m_written.insert(root.m_raw.bits);
     if (!Open(root, false)) return false;
+    // Each turn writes the current container's scalars in one run, up to its next container
+    // (opened, and continued on the next turn) or its end (closed).
     while (!m_stack.empty()) {
         Frame& f = m_stack.back();
-        const Node* child;
+        const Node* child = nullptr;
         if (f.node->kind() == Node::Kind::ARRAY) {
-            const auto& list = static_cast<const ArrayNode*>(f.node)->list;
-            if (f.index == list.size()) {
-                m_stack.pop_back();
-                if (m_pretty) NewLine(m_stack.size());
-                *Reserve(1) = ']';
-                ++m_size;
-                continue;
+            const List& list = f.node->AsArray();
+            const NodePtr* at = list.data() + f.index;
+            const NodePtr* const end = list.data() + list.size();
+            for (; at != end; ++at) {
+                Separate(f.first);
+                if (at->IsContainer()) {
+                    child = at++;
+                    break;
+                }
+                if (at->kind() == Node::Kind::NONE) return false;
+                WriteScalar(*at);
             }
-            if (!f.first) {
-                *Reserve(1) = ',';
-                ++m_size;
-            }
-            f.first = false;
-            if (m_pretty) NewLine(m_stack.size());
-            // Nodes live apart: ask for the ones a few steps ahead while this one is written.
-            if (f.index + kAhead < list.size()) __builtin_prefetch(list[f.index + kAhead].get());
-            child = list[f.index++].get();
+            f.index = static_cast<size_t>(at - list.data());
         } else {
-            if (f.member == f.members) {
-                m_stack.pop_back();
-                if (m_pretty) NewLine(m_stack.size());
-                *Reserve(1) = '}';
-                ++m_size;
-                continue;
+            for (; f.member != f.members;) {
+                Separate(f.first);
+                const Table::Entry& e = *f.member;
+                ++f.member;
+                WriteString(e.key);
+                if (m_pretty) {
+                    std::memcpy(Reserve(2), ": ", 2);
+                    m_size += 2;
+                } else {
+                    *Reserve(1) = ':';
+                    ++m_size;
+                }
+                if (e.value.IsContainer()) {
+                    child = &e.value;
+                    break;
+                }
+                if (e.value.kind() == Node::Kind::NONE) return false;
+                WriteScalar(e.value);
             }
-            if (!f.first) {
-                *Reserve(1) = ',';
-                ++m_size;
-            }
-            f.first = false;
+        }
+        if (!child) {
+            const char close = f.node->kind() == Node::Kind::ARRAY ? ']' : '}';
+            m_stack.pop_back();
             if (m_pretty) NewLine(m_stack.size());
-            const Table::Entry& e = *f.member;
-            ++f.member;
-            if (f.ahead < f.aheadEnd) {
-                if (f.ahead->value) __builtin_prefetch(f.ahead->value.get());
-                ++f.ahead;
-            }
-            WriteString(e.key);
-            if (m_pretty) {
-                std::memcpy(Reserve(2), ": ", 2);
-                m_size += 2;
-            } else {
-                *Reserve(1) = ':';
-                ++m_size;
-            }
-            child = e.value.get();
+            *Reserve(1) = close;
+            ++m_size;
+            continue;
         }
         // `f` may dangle from here on: Open pushes onto the stack.
-        if (!child || child->kind() == Node::Kind::NONE) return false;
-        if (child->IsContainer()) {
-            if (!Open(*child, child->UseCount() > 1)) return false;
-        } else {
-            WriteScalar(*child);
-        }
+        if (!Open(*child, child->Head()->refs.load(std::memory_order_relaxed) > 1)) return false;
     }
     return true;
+}
+
+// The comma before every element or member but the first, and in pretty form its line.
+void Printer::Separate(bool& first) {
+    if (!first) {
+        *Reserve(1) = ',';
+        ++m_size;
+    }
+    first = false;
+    if (m_pretty) NewLine(m_stack.size());
 }
 
 bool Printer::Append(const Node& node, std::string& out) {

@@ -34,12 +34,10 @@ public:
 
 private:
     struct Frame {
-        const Node* node;
-        size_t index;               // next element of an array
-        Table::Iterator member;     // next member of a table
-        Table::Iterator members;    // end of the table
-        const Table::Entry* ahead;  // next member to prefetch
-        const Table::Entry* aheadEnd;
+        const Node* node;         // the container's slot (unchanged while printing)
+        size_t index;             // next element of an array
+        Table::Iterator member;   // next member of a table
+        Table::Iterator members;  // end of the table
         bool first;
     };
 
@@ -48,6 +46,7 @@ private:
     void WriteScalar(const Node& node);
     void WriteString(std::string_view s);
     void NewLine(size_t depth);
+    void Separate(bool& first);
     char* Reserve(size_t n) {
         if (m_cap - m_size < n) Grow(n);
         return m_buf.get() + m_size;
@@ -60,7 +59,7 @@ private:
     size_t m_size = 0;
     size_t m_cap = 0;
     std::vector<Frame> m_stack;
-    std::unordered_set<const Node*> m_written;  // containers held in more than one place
+    std::unordered_set<uint64_t> m_written;  // bodies of containers held in more than one place
 };
 
 }  // namespace engine::json

@@ -128,9 +128,9 @@ void Table::Set(std::string_view key, NodePtr value) {
     }
     if (found >= 0) {
         NodePtr& slot = m_data[static_cast<size_t>(found)].value;
-        Node* old = slot.m_node;
-        slot.m_node = NodePtr::IntoSlot(m_arena, std::move(value));
-        NodePtr::OutOfSlot(m_arena, old);  // after the table is consistent again
+        const Node::Raw old = slot.m_raw;
+        Node::IntoSlot(m_arena, slot, std::move(value));
+        Node::OutOfSlot(m_arena, old);  // after the table is consistent again
         return;
     }
     Extra* x = m_extra.load(std::memory_order_relaxed);
@@ -143,7 +143,7 @@ void Table::Set(std::string_view key, NodePtr value) {
         slot = m_size++;
     }
     m_data[slot].key = CopyKey(key);
-    m_data[slot].value.m_node = NodePtr::IntoSlot(m_arena, std::move(value));
+    Node::IntoSlot(m_arena, m_data[slot].value, std::move(value));
     if (!index) {
         if (m_size > kLinearSlots) BuildIndex(GetExtra(), 32);
         return;
@@ -187,20 +187,18 @@ bool Table::Remove(std::string_view key) {
     if (i < 0) return false;
     if (Index()) Unlink(i);
     Entry& e = m_data[static_cast<size_t>(i)];
-    Node* old = std::exchange(e.value.m_node, nullptr);
+    const Node::Raw old = std::exchange(e.value.m_raw, Node::Raw{});
     FreeKey(e.key);
     e.key = {};
     GetExtra().free.push_back(i);
-    NodePtr::OutOfSlot(m_arena, old);  // after the table is consistent again
+    Node::OutOfSlot(m_arena, old);  // after the table is consistent again
     return true;
 }
 
-// Values live apart: fetch the next few from memory ahead while releasing.
 void Table::FreeAll() noexcept {
-    constexpr size_t kAhead = 6;
     for (size_t i = 0; i < m_size; ++i) {
-        if (i + kAhead < m_size) __builtin_prefetch(m_data[i + kAhead].value.m_node, 1);
-        if (Node* n = std::exchange(m_data[i].value.m_node, nullptr)) NodePtr::Release(n);
+        const Node::Raw old = std::exchange(m_data[i].value.m_raw, Node::Raw{});
+        if (old.flags) Node::Release(old);
         FreeKey(m_data[i].key);
     }
     if (m_data) NodePool::Free(m_data, m_cap * sizeof(Entry));
@@ -218,7 +216,7 @@ void Table::Clear() {
     m_size = 0;
     for (uint32_t i = 0; i < n; ++i) {
         m_data[i].key = {};
-        NodePtr::OutOfSlot(m_arena, std::exchange(m_data[i].value.m_node, nullptr));
+        Node::OutOfSlot(m_arena, std::exchange(m_data[i].value.m_raw, Node::Raw{}));
     }
     if (Extra* x = m_extra.load(std::memory_order_relaxed)) {  // the arena frees it
         x->free.clear();

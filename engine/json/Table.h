@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -12,7 +13,7 @@
 
 namespace engine::json {
 
-/// The map of a table node: text keys to nodes, enumerated in slot order. A member set
+/// The members of a table: text keys to value slots, enumerated in slot order. A member set
 /// again keeps its slot; a removed member frees its slot, and new members take freed slots,
 /// the most recently freed first (so the order matches what content tools expect from the
 /// original data files). Small tables are searched linearly; larger ones get a hash index,
@@ -82,6 +83,7 @@ public:
 
 private:
     friend class Parser;
+    friend class Node;
 
     struct Link {
         uint32_t hash;
@@ -118,5 +120,14 @@ private:
     Arena* m_arena = nullptr;  // the document's, or null on the heap
     mutable std::atomic<Extra*> m_extra{nullptr};
 };
+
+/// A table's counted body.
+struct TableBody {
+    static void* operator new(size_t n) { return NodePool::Allocate(n); }
+    static void operator delete(void* p, size_t n) noexcept { NodePool::Free(p, n); }
+    BodyHead head;
+    Table table;
+};
+static_assert(offsetof(TableBody, table) == sizeof(BodyHead));
 
 }  // namespace engine::json

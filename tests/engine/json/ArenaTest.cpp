@@ -129,23 +129,59 @@ TEST(JsonArena, SeveralThreadsLookUpOneLargeTable) {
     }
 }
 
-// A small document starts in a small chunk and grows into larger ones: a reference to a node
-// in any of them finds and keeps the document.
-TEST(JsonArena, NodesInEveryChunkKeepTheirDocument) {
+// A small document starts in a small chunk and grows into larger ones: a string or a
+// container copied out of any of them finds and keeps the document, and so does a string
+// too long for a chunk.
+TEST(JsonArena, ValuesInEveryChunkKeepTheirDocument) {
+    const std::string longText(70000, 'x');
     std::string text = "[";
     for (int i = 0; i < 2000; ++i)
-        text += (i ? "," : "") + std::to_string(i % 10);
-    text += "]";
+        text += (i ? ",\"s" : "\"s") + std::to_string(i) + "\"," + std::to_string(i % 10) + ",[" +
+                std::to_string(i) + "]";
+    text += ",\"" + longText + "\"]";
     std::vector<NodePtr> items;
     {
-        NodePtr doc = Parser().Load(text);
+        Parser parser;
+        NodePtr doc = parser.Load(text);
         ASSERT_TRUE(doc);
         for (const NodePtr& item : doc->AsArray())
             items.push_back(item);
     }
-    for (size_t i = 0; i < items.size(); ++i)
-        ASSERT_EQ(items[i]->AsInt(), static_cast<int>(i % 10));
+    Parser().Load(R"(["other documents take the freed memory", "if it was freed"])");
+    ASSERT_EQ(items.size(), 6001u);
+    for (size_t i = 0; i < 2000; ++i) {
+        ASSERT_EQ(items[i * 3]->AsString(), "s" + std::to_string(i));
+        ASSERT_EQ(items[i * 3 + 1]->AsInt(), static_cast<int>(i % 10));
+        ASSERT_EQ(items[i * 3 + 2]->Get(0)->AsInt(), static_cast<int>(i));
+    }
+    EXPECT_EQ(items.back()->AsString(), longText);
     items.clear();
+}
+
+// Strings are shared, not copied, and counted like containers: a document's string stored
+// in another document keeps the first alive, and a string made in code counts its holders.
+TEST(JsonArena, StringsAreCountedWhereverTheyAreHeld) {
+    Parser parser;
+    NodePtr second = parser.Load(R"({"b": 1})");
+    NodePtr made = "a string made in code, long enough to be its own block";
+    {
+        NodePtr first = parser.Load(R"({"s": "a string of the first document", "n": 5})");
+        ASSERT_TRUE(first && second);
+        second->Set("from first", first->Get("s"));
+        second->Set("made", made);
+        first->Set("made", made);
+        EXPECT_EQ(made->UseCount(), 3u);
+        second->Set("n", first->Get("n"));  // a number is copied: nothing to count
+    }
+    parser.Load(R"(["reuses the parser's buffers", "and the freed chunks"])");
+    EXPECT_EQ(Compact(second),
+              R"({"b":1,"from first":"a string of the first document",)"
+              R"("made":"a string made in code, long enough to be its own block","n":5})");
+    EXPECT_EQ(made->UseCount(), 3u);  // the first document lives on through its string
+    second->Remove("from first");
+    EXPECT_EQ(made->UseCount(), 2u);  // it went, giving back what it held
+    second->Remove("made");
+    EXPECT_EQ(made->UseCount(), 1u);
 }
 
 // A document's list or table moved into a node of its own counts what it holds.

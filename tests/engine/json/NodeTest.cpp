@@ -5,13 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/json/ArrayNode.h"
-#include "engine/json/NumberNode.h"
 #include "engine/json/Parser.h"
 #include "engine/json/Printer.h"
 #include "engine/json/Table.h"
-#include "engine/json/UIntNode.h"
-#include "engine/json/ULongNode.h"
 #include "support/JsonTestUtil.h"
 
 using engine::json::JsonError;
@@ -191,10 +187,8 @@ TEST(JsonNode, DeepTreesAreFreedWithoutRecursion) {
     NodePtr root = Node::NewArray();
     Node* at = root.get();
     for (int i = 0; i < 1000000; ++i) {
-        NodePtr next = Node::NewArray();
-        Node* raw = next.get();
-        at->AsArray().push_back(std::move(next));
-        at = raw;
+        at->AsArray().push_back(Node::NewArray());
+        at = at->AsArray().back().get();  // the slot in its parent: the value lives there
     }
     root.reset();  // would overflow the stack if freed recursively
     SUCCEED();
