@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace CsvHelper {
@@ -53,7 +55,7 @@ public:
         if (n == 0) return nullptr;
         if (static_cast<size_t>(m_end - m_next) < n) {
             const size_t capacity = std::max({n, m_capacity * 2, kFirstBlock});
-            m_blocks.push_back(std::make_unique_for_overwrite<T[]>(capacity));
+            m_blocks.emplace_back(static_cast<T*>(::operator new(capacity * sizeof(T))));
             m_next = m_blocks.back().get();
             m_end = m_next + capacity;
             m_capacity = capacity;
@@ -77,10 +79,17 @@ public:
     }
 
 private:
+    // Blocks are raw memory: items are written before they are read, and a default
+    // constructor that fills (event pairs start as -1) would write every block twice.
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T> &&
+                  alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    struct FreeBlock {
+        void operator()(T* p) const { ::operator delete(p); }
+    };
     static constexpr size_t kFirstBlock = 256;
     // The fill point lives here, not beside its block in the heap: a table loads on its own
     // thread, and a word it writes per row must not share a cache line with another's.
-    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::vector<std::unique_ptr<T, FreeBlock>> m_blocks;
     T* m_next = nullptr;  // the free part of the last block
     T* m_end = nullptr;
     size_t m_capacity = 0;  // of the last block
