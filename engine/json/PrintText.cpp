@@ -520,14 +520,4 @@ char* WriteQuoted(char* out, std::string_view s, bool escape) {
     return out;
 }
 
-char* WriteShortQuoted(char* out, std::string_view s, bool escape) {
-    const size_t n = s.size();
-    const Block b = LoadBlock(reinterpret_cast<const uint8_t*>(s.data()));
-    if (Stops(b, escape) & ((1u << n) - 1)) return WriteQuoted(out, s, escape);
-    *out = '"';
-    StoreBlock(out + 1, b);
-    out[n + 1] = '"';
-    return out + n + 2;
-}
-
 }  // namespace engine::json::print

@@ -6,7 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include "engine/json/Scan16.h"
 
 namespace engine::json::print {
 
@@ -34,7 +37,17 @@ char* WriteDouble(char* out, double d);
 char* WriteQuoted(char* out, std::string_view s, bool escape);
 
 /// The same for a string of 1 to 15 bytes that may be read as 16 bytes from its start (a key
-/// of a document): one 16-byte copy when nothing in it needs escaping.
-char* WriteShortQuoted(char* out, std::string_view s, bool escape);
+/// of a document): one 16-byte copy when nothing in it needs escaping. Inline: it is most of
+/// the work for a member of a small table.
+inline char* WriteShortQuoted(char* out, std::string_view s, bool escape) {
+    const size_t n = s.size();
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    const uint32_t stops = scan::StringStops(p) | (escape ? scan::HighBytes(p) : 0);
+    if (stops & ((1u << n) - 1)) return WriteQuoted(out, s, escape);
+    *out = '"';
+    std::memcpy(out + 1, p, 16);
+    out[n + 1] = '"';
+    return out + n + 2;
+}
 
 }  // namespace engine::json::print
