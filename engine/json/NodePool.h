@@ -81,20 +81,4 @@ private:
     static void FreeSmall(void* p, size_t cls) noexcept;
 };
 
-/// Standard allocator over NodePool, for vectors of small blocks.
-template <class T>
-class PoolAllocator {
-public:
-    using value_type = T;
-    PoolAllocator() noexcept = default;
-    template <class U>
-    PoolAllocator(const PoolAllocator<U>&) noexcept {}
-    T* allocate(size_t n) { return static_cast<T*>(NodePool::Allocate(n * sizeof(T))); }
-    void deallocate(T* p, size_t n) noexcept { NodePool::Free(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const PoolAllocator<U>&) const noexcept {
-        return true;
-    }
-};
-
 }  // namespace engine::json
