@@ -30,10 +30,13 @@ public:
         const bool negative = p < m_end && *p == '-';
         if (p < m_end && (*p == '-' || *p == '+')) ++p;
         const char* const digits = p;
+        auto digit = [this](const char* at) {
+            return at < m_end && static_cast<unsigned char>(*at - '0') < 10;
+        };
         int v = 0;
-        while (p < m_end && static_cast<unsigned char>(*p - '0') < 10)
+        while (p - digits < 9 && digit(p))
             v = v * 10 + (*p++ - '0');
-        if (p == digits || p - digits > 9) return false;
+        if (p == digits || digit(p)) return false;
         value = negative ? -v : v;
         m_p = p;
         return true;
