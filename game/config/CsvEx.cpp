@@ -90,11 +90,18 @@ inline StopMasks Stops16(const char* p) {
 }
 #endif
 
+}  // namespace
+
 // Line breaks and commas in the text, to size the row storage before it fills.
-struct TextCounts {
+struct CsvEx::TextCounts {
     size_t lineBreaks = 0;
     size_t commas = 0;
 };
+
+namespace {
+
+using TextCounts = CsvEx::TextCounts;
+
 TextCounts CountLineBreaksAndCommas(std::string_view text) {
     size_t lf = 0, cr = 0, commas = 0, i = 0;
 #if defined(__SSE2__)
@@ -125,6 +132,55 @@ TextCounts CountLineBreaksAndCommas(std::string_view text) {
         commas += text[i] == ',';
     }
     return {std::max(lf, cr), commas};  // LF, CR LF or CR
+}
+
+// Whether the text is valid UTF-8, and when it is, its counts, in one pass: the 16-byte
+// blocks are counted as CountLineBreaksAndCommas counts them, and each run of blocks with a
+// byte from 0x80 up is checked once the next plain block (or the end) shows where it ends.
+// A run starts and ends beside ASCII bytes, so no character spans its edges.
+bool CheckUtf8AndCount(std::string_view text, TextCounts& counts) {
+    size_t lf = 0, cr = 0, commas = 0, i = 0;
+    size_t high = SIZE_MAX;  // the start of the run not checked yet
+    auto checkRun = [&](size_t end) {
+        const bool ok =
+            high == SIZE_MAX || engine::json::utf8::IsValid(text.data() + high, end - high);
+        high = SIZE_MAX;
+        return ok;
+    };
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    auto sum = [&](__m128i lanes) {
+        const __m128i s = _mm_sad_epu8(lanes, zero);
+        return static_cast<size_t>(_mm_cvtsi128_si32(s)) +
+               static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
+    };
+    while (i + 16 <= text.size()) {
+        __m128i lfs = zero, crs = zero, cs = zero;
+        for (int block = 0; block < 255 && i + 16 <= text.size(); ++block, i += 16) {
+            const __m128i v = Load16(text.data() + i);
+            lfs = _mm_sub_epi8(lfs, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+            crs = _mm_sub_epi8(crs, _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+            cs = _mm_sub_epi8(cs, _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+            if (Mask16(v) != 0) {
+                if (high == SIZE_MAX) high = i;
+            } else if (high != SIZE_MAX && !checkRun(i)) {
+                return false;
+            }
+        }
+        lf += sum(lfs);
+        cr += sum(crs);
+        commas += sum(cs);
+    }
+#endif
+    if (high == SIZE_MAX && i < text.size()) high = i;  // the tail, checked with the run
+    if (!checkRun(text.size())) return false;
+    for (; i < text.size(); ++i) {
+        lf += text[i] == '\n';
+        cr += text[i] == '\r';
+        commas += text[i] == ',';
+    }
+    counts = {std::max(lf, cr), commas};
+    return true;
 }
 
 std::vector<std::string> SplitNames(std::string_view line) {
@@ -389,26 +445,29 @@ bool CsvEx::LoadBytes(std::string bytes, Encoding encoding, RowSink* sink) {
     size_t markSize = 0;
     const bool utf8 = DetectEncoding(bytes, encoding, markSize) == Encoding::UTF8;
     // Valid UTF-8 is kept as it is, without a copy; invalid bytes become U+FFFD.
-    if (!utf8 || !engine::json::utf8::IsValid(bytes.data() + markSize, bytes.size() - markSize)) {
+    TextCounts counts;
+    if (!utf8 || !CheckUtf8AndCount(std::string_view(bytes).substr(markSize), counts)) {
         std::string decoded;
         decoded.reserve(bytes.size());
         DecodeText(bytes, encoding, decoded);
         bytes = std::move(decoded);
-        markSize = 0;
+        return ReadText(m_dt.Keep(std::move(bytes)), sink);
     }
-    return ReadText(std::string_view(m_dt.Keep(std::move(bytes))).substr(markSize), sink);
+    return ReadText(std::string_view(m_dt.Keep(std::move(bytes))).substr(markSize), sink, &counts);
 }
 
 // Everything of a load after decoding: the header lines, the data rows, the row-count check.
-bool CsvEx::ReadText(std::string_view text, RowSink* sink) {
+bool CsvEx::ReadText(std::string_view text, RowSink* sink, const TextCounts* known) {
     // Notes name their line as the records are built, which needs the rows listed.
     if (m_noteSink || m_rowsListed) sink = nullptr;
     const int parts = sink ? 1 : PartsFor(text.size(), m_partSizes.bytes);
-    if (parts == 1 && !sink) {
-        // One pass of counting saves the row storage from growing (and copying) as it fills.
-        const TextCounts counts = CountLineBreaksAndCommas(text);
+    // Counting saves the row storage from growing (and copying) as it fills; the header
+    // lines counted with the rows only make the room a little larger.
+    const TextCounts counts = parts > 1 ? TextCounts()
+                              : known   ? *known
+                                        : CountLineBreaksAndCommas(text);
+    if (parts == 1 && !sink)
         m_dt.Reserve(counts.lineBreaks + 1, counts.commas + counts.lineBreaks + 1);
-    }
 
     LineReader reader(text);
     std::string_view line;
@@ -443,7 +502,8 @@ bool CsvEx::ReadText(std::string_view text, RowSink* sink) {
     // Rows of one width pass the row-count check without reading them again.
     bool oneWidth = false;
     if (sink)
-        oneWidth = ReadRowsTo(text.substr(reader.Position()), reader.LineNumber(), *sink);
+        oneWidth = ReadRowsTo(text.substr(reader.Position()), reader.LineNumber(),
+                              counts.lineBreaks + 1, *sink);
     else if (parts == 1)
         SplitRows(m_dt, text.substr(reader.Position()), reader.LineNumber(), m_currentLine);
     else
@@ -550,10 +610,9 @@ void CsvEx::SplitRowsInParts(std::string_view text, int lineNumber, int parts) {
 // plain line straight from its text, any other split as SplitRows splits it. The table
 // keeps only each row's line, and lists the rows again from the text if asked for them.
 // True when every row has the same number of cells.
-bool CsvEx::ReadRowsTo(std::string_view text, int lineNumber, RowSink& sink) {
+bool CsvEx::ReadRowsTo(std::string_view text, int lineNumber, size_t rowsAtMost, RowSink& sink) {
     auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
     const int lineBefore = lineNumber;
-    const size_t rowsAtMost = CountLineBreaksAndCommas(text).lineBreaks + 1;
     std::vector<int> lines;
     lines.reserve(rowsAtMost);
     sink.BeginRows(rowsAtMost);

@@ -19,8 +19,9 @@ namespace CsvHelper {
 ///
 /// Keys are integers. Tables keyed by ids or by map cells have keys that fill a range (or,
 /// for a cell key x × 2^32 + y, a rectangle) nearly without gaps: such a table is indexed
-/// by position in that range, one array read per look-up and no hashing. Others use open
-/// addressing.
+/// by position in that range, one array read per look-up and no hashing; when the rows
+/// also come in the range's order with every key once (a map written row by row), a key's
+/// position is its record's and no index is kept at all. Others use open addressing.
 template <class K, class V>
 class CsvRecordMap {
     static_assert(std::is_integral_v<K> && sizeof(K) <= sizeof(int64_t), "integer keys only");
@@ -38,7 +39,7 @@ public:
     /// Null when the key is already present: the first record wins.
     V* TryAdd(const K& key, V value) {
         assert(m_indexed == m_items.size() && "Index must follow Append");
-        if (!m_dense.empty()) ToHash();
+        if (m_direct != Direct::None) ToHash();
         if ((m_items.size() + 1) * 2 > m_slots.size())
             Rehash(m_slots.empty() ? std::max<size_t>(16, m_reserved * 2) : m_slots.size() * 2);
         size_t i = Hash(key) & m_mask;
@@ -101,9 +102,9 @@ public:
             m_blankKeys = false;
         }
         if (FitsDense(count)) {
-            IndexDense(first, onDuplicate);
+            if (!IndexInOrder(first, count)) IndexDense(first, onDuplicate);
         } else {
-            if (!m_dense.empty()) ToHash();
+            if (m_direct != Direct::None) ToHash();
             IndexHashed(first, onDuplicate);
         }
         m_reserved = 0;
@@ -112,12 +113,14 @@ public:
     V* Find(const K& key) { return const_cast<V*>(std::as_const(*this).Find(key)); }
     const V* Find(const K& key) const {
         assert(m_indexed == m_items.size() && "Index must follow Append");
-        if (!m_dense.empty()) {
+        if (m_direct != Direct::None) {
             const Split s = SplitKey(key);
             const uint64_t col = static_cast<uint64_t>(s.lo - m_minLo);
             const uint64_t row = static_cast<uint64_t>(s.hi - m_minHi);
             if (col >= m_width || row >= m_height) return nullptr;
-            const uint32_t index = m_dense[row * m_width + col];
+            const uint64_t at = row * m_strideHi + col * m_strideLo;
+            if (m_direct == Direct::InOrder) return &m_items[at].second;
+            const uint32_t index = m_dense[at];
             return index == 0 ? nullptr : &m_items[index - 1].second;
         }
         if (m_slots.empty()) return nullptr;
@@ -172,16 +175,46 @@ private:
         return true;
     }
 
+    // Every key of the rectangle once, in the order of its positions (a row's cells side by
+    // side, or a column's): the position is the record's, so there is nothing to build, no
+    // duplicate to find, and a look-up reads no index. For a first Index only, after
+    // FitsDense.
+    bool IndexInOrder(size_t first, size_t count) {
+        if (first != 0 || count != m_width * m_height) return false;
+        // The second key tells which half of a key moves fastest.
+        const bool loFirst = count < 2 || SplitKey(m_appended[1]).lo != SplitKey(m_appended[0]).lo;
+        const uint64_t strideHi = loFirst ? m_width : 1;
+        const uint64_t strideLo = loFirst ? 1 : m_height;
+        for (size_t n = 0; n < count; ++n) {
+            const Split s = SplitKey(m_appended[n]);
+            if (static_cast<uint64_t>(s.hi - m_minHi) * strideHi +
+                    static_cast<uint64_t>(s.lo - m_minLo) * strideLo !=
+                n)
+                return false;
+        }
+        m_slots = {};
+        m_mask = 0;
+        m_dense = {};
+        m_direct = Direct::InOrder;
+        m_strideHi = strideHi;
+        m_strideLo = strideLo;
+        Trim(count);
+        return true;
+    }
+
     template <class OnDuplicate>
     void IndexDense(size_t first, OnDuplicate& onDuplicate) {
         m_slots = {};
         m_mask = 0;
         m_dense.assign(m_width * m_height, 0);
+        m_direct = Direct::Dense;
+        m_strideHi = m_width;
+        m_strideLo = 1;
         const size_t count = m_items.size();
         size_t kept = 0;
         for (size_t n = 0; n < count; ++n) {
             const Split s = SplitKey(n < first ? m_items[n].first : m_appended[n - first]);
-            uint32_t& slot = m_dense[static_cast<uint64_t>(s.hi - m_minHi) * m_width +
+            uint32_t& slot = m_dense[static_cast<uint64_t>(s.hi - m_minHi) * m_strideHi +
                                      static_cast<uint64_t>(s.lo - m_minLo)];
             if (slot != 0) {
                 // Records indexed earlier have distinct keys: only appended ones land here.
@@ -227,6 +260,7 @@ private:
 
     // From the direct index to open addressing, for a key that may lie outside the range.
     void ToHash() {
+        m_direct = Direct::None;
         m_dense = {};
         m_width = m_height = 0;
         Rehash(std::max<size_t>(16, m_indexed * 2));
@@ -270,8 +304,13 @@ private:
     bool m_blankKeys = false;   // keys placed in blank records, not in the rectangle yet
     int64_t m_boxHi[2] = {INT64_MAX, INT64_MIN};  // the keys' rectangle: least and most
     int64_t m_boxLo[2] = {INT64_MAX, INT64_MIN};
-    // The direct index: record index + 1 (0 empty) by (hi - m_minHi) × m_width + lo - m_minLo.
+    // A direct index by position: (hi - m_minHi) × m_strideHi + (lo - m_minLo) × m_strideLo,
+    // into m_dense (record index + 1, 0 empty) or, in order, straight into m_items.
+    enum class Direct { None, Dense, InOrder };
+    Direct m_direct = Direct::None;
     std::vector<uint32_t> m_dense;
+    uint64_t m_strideHi = 0;
+    uint64_t m_strideLo = 0;
     int64_t m_minHi = 0;
     int64_t m_minLo = 0;
     uint64_t m_width = 0;
