@@ -57,7 +57,11 @@ public:
     /// Appends an empty record for the caller to fill, without looking its key up yet; for
     /// loading a large table. Index must follow before anything else uses the map.
     V& Append(const K& key) {
-        Widen(key);
+        // Room is nearly always reserved: the test here leaves push_back no growing to do,
+        // which keeps the call short. The keys' rectangle waits for Index.
+        if (m_items.size() == m_items.capacity() || m_appended.size() == m_appended.capacity())
+            [[unlikely]]
+            Grow();
         m_appended.push_back(key);
         return m_items
             .emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
@@ -81,7 +85,6 @@ public:
         K* m_keys;
     };
     Blank AppendBlank(size_t n) {
-        m_blankKeys = m_blankKeys || n > 0;
         const size_t items = m_items.size(), keys = m_appended.size();
         m_items.resize(items + n);
         m_appended.resize(keys + n);
@@ -96,11 +99,7 @@ public:
         const size_t first = m_indexed;
         const size_t count = m_items.size();
         if (first == count) return;
-        if (m_blankKeys) {
-            for (const K& key : m_appended)
-                Widen(key);
-            m_blankKeys = false;
-        }
+        WidenAppended();
         if (FitsDense(count)) {
             if (!IndexInOrder(first, count)) IndexDense(first, onDuplicate);
         } else {
@@ -158,6 +157,29 @@ private:
         m_boxHi[1] = std::max(m_boxHi[1], s.hi);
         m_boxLo[0] = std::min(m_boxLo[0], s.lo);
         m_boxLo[1] = std::max(m_boxLo[1], s.lo);
+    }
+
+    // Widen for every key waiting for Index, in one pass that keeps the rectangle in
+    // registers.
+    void WidenAppended() {
+        int64_t hi0 = m_boxHi[0], hi1 = m_boxHi[1], lo0 = m_boxLo[0], lo1 = m_boxLo[1];
+        for (const K& key : m_appended) {
+            const Split s = SplitKey(key);
+            hi0 = std::min(hi0, s.hi);
+            hi1 = std::max(hi1, s.hi);
+            lo0 = std::min(lo0, s.lo);
+            lo1 = std::max(lo1, s.lo);
+        }
+        m_boxHi[0] = hi0;
+        m_boxHi[1] = hi1;
+        m_boxLo[0] = lo0;
+        m_boxLo[1] = lo1;
+    }
+
+    [[gnu::noinline]] void Grow() {
+        const size_t room = std::max<size_t>(16, m_items.size() * 2);
+        m_items.reserve(std::max(room, m_items.capacity()));
+        m_appended.reserve(std::max(room, m_appended.capacity()));
     }
 
     // Whether the keys fill their rectangle enough for a direct index: at most about two
@@ -300,8 +322,7 @@ private:
     size_t m_mask = 0;
     size_t m_indexed = 0;       // m_items before this are indexed; the rest wait for Index
     size_t m_reserved = 0;      // the expected record count, to size the hash table once
-    std::vector<K> m_appended;  // the keys waiting for Index, side by side to read fast
-    bool m_blankKeys = false;   // keys placed in blank records, not in the rectangle yet
+    std::vector<K> m_appended;  // the keys waiting for Index (and Widen), side by side
     int64_t m_boxHi[2] = {INT64_MAX, INT64_MIN};  // the keys' rectangle: least and most
     int64_t m_boxLo[2] = {INT64_MAX, INT64_MIN};
     // A direct index by position: (hi - m_minHi) × m_strideHi + (lo - m_minLo) × m_strideLo,
