@@ -1,6 +1,7 @@
 #include "game/config/CsvEx.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -621,6 +622,7 @@ bool CsvEx::ReadRowsTo(std::string_view text, int lineNumber, size_t rowsAtMost,
     RowList split;  // the rows of a line that is not plain
     const char* const base = text.data();
     const char* const end = base + text.size();
+    assert(*end == '\0' && "the text is the end of a string: readers stop at its 0");
     for (const char* line = base; line != end && !lineBreak(*line);) {
         ++lineNumber;
         const char* stop = sink.PlainLine(line, end);

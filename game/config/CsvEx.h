@@ -210,7 +210,8 @@ public:
         /// Builds the record of the data line at `line` (no further than `end`) when it is
         /// of the plain form, read as its cells would be (see CsvPlainCells), and gives
         /// where its text ends: at its line break or `end`. Null leaves the line, with
-        /// nothing built, to Rows.
+        /// nothing built, to Rows. `end` may be read: it is the byte 0 that ends the string
+        /// holding the text.
         virtual const char* PlainLine(const char* line, const char* end) = 0;
         /// The cells of a plain line, for the row-count check.
         virtual size_t PlainCells() const = 0;
