@@ -4,6 +4,7 @@
 // buffer the caller has reserved. They may store a few bytes past the text they return (whole
 // 8- or 16-byte words), so the room asked for below is more than the text can take.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +26,60 @@ constexpr size_t QuotedRoom(size_t n) {
 /// Plain decimal.
 char* WriteUnsigned(char* out, uint64_t v);
 char* WriteSigned(char* out, int64_t v);
+
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+inline constexpr uint64_t kAsciiZeros = 0x3030303030303030ull;
+
+inline void Store8(char* out, uint64_t v) {
+    std::memcpy(out, &v, 8);
+}
+
+/// The eight decimal digits of v < 10^8 (leading zeros kept), one digit value per byte, the
+/// first digit in the lowest byte: split into halves of four digits, then pairs, then digits,
+/// each step one multiply-shift on all lanes at once.
+inline uint64_t EightDigits(uint32_t v) {
+    const uint64_t fours = (v / 10000) | static_cast<uint64_t>(v % 10000) << 32;
+    const uint64_t hundreds = ((fours * 5243) >> 19) & 0x0000007F0000007Full;  // lane / 100
+    const uint64_t pairs = hundreds | (fours - hundreds * 100) << 16;
+    const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;  // lane / 10
+    return tens | (pairs - tens * 10) << 8;
+}
+
+/// The digits of 0 < v < 10^8 as text in the low bytes of a word, the leading zeros shifted
+/// out; `n` gets their count. A zero digit value is a zero byte, so the first digit is the
+/// lowest byte that is not zero.
+inline uint64_t TextBelow1e8(uint32_t v, int& n) {
+    const uint64_t d = EightDigits(v);
+    const int lead = std::countr_zero(d) / 8;
+    n = 8 - lead;
+    return (d + kAsciiZeros) >> (8 * lead);
+}
+
+/// The same as WriteUnsigned for a 32-bit value, inline: integers of small tables (ids of
+/// nine digits) are a good part of printing them. Stores up to 10 bytes past `out`.
+inline char* WriteUnsigned32(char* out, uint32_t v) {
+    constexpr uint32_t k1e8 = 100000000;
+    if (v < k1e8) {
+        if (v == 0) {
+            *out = '0';
+            return out + 1;
+        }
+        int n;
+        Store8(out, TextBelow1e8(v, n));
+        return out + n;
+    }
+    // One or two leading digits (at most 42): a pair from the table, its first byte skipped
+    // when it is a zero, and the last eight after it.
+    const uint32_t hi = v / k1e8;
+    const size_t lead = hi < 10;
+    std::memcpy(out, kDigitPairs + hi * 2 + lead, 2);
+    out += 2 - lead;
+    Store8(out, EightDigits(v - hi * k1e8) + kAsciiZeros);
+    return out + 8;
+}
 
 /// The general form with at most 15 significant digits, as printf's "%.15G" writes it (digits
 /// rounded half to even, trailing zeros dropped, E+dd or E-dd past 15 digits or below 1E-4),

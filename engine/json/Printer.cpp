@@ -1,10 +1,19 @@
 #include "engine/json/Printer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/json/PrintText.h"
 
 namespace engine::json {
+
+namespace {
+
+// The string's storage is grown (and zero-filled) this far ahead of the text, so the filling
+// stays in the cache just before the text overwrites it.
+constexpr size_t kGrowStep = 64 * 1024;
+
+}  // namespace
 
 std::string Printer::NumberText(double d) {
     char text[print::kNumberRoom];
@@ -12,13 +21,12 @@ std::string Printer::NumberText(double d) {
 }
 
 void Printer::Grow(size_t n) {
-    size_t cap = m_cap ? m_cap * 2 : 4096;
-    while (cap - m_size < n)
-        cap *= 2;
-    std::unique_ptr<char[]> fresh(new char[cap]);
-    if (m_size) std::memcpy(fresh.get(), m_buf.get(), m_size);
-    m_buf = std::move(fresh);
-    m_cap = cap;
+    std::string& s = *m_out;
+    const size_t want = m_size + n;
+    if (want > s.capacity()) s.reserve(std::max(want, s.capacity() * 2));
+    s.resize(std::max(want, std::min(s.capacity(), m_size + kGrowStep)));
+    m_buf = s.data();
+    m_cap = s.size();
 }
 
 void Printer::NewLine(size_t depth) {
@@ -48,10 +56,14 @@ void Printer::NewLine(size_t depth) {
             }
             std::memcpy(out, "false", 5);
             return out + 5;
-        case Node::Kind::INT:
-            return print::WriteSigned(out, node.I());
+        case Node::Kind::INT: {
+            const uint32_t u = node.U();
+            const bool negative = node.I() < 0;
+            *out = '-';
+            return print::WriteUnsigned32(out + negative, negative ? 0 - u : u);
+        }
         case Node::Kind::UINT:
-            return print::WriteUnsigned(out, node.U());
+            return print::WriteUnsigned32(out, node.U());
         case Node::Kind::LONG:
             return print::WriteSigned(out, static_cast<int64_t>(v.bits));
         case Node::Kind::ULONG:
@@ -70,30 +82,147 @@ void Printer::NewLine(size_t depth) {
         return;
     }
     char* out = Reserve(print::kNumberRoom);
-    m_size = static_cast<size_t>(PutScalar(out, node) - m_buf.get());
+    m_size = static_cast<size_t>(PutScalar(out, node) - m_buf);
 }
 
-// The value of a member or element whose text (and comma) ends at `out`: a scalar is written
-// there, a string after it; a container is left to the caller (true), as is the empty node.
-[[gnu::always_inline]] inline bool Printer::FinishValue(char* out, const Node& value) {
-    const Node::Kind kind = value.m_raw.kind;
-    if (kind != Node::Kind::NONE && kind < Node::Kind::STRING) {
-        m_size = static_cast<size_t>(PutScalar(out, value) - m_buf.get());
+// Room for n bytes at `out`, where the storage ends at `limit`: the compact walk keeps both
+// in locals (a store through char* could be a store to any member, so members would be
+// read again after every byte written).
+[[gnu::always_inline]] inline char* Printer::Room(char* out, char*& limit, size_t n) {
+    if (static_cast<size_t>(limit - out) >= n) return out;
+    m_size = static_cast<size_t>(out - m_buf);
+    Grow(n);
+    limit = m_buf + m_cap;
+    return m_buf + m_size;
+}
+
+// A member's or an element's value at `out` (kNumberRoom free): false when it is written,
+// true for a container or the empty node, which the caller deals with.
+[[gnu::always_inline]] inline bool Printer::PutValue(char*& out, char*& limit, const Node& value,
+                                                     bool escape) {
+    const Node::Raw& v = value.m_raw;
+    if (v.kind != Node::Kind::NONE && v.kind < Node::Kind::STRING) {
+        out = PutScalar(out, value);
         return false;
     }
-    m_size = static_cast<size_t>(out - m_buf.get());
-    if (kind == Node::Kind::ARRAY) {
-        // An empty array held once needs no frame (one held twice must still be caught).
-        const auto* list = reinterpret_cast<const List*>(value.m_raw.bits + sizeof(BodyHead));
-        if (!list->empty() || value.Head()->refs.load(std::memory_order_relaxed) > 1) return true;
-        std::memcpy(out, "[]", 2);
-        m_size += 2;
-        return false;
-    }
-    if (kind != Node::Kind::STRING) return true;
-    WriteString(
-        std::string_view(reinterpret_cast<const char*>(value.m_raw.bits), value.m_raw.size));
+    if (v.kind != Node::Kind::STRING) return true;
+    const std::string_view s(reinterpret_cast<const char*>(v.bits), v.size);
+    out = Room(out, limit, print::QuotedRoom(s.size()));
+    // A short string in a chunk of its document may be read as 16 bytes.
+    out = static_cast<uint8_t>(v.flags - 1) < Node::kShiftMask && s.size() - 1 < 15
+              ? print::WriteShortQuoted(out, s, escape)
+              : print::WriteQuoted(out, s, escape);
     return false;
+}
+
+bool Printer::WalkCompact(const Node& root) {
+    const bool escape = m_escape;
+    char* out = m_buf + m_size;
+    char* limit = m_buf + m_cap;
+    // The container being written lives in these locals; the stack holds the ones it is in.
+    bool table = false;
+    const char* at = nullptr;
+    const char* end = nullptr;
+    bool first = true;
+    bool paddedKeys = false;
+    const Node* child = &root;
+    for (;;) {
+        if (child) {
+            // Open `child` (room for its opening is left from its member or element). Only a
+            // container held in more than one place can be met twice, so only those are
+            // remembered; the root is remembered by the caller.
+            const Node::Raw& raw = child->m_raw;
+            if (child != &root && child->Head()->refs.load(std::memory_order_relaxed) > 1 &&
+                !m_written.insert(raw.bits).second)
+                return false;
+            const char* from;
+            const char* to;
+            const bool isTable = raw.kind == Node::Kind::TABLE;
+            bool padded = false;
+            if (isTable) {
+                const auto* t = reinterpret_cast<const Table*>(raw.bits + sizeof(BodyHead));
+                const auto slots = t->Slots();
+                from = reinterpret_cast<const char*>(slots.data());
+                to = reinterpret_cast<const char*>(slots.data() + slots.size());
+                padded = t->InArena();
+            } else {
+                const auto* list = reinterpret_cast<const List*>(raw.bits + sizeof(BodyHead));
+                from = reinterpret_cast<const char*>(list->begin());
+                to = reinterpret_cast<const char*>(list->end());
+            }
+            child = nullptr;
+            out = Room(out, limit, 2);
+            if (from == to ||
+                (isTable &&
+                 reinterpret_cast<const Table*>(raw.bits + sizeof(BodyHead))->Count() == 0)) {
+                std::memcpy(out, isTable ? "{}" : "[]", 2);
+                out += 2;
+            } else {
+                *out++ = isTable ? '{' : '[';
+                if (at) m_stack.push_back({at, end, table, first, paddedKeys});
+                table = isTable;
+                at = from;
+                end = to;
+                first = true;
+                paddedKeys = padded;
+            }
+            if (!at) break;  // the root was empty
+        }
+        if (table) {
+            // One reservation for the comma, the key, the colon and a scalar.
+            auto* e = reinterpret_cast<const Table::Entry*>(at);
+            const auto* const stop = reinterpret_cast<const Table::Entry*>(end);
+            for (; e != stop; ++e) {
+                if (!e->value) continue;  // a freed slot
+                const std::string_view key = e->key;
+                out = Room(out, limit, 1 + print::QuotedRoom(key.size()) + 1 + print::kNumberRoom);
+                *out = ',';
+                out += !first;
+                first = false;
+                out = paddedKeys && key.size() - 1 < 15 ? print::WriteShortQuoted(out, key, escape)
+                                                        : print::WriteQuoted(out, key, escape);
+                *out++ = ':';
+                if (PutValue(out, limit, e->value, escape)) {
+                    if (e->value.kind() == Node::Kind::NONE) return false;
+                    child = &e->value;
+                    ++e;
+                    break;
+                }
+            }
+            at = reinterpret_cast<const char*>(e);
+        } else {
+            // One reservation for the comma and a scalar.
+            auto* v = reinterpret_cast<const NodePtr*>(at);
+            const auto* const stop = reinterpret_cast<const NodePtr*>(end);
+            for (; v != stop; ++v) {
+                out = Room(out, limit, 1 + print::kNumberRoom);
+                *out = ',';
+                out += !first;
+                first = false;
+                if (PutValue(out, limit, *v, escape)) {
+                    if (v->kind() == Node::Kind::NONE) return false;
+                    child = v;
+                    ++v;
+                    break;
+                }
+            }
+            at = reinterpret_cast<const char*>(v);
+        }
+        if (child) continue;
+        // The container is done: close it and go on with the one it is in.
+        out = Room(out, limit, 1 + print::kNumberRoom);
+        *out++ = table ? '}' : ']';
+        if (m_stack.empty()) break;
+        const Frame& f = m_stack.back();
+        table = f.table;
+        at = static_cast<const char*>(f.at);
+        end = static_cast<const char*>(f.end);
+        first = f.first;
+        paddedKeys = f.paddedKeys;
+        m_stack.pop_back();
+    }
+    m_size = static_cast<size_t>(out - m_buf);
+    return true;
 }
 
 // Writes the opening of a container and stacks it; false when it was met before. Only a
@@ -109,8 +238,7 @@ bool Printer::Open(const Node& node, bool remember) {
         }
         *Reserve(1) = '[';
         ++m_size;
-        m_stack.push_back({&node, 0, Table::Iterator(nullptr, nullptr),
-                           Table::Iterator(nullptr, nullptr), true, false});
+        m_stack.push_back({list.begin(), list.end(), false, true, false});
         return true;
     }
     const Table& table = node.AsTable();
@@ -121,46 +249,21 @@ bool Printer::Open(const Node& node, bool remember) {
     }
     *Reserve(1) = '{';
     ++m_size;
-    m_stack.push_back({&node, 0, table.begin(), table.end(), true, table.InArena()});
+    const auto slots = table.Slots();
+    m_stack.push_back({slots.data(), slots.data() + slots.size(), true, true, false});
     return true;
 }
 
-bool Printer::Write(const Node& root) {
-    m_size = 0;
-    m_stack.clear();
-    m_written.clear();
-    if (root.kind() == Node::Kind::NONE) return false;
-    if (!root.IsContainer()) {
-        WriteScalar(root);
-        return true;
-    }
-    // A cycle back to the root may pass through a single reference: always remember it.
-    m_written.insert(root.m_raw.bits);
+// One element or member per line, the old way: the pretty form is not printed in bulk.
+bool Printer::WalkPretty(const Node& root) {
     if (!Open(root, false)) return false;
-    // Each turn writes the current container's scalars in one run, up to its next container
-    // (opened, and continued on the next turn) or its end (closed).
     while (!m_stack.empty()) {
         Frame& f = m_stack.back();
         const Node* child = nullptr;
-        if (f.node->kind() == Node::Kind::ARRAY) {
-            const List& list = f.node->AsArray();
-            const NodePtr* at = list.data() + f.index;
-            const NodePtr* const end = list.data() + list.size();
-            if (!m_pretty) {
-                // Compact: one reservation for the comma and a scalar.
-                for (; at != end; ++at) {
-                    char* out = Reserve(1 + print::kNumberRoom);
-                    *out = ',';
-                    out += !f.first;
-                    f.first = false;
-                    if (FinishValue(out, *at)) {
-                        if (at->kind() == Node::Kind::NONE) return false;
-                        child = at++;
-                        break;
-                    }
-                }
-            }
-            for (; !child && at != end; ++at) {
+        if (!f.table) {
+            auto* at = static_cast<const NodePtr*>(f.at);
+            const auto* const end = static_cast<const NodePtr*>(f.end);
+            for (; at != end; ++at) {
                 Separate(f.first);
                 if (at->IsContainer()) {
                     child = at++;
@@ -169,51 +272,30 @@ bool Printer::Write(const Node& root) {
                 if (at->kind() == Node::Kind::NONE) return false;
                 WriteScalar(*at);
             }
-            f.index = static_cast<size_t>(at - list.data());
-        } else if (!m_pretty) {
-            // Compact: one reservation for the comma, the key, the colon and a scalar.
-            while (f.member != f.members) {
-                const Table::Entry& e = *f.member;
-                ++f.member;
-                char* out = Reserve(1 + print::QuotedRoom(e.key.size()) + 1 + print::kNumberRoom);
-                *out = ',';
-                out += !f.first;
-                f.first = false;
-                out = f.paddedKeys && e.key.size() - 1 < 15
-                          ? print::WriteShortQuoted(out, e.key, m_escape)
-                          : print::WriteQuoted(out, e.key, m_escape);
-                *out++ = ':';
-                if (FinishValue(out, e.value)) {
-                    if (e.value.kind() == Node::Kind::NONE) return false;
-                    child = &e.value;
-                    break;
-                }
-            }
+            f.at = at;
         } else {
-            for (; f.member != f.members;) {
+            auto* e = static_cast<const Table::Entry*>(f.at);
+            const auto* const end = static_cast<const Table::Entry*>(f.end);
+            for (; e != end; ++e) {
+                if (!e->value) continue;  // a freed slot
                 Separate(f.first);
-                const Table::Entry& e = *f.member;
-                ++f.member;
-                WriteString(e.key);
-                if (m_pretty) {
-                    std::memcpy(Reserve(2), ": ", 2);
-                    m_size += 2;
-                } else {
-                    *Reserve(1) = ':';
-                    ++m_size;
-                }
-                if (e.value.IsContainer()) {
-                    child = &e.value;
+                WriteString(e->key);
+                std::memcpy(Reserve(2), ": ", 2);
+                m_size += 2;
+                if (e->value.IsContainer()) {
+                    child = &e->value;
+                    ++e;
                     break;
                 }
-                if (e.value.kind() == Node::Kind::NONE) return false;
-                WriteScalar(e.value);
+                if (e->value.kind() == Node::Kind::NONE) return false;
+                WriteScalar(e->value);
             }
+            f.at = e;
         }
         if (!child) {
-            const char close = f.node->kind() == Node::Kind::ARRAY ? ']' : '}';
+            const char close = f.table ? '}' : ']';
             m_stack.pop_back();
-            if (m_pretty) NewLine(m_stack.size());
+            NewLine(m_stack.size());
             *Reserve(1) = close;
             ++m_size;
             continue;
@@ -224,28 +306,60 @@ bool Printer::Write(const Node& root) {
     return true;
 }
 
-// The comma before every element or member but the first, and in pretty form its line.
+// The comma before every element or member but the first, and its line.
 void Printer::Separate(bool& first) {
     if (!first) {
         *Reserve(1) = ',';
         ++m_size;
     }
     first = false;
-    if (m_pretty) NewLine(m_stack.size());
+    NewLine(m_stack.size());
 }
 
-bool Printer::Append(const Node& node, std::string& out) {
-    const bool ok = Write(node);
+bool Printer::Write(const Node& root, std::string& out) {
+    const size_t start = out.size();
+    m_out = &out;
+    m_buf = out.data();
+    m_size = start;
+    m_cap = start;
+    m_stack.clear();
     m_written.clear();
-    if (ok) out.append(m_buf.get(), m_size);
+    bool ok = false;
+    if (root.kind() == Node::Kind::NONE) {
+    } else if (!root.IsContainer()) {
+        WriteScalar(root);
+        ok = true;
+    } else {
+        // A cycle back to the root may pass through a single reference: always remember it.
+        m_written.insert(root.m_raw.bits);
+        ok = m_pretty ? WalkPretty(root) : WalkCompact(root);
+    }
+    m_written.clear();
+    out.resize(ok ? m_size : start);
+    if (ok) m_last = m_size - start;
+    m_out = nullptr;
+    m_buf = nullptr;
+    m_size = m_cap = 0;
     return ok;
 }
 
+bool Printer::Append(const Node& node, std::string& out) {
+    return Write(node, out);
+}
+
 std::optional<std::string> Printer::String(const Node& node) {
-    const bool ok = Write(node);
-    m_written.clear();
-    if (!ok) return std::nullopt;
-    return std::string(m_buf.get(), m_size);
+    // Sized up front to the text it will most likely take: a document's own text when the
+    // root of one is printed, else the last text this printer wrote.
+    size_t expect = m_last;
+    if (node.IsContainer())
+        if (const Arena* arena = Node::BodyArena(node.m_raw))
+            if (const size_t source = arena->SourceSize(node.m_raw.bits)) expect = source;
+    std::string text;
+    text.reserve(expect + expect / 16);
+    if (!Write(node, text)) return std::nullopt;
+    // A guess far too large is not kept with the text.
+    if (text.capacity() > 4096 && text.capacity() / 2 > text.size()) text.shrink_to_fit();
+    return text;
 }
 
 std::optional<std::string> Printer::String(const NodePtr& node) {
@@ -254,11 +368,10 @@ std::optional<std::string> Printer::String(const NodePtr& node) {
 }
 
 std::optional<std::vector<uint8_t>> Printer::Bytes(const Node& node) {
-    const bool ok = Write(node);
-    m_written.clear();
-    if (!ok) return std::nullopt;
-    const auto* p = reinterpret_cast<const uint8_t*>(m_buf.get());
-    return std::vector<uint8_t>(p, p + m_size);
+    m_bytes.clear();
+    if (!Write(node, m_bytes)) return std::nullopt;
+    const auto* p = reinterpret_cast<const uint8_t*>(m_bytes.data());
+    return std::vector<uint8_t>(p, p + m_bytes.size());
 }
 
 }  // namespace engine::json

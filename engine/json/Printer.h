@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -33,34 +32,44 @@ public:
     static std::string NumberText(double d);
 
 private:
+    // An open container: the slots left to write (NodePtr of an array, Table::Entry of a
+    // table; a table's freed slots are skipped as they are met).
     struct Frame {
-        const Node* node;         // the container's slot (unchanged while printing)
-        size_t index;             // next element of an array
-        Table::Iterator member;   // next member of a table
-        Table::Iterator members;  // end of the table
+        const void* at;
+        const void* end;
+        bool table;
         bool first;
         bool paddedKeys;  // a document's table: keys may be read 16 bytes at a time
     };
 
-    bool Write(const Node& root);
+    /// Appends the text of `root` to `out`, or leaves `out` as it was and returns false.
+    bool Write(const Node& root, std::string& out);
+    bool WalkCompact(const Node& root);
+    bool WalkPretty(const Node& root);
     bool Open(const Node& node, bool remember);
     void WriteScalar(const Node& node);
     static char* PutScalar(char* out, const Node& node);
-    bool FinishValue(char* out, const Node& value);
+    bool PutValue(char*& out, char*& limit, const Node& value, bool escape);
+    char* Room(char* out, char*& limit, size_t n);
     void WriteString(std::string_view s);
     void NewLine(size_t depth);
     void Separate(bool& first);
     char* Reserve(size_t n) {
         if (m_cap - m_size < n) Grow(n);
-        return m_buf.get() + m_size;
+        return m_buf + m_size;
     }
     void Grow(size_t n);
 
     bool m_pretty;
     bool m_escape;
-    std::unique_ptr<char[]> m_buf;
+    // The text is written straight into the string it is returned in (or appended to):
+    // m_buf is that string's storage, sized to m_cap, and m_size the end of the text so far.
+    std::string* m_out = nullptr;
+    char* m_buf = nullptr;
     size_t m_size = 0;
     size_t m_cap = 0;
+    size_t m_last = 0;    // length of the last text: what the next string reserves
+    std::string m_bytes;  // the text of Bytes, kept between calls
     std::vector<Frame> m_stack;
     std::unordered_set<uint64_t> m_written;  // bodies of containers held in more than one place
 };

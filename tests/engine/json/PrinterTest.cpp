@@ -69,6 +69,32 @@ TEST(JsonPrinter, Scalars) {
         EXPECT_EQ(printer.String(*c.node).value(), c.want);
 }
 
+// Integers are written as words of digits that may run past the number: inside a container
+// the next text must overwrite what spilled. Every digit count, at both ends.
+TEST(JsonPrinter, IntegersOfEveryLength) {
+    Printer printer;
+    for (uint64_t p = 1; p <= 10000000000000000000ull; p *= 10) {
+        for (const uint64_t v : {p - 1, p, p + 1}) {
+            NodePtr a = Node::NewArray();
+            std::string want = "[";
+            if (v <= 4294967295u) {
+                a->Add(Node::NewUInt(static_cast<uint32_t>(v)));
+                want += std::to_string(v) + ",";
+            }
+            if (v <= 2147483648u) {
+                const auto i = static_cast<int32_t>(-static_cast<int64_t>(v));
+                a->Add(Node::NewInt(i));
+                want += std::to_string(i) + ",";
+            }
+            a->Add(Node::NewULong(v));
+            a->Add(Node::NewLong(-static_cast<int64_t>(v / 2)));
+            want += std::to_string(v) + "," + std::to_string(-static_cast<int64_t>(v / 2)) + "]";
+            EXPECT_EQ(printer.String(*a).value(), want);
+        }
+        if (p > 1000000000000000000ull) break;
+    }
+}
+
 // The fast 15-digit path must agree with printf's exactly rounded %.15G everywhere.
 TEST(JsonPrinter, DoublesMatchExactFifteenDigitRounding) {
     std::mt19937_64 rng(7);
