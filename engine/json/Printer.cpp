@@ -96,25 +96,46 @@ void Printer::NewLine(size_t depth) {
     return m_buf + m_size;
 }
 
-// A member's or an element's value at `out` (kNumberRoom free): false when it is written,
-// true for a container or the empty node, which the caller deals with.
+// A member's or an element's value and a comma after it at `out` (kNumberRoom free): false
+// when it is written, true for a container or the empty node, which the caller deals with.
 [[gnu::always_inline]] inline bool Printer::PutValue(char*& out, char*& limit, const Node& value,
                                                      bool escape) {
     const Node::Raw& v = value.m_raw;
-    if (v.kind != Node::Kind::NONE && v.kind < Node::Kind::STRING) {
-        out = PutScalar(out, value);
-        return false;
+    switch (v.kind) {
+        case Node::Kind::NULL_:
+            std::memcpy(out, "null,", 5);
+            out += 5;
+            return false;
+        case Node::Kind::INT: {
+            const uint32_t u = value.U();
+            const bool negative = value.I() < 0;
+            *out = '-';
+            out = print::WriteUnsigned32(out + negative, negative ? 0 - u : u);
+            break;
+        }
+        case Node::Kind::STRING: {
+            const std::string_view s(reinterpret_cast<const char*>(v.bits), v.size);
+            out = Room(out, limit, print::QuotedRoom(s.size()) + 1);
+            // A short string in a chunk of its document may be read as 16 bytes.
+            out = static_cast<uint8_t>(v.flags - 1) < Node::kShiftMask && s.size() - 1 < 15
+                      ? print::WriteShortQuoted(out, s, escape)
+                      : print::WriteQuoted(out, s, escape);
+            break;
+        }
+        case Node::Kind::ARRAY:
+        case Node::Kind::TABLE:
+        case Node::Kind::NONE:
+            return true;
+        default:
+            out = PutScalar(out, value);
+            break;
     }
-    if (v.kind != Node::Kind::STRING) return true;
-    const std::string_view s(reinterpret_cast<const char*>(v.bits), v.size);
-    out = Room(out, limit, print::QuotedRoom(s.size()));
-    // A short string in a chunk of its document may be read as 16 bytes.
-    out = static_cast<uint8_t>(v.flags - 1) < Node::kShiftMask && s.size() - 1 < 15
-              ? print::WriteShortQuoted(out, s, escape)
-              : print::WriteQuoted(out, s, escape);
+    *out++ = ',';
     return false;
 }
 
+// Every value is followed by a comma; closing a container writes its bracket over the last
+// one, so no value asks whether it is the first.
 bool Printer::WalkCompact(const Node& root) {
     const bool escape = m_escape;
     char* out = m_buf + m_size;
@@ -123,7 +144,6 @@ bool Printer::WalkCompact(const Node& root) {
     bool table = false;
     const char* at = nullptr;
     const char* end = nullptr;
-    bool first = true;
     bool paddedKeys = false;
     const Node* child = &root;
     for (;;) {
@@ -143,7 +163,7 @@ bool Printer::WalkCompact(const Node& root) {
                 const auto* t = reinterpret_cast<const Table*>(raw.bits + sizeof(BodyHead));
                 const auto slots = t->Slots();
                 from = reinterpret_cast<const char*>(slots.data());
-                to = reinterpret_cast<const char*>(slots.data() + slots.size());
+                to = t->Count() ? reinterpret_cast<const char*>(slots.data() + slots.size()) : from;
                 padded = t->InArena();
             } else {
                 const auto* list = reinterpret_cast<const List*>(raw.bits + sizeof(BodyHead));
@@ -151,34 +171,31 @@ bool Printer::WalkCompact(const Node& root) {
                 to = reinterpret_cast<const char*>(list->end());
             }
             child = nullptr;
-            out = Room(out, limit, 2);
-            if (from == to ||
-                (isTable &&
-                 reinterpret_cast<const Table*>(raw.bits + sizeof(BodyHead))->Count() == 0)) {
-                std::memcpy(out, isTable ? "{}" : "[]", 2);
-                out += 2;
+            out = Room(out, limit, 3);
+            if (from == to) {
+                std::memcpy(out, isTable ? "{}," : "[],", 3);
+                out += 3;
+                if (!at) {  // the root
+                    --out;
+                    break;
+                }
             } else {
                 *out++ = isTable ? '{' : '[';
-                if (at) m_stack.push_back({at, end, table, first, paddedKeys});
+                if (at) m_stack.push_back({at, end, table, false, paddedKeys});
                 table = isTable;
                 at = from;
                 end = to;
-                first = true;
                 paddedKeys = padded;
             }
-            if (!at) break;  // the root was empty
         }
         if (table) {
-            // One reservation for the comma, the key, the colon and a scalar.
+            // One reservation for the key, the colon, a scalar and the comma.
             auto* e = reinterpret_cast<const Table::Entry*>(at);
             const auto* const stop = reinterpret_cast<const Table::Entry*>(end);
             for (; e != stop; ++e) {
                 if (!e->value) continue;  // a freed slot
                 const std::string_view key = e->key;
-                out = Room(out, limit, 1 + print::QuotedRoom(key.size()) + 1 + print::kNumberRoom);
-                *out = ',';
-                out += !first;
-                first = false;
+                out = Room(out, limit, print::QuotedRoom(key.size()) + 1 + print::kNumberRoom);
                 out = paddedKeys && key.size() - 1 < 15 ? print::WriteShortQuoted(out, key, escape)
                                                         : print::WriteQuoted(out, key, escape);
                 *out++ = ':';
@@ -191,14 +208,11 @@ bool Printer::WalkCompact(const Node& root) {
             }
             at = reinterpret_cast<const char*>(e);
         } else {
-            // One reservation for the comma and a scalar.
+            // One reservation for a scalar and the comma.
             auto* v = reinterpret_cast<const NodePtr*>(at);
             const auto* const stop = reinterpret_cast<const NodePtr*>(end);
             for (; v != stop; ++v) {
-                out = Room(out, limit, 1 + print::kNumberRoom);
-                *out = ',';
-                out += !first;
-                first = false;
+                out = Room(out, limit, print::kNumberRoom);
                 if (PutValue(out, limit, *v, escape)) {
                     if (v->kind() == Node::Kind::NONE) return false;
                     child = v;
@@ -209,15 +223,16 @@ bool Printer::WalkCompact(const Node& root) {
             at = reinterpret_cast<const char*>(v);
         }
         if (child) continue;
-        // The container is done: close it and go on with the one it is in.
-        out = Room(out, limit, 1 + print::kNumberRoom);
-        *out++ = table ? '}' : ']';
+        // The container is done: its bracket over the last comma, then the comma after it,
+        // and on with the one it is in.
+        out[-1] = table ? '}' : ']';
         if (m_stack.empty()) break;
+        out = Room(out, limit, 1);
+        *out++ = ',';
         const Frame& f = m_stack.back();
         table = f.table;
         at = static_cast<const char*>(f.at);
         end = static_cast<const char*>(f.end);
-        first = f.first;
         paddedKeys = f.paddedKeys;
         m_stack.pop_back();
     }
@@ -336,7 +351,10 @@ bool Printer::Write(const Node& root, std::string& out) {
     }
     m_written.clear();
     out.resize(ok ? m_size : start);
-    if (ok) m_last = m_size - start;
+    if (ok) {
+        m_last = m_size - start;
+        m_lastRoot = root.m_raw.bits;
+    }
     m_out = nullptr;
     m_buf = nullptr;
     m_size = m_cap = 0;
@@ -348,10 +366,11 @@ bool Printer::Append(const Node& node, std::string& out) {
 }
 
 std::optional<std::string> Printer::String(const Node& node) {
-    // Sized up front to the text it will most likely take: a document's own text when the
-    // root of one is printed, else the last text this printer wrote.
+    // Sized up front to the text it will most likely take: the last text when the same tree
+    // is printed again, a document's own text when the root of one is printed, else the last
+    // text this printer wrote.
     size_t expect = m_last;
-    if (node.IsContainer())
+    if (node.IsContainer() && node.m_raw.bits != m_lastRoot)
         if (const Arena* arena = Node::BodyArena(node.m_raw))
             if (const size_t source = arena->SourceSize(node.m_raw.bits)) expect = source;
     std::string text;

@@ -68,8 +68,9 @@ private:
     char* m_buf = nullptr;
     size_t m_size = 0;
     size_t m_cap = 0;
-    size_t m_last = 0;    // length of the last text: what the next string reserves
-    std::string m_bytes;  // the text of Bytes, kept between calls
+    size_t m_last = 0;        // length of the last text: what the next string reserves
+    uint64_t m_lastRoot = 0;  // and the payload of the value it was printed from
+    std::string m_bytes;      // the text of Bytes, kept between calls
     std::vector<Frame> m_stack;
     std::unordered_set<uint64_t> m_written;  // bodies of containers held in more than one place
 };
