@@ -91,16 +91,20 @@ char* WriteDouble(char* out, double d);
 /// UTF-8) for every character from U+0080 up. Without `escape` other bytes pass unchanged.
 char* WriteQuoted(char* out, std::string_view s, bool escape);
 
-/// The same for a string of 1 to 15 bytes that may be read as 16 bytes from its start (a key
-/// of a document): one 16-byte copy when nothing in it needs escaping. Inline: it is most of
-/// the work for a member of a small table.
+/// The same for a string of 1 to 31 bytes that may be read as 16 bytes from its start, or
+/// as 32 when it has 16 or more (a key or a short string of a document: every chunk keeps
+/// 16 bytes free at its end): one or two 16-byte copies when nothing in it needs escaping.
+/// Inline: it is most of the work for a member of a small table.
 inline char* WriteShortQuoted(char* out, std::string_view s, bool escape) {
     const size_t n = s.size();
     const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-    const uint32_t stops = scan::StringStops(p) | (escape ? scan::HighBytes(p) : 0);
+    uint32_t stops = scan::StringStops(p) | (escape ? scan::HighBytes(p) : 0);
+    if (n >= 16)
+        stops |= (scan::StringStops(p + 16) | (escape ? scan::HighBytes(p + 16) : 0)) << 16;
     if (stops & ((1u << n) - 1)) return WriteQuoted(out, s, escape);
     *out = '"';
     std::memcpy(out + 1, p, 16);
+    if (n >= 16) std::memcpy(out + 17, p + 16, 16);
     out[n + 1] = '"';
     return out + n + 2;
 }

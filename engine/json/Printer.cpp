@@ -98,8 +98,8 @@ void Printer::NewLine(size_t depth) {
 
 // A member's or an element's value and a comma after it at `out` (kNumberRoom free): false
 // when it is written, true for a container or the empty node, which the caller deals with.
-[[gnu::always_inline]] inline bool Printer::PutValue(char*& out, char*& limit, const Node& value,
-                                                     bool escape) {
+template <bool escape>
+[[gnu::always_inline]] inline bool Printer::PutValue(char*& out, char*& limit, const Node& value) {
     const Node::Raw& v = value.m_raw;
     switch (v.kind) {
         case Node::Kind::NULL_:
@@ -116,8 +116,8 @@ void Printer::NewLine(size_t depth) {
         case Node::Kind::STRING: {
             const std::string_view s(reinterpret_cast<const char*>(v.bits), v.size);
             out = Room(out, limit, print::QuotedRoom(s.size()) + 1);
-            // A short string in a chunk of its document may be read as 16 bytes.
-            out = static_cast<uint8_t>(v.flags - 1) < Node::kShiftMask && s.size() - 1 < 15
+            // A short string in a chunk of its document may be read as 16 or 32 bytes.
+            out = static_cast<uint8_t>(v.flags - 1) < Node::kShiftMask && s.size() - 1 < 31
                       ? print::WriteShortQuoted(out, s, escape)
                       : print::WriteQuoted(out, s, escape);
             break;
@@ -136,8 +136,8 @@ void Printer::NewLine(size_t depth) {
 
 // Every value is followed by a comma; closing a container writes its bracket over the last
 // one, so no value asks whether it is the first.
+template <bool escape>
 bool Printer::WalkCompact(const Node& root) {
-    const bool escape = m_escape;
     char* out = m_buf + m_size;
     char* limit = m_buf + m_cap;
     // The container being written lives in these locals; the stack holds the ones it is in.
@@ -196,10 +196,10 @@ bool Printer::WalkCompact(const Node& root) {
                 if (!e->value) continue;  // a freed slot
                 const std::string_view key = e->key;
                 out = Room(out, limit, print::QuotedRoom(key.size()) + 1 + print::kNumberRoom);
-                out = paddedKeys && key.size() - 1 < 15 ? print::WriteShortQuoted(out, key, escape)
+                out = paddedKeys && key.size() - 1 < 31 ? print::WriteShortQuoted(out, key, escape)
                                                         : print::WriteQuoted(out, key, escape);
                 *out++ = ':';
-                if (PutValue(out, limit, e->value, escape)) {
+                if (PutValue<escape>(out, limit, e->value)) {
                     if (e->value.kind() == Node::Kind::NONE) return false;
                     child = &e->value;
                     ++e;
@@ -213,7 +213,7 @@ bool Printer::WalkCompact(const Node& root) {
             const auto* const stop = reinterpret_cast<const NodePtr*>(end);
             for (; v != stop; ++v) {
                 out = Room(out, limit, print::kNumberRoom);
-                if (PutValue(out, limit, *v, escape)) {
+                if (PutValue<escape>(out, limit, *v)) {
                     if (v->kind() == Node::Kind::NONE) return false;
                     child = v;
                     ++v;
@@ -347,7 +347,9 @@ bool Printer::Write(const Node& root, std::string& out) {
     } else {
         // A cycle back to the root may pass through a single reference: always remember it.
         m_written.insert(root.m_raw.bits);
-        ok = m_pretty ? WalkPretty(root) : WalkCompact(root);
+        ok = m_pretty   ? WalkPretty(root)
+             : m_escape ? WalkCompact<true>(root)
+                        : WalkCompact<false>(root);
     }
     m_written.clear();
     out.resize(ok ? m_size : start);

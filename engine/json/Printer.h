@@ -44,12 +44,14 @@ private:
 
     /// Appends the text of `root` to `out`, or leaves `out` as it was and returns false.
     bool Write(const Node& root, std::string& out);
+    template <bool escape>
     bool WalkCompact(const Node& root);
     bool WalkPretty(const Node& root);
     bool Open(const Node& node, bool remember);
     void WriteScalar(const Node& node);
     static char* PutScalar(char* out, const Node& node);
-    bool PutValue(char*& out, char*& limit, const Node& value, bool escape);
+    template <bool escape>
+    bool PutValue(char*& out, char*& limit, const Node& value);
     char* Room(char* out, char*& limit, size_t n);
     void WriteString(std::string_view s);
     void NewLine(size_t depth);

@@ -161,6 +161,28 @@ TEST(JsonPrinter, Escapes) {
     EXPECT_EQ(Printer(false, true).String(*t).value(), R"({"k\u00E9":1})");
 }
 
+// Keys and short strings of a parsed document are read 16 or 32 bytes at a time, past their
+// end: every length around those sizes, with a byte to escape at the last place or none,
+// must print as the same text built in code does.
+TEST(JsonPrinter, DocumentTextsOfEveryShortLength) {
+    for (size_t n = 1; n <= 40; ++n) {
+        for (const char* last : {"a", "\"", "\n", "\xC3\xA9"}) {
+            std::string s(n - 1, 'k');
+            s += last;
+            NodePtr built = Node::NewTable();
+            built->Set(s, s);
+            built->Set("x", Node::NewArray({s, 1}));
+            for (const bool escape : {false, true}) {
+                SCOPED_TRACE(s + (escape ? " escaped" : ""));
+                const std::string want = Printer(false, escape).String(*built).value();
+                NodePtr parsed = Parser().Load(want);
+                ASSERT_TRUE(parsed);
+                EXPECT_EQ(Printer(false, escape).String(*parsed).value(), want);
+            }
+        }
+    }
+}
+
 TEST(JsonPrinter, FailsOnSharedContainersAndTheEmptyNode) {
     NodePtr shared = Node::NewArray({1});
     NodePtr t = Node::NewTable();
