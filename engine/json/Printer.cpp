@@ -101,34 +101,30 @@ void Printer::NewLine(size_t depth) {
 template <bool escape>
 [[gnu::always_inline]] inline bool Printer::PutValue(char*& out, char*& limit, const Node& value) {
     const Node::Raw& v = value.m_raw;
-    switch (v.kind) {
-        case Node::Kind::NULL_:
-            std::memcpy(out, "null,", 5);
-            out += 5;
-            return false;
-        case Node::Kind::INT: {
-            const uint32_t u = value.U();
-            const bool negative = value.I() < 0;
-            *out = '-';
-            out = print::WriteUnsigned32(out + negative, negative ? 0 - u : u);
-            break;
-        }
-        case Node::Kind::STRING: {
-            const std::string_view s(reinterpret_cast<const char*>(v.bits), v.size);
-            out = Room(out, limit, print::QuotedRoom(s.size()) + 1);
-            // A short string in a chunk of its document may be read as 16 or 32 bytes.
-            out = static_cast<uint8_t>(v.flags - 1) < Node::kShiftMask && s.size() - 1 < 31
-                      ? print::WriteShortQuoted(out, s, escape)
-                      : print::WriteQuoted(out, s, escape);
-            break;
-        }
-        case Node::Kind::ARRAY:
-        case Node::Kind::TABLE:
-        case Node::Kind::NONE:
-            return true;
-        default:
-            out = PutScalar(out, value);
-            break;
+    // Tests in the order of what small tables hold most, not a jump table: the kinds
+    // follow each other in patterns that conditional branches are better at predicting.
+    const Node::Kind kind = v.kind;
+    if (static_cast<uint8_t>(static_cast<uint8_t>(kind) - 1) >= 8) return true;
+    if (kind == Node::Kind::INT) {
+        const uint32_t u = value.U();
+        const bool negative = value.I() < 0;
+        *out = '-';
+        out = print::WriteUnsigned32(out + negative, negative ? 0 - u : u);
+    } else if (kind == Node::Kind::NULL_) {
+        std::memcpy(out, "null,", 5);
+        out += 5;
+        return false;
+    } else if (kind == Node::Kind::STRING) {
+        const std::string_view s(reinterpret_cast<const char*>(v.bits), v.size);
+        out = Room(out, limit, print::QuotedRoom(s.size()) + 1);
+        // A short string in a chunk of its document may be read as 16 or 32 bytes.
+        out = static_cast<uint8_t>(v.flags - 1) < Node::kShiftMask && s.size() - 1 < 31
+                  ? print::WriteShortQuoted(out, s, escape)
+                  : print::WriteQuoted(out, s, escape);
+    } else if (kind == Node::Kind::DOUBLE) {
+        out = print::WriteDouble(out, value.D());
+    } else {
+        out = PutScalar(out, value);
     }
     *out++ = ',';
     return false;
@@ -146,6 +142,11 @@ bool Printer::WalkCompact(const Node& root) {
     const char* end = nullptr;
     bool paddedKeys = false;
     const Node* child = &root;
+    // The stack in locals too: its storage is the vector's, grown when full.
+    m_stack.resize(std::max<size_t>(m_stack.capacity(), 16));
+    Frame* base = m_stack.data();
+    Frame* top = base;
+    Frame* full = base + m_stack.size();
     for (;;) {
         if (child) {
             // Open `child` (room for its opening is left from its member or element). Only a
@@ -181,7 +182,16 @@ bool Printer::WalkCompact(const Node& root) {
                 }
             } else {
                 *out++ = isTable ? '{' : '[';
-                if (at) m_stack.push_back({at, end, table, false, paddedKeys});
+                if (at) {
+                    if (top == full) {
+                        const auto depth = static_cast<size_t>(top - base);
+                        m_stack.resize(depth * 2);
+                        base = m_stack.data();
+                        top = base + depth;
+                        full = base + m_stack.size();
+                    }
+                    *top++ = {at, end, table, false, paddedKeys};
+                }
                 table = isTable;
                 at = from;
                 end = to;
@@ -226,15 +236,14 @@ bool Printer::WalkCompact(const Node& root) {
         // The container is done: its bracket over the last comma, then the comma after it,
         // and on with the one it is in.
         out[-1] = table ? '}' : ']';
-        if (m_stack.empty()) break;
+        if (top == base) break;
         out = Room(out, limit, 1);
         *out++ = ',';
-        const Frame& f = m_stack.back();
+        const Frame& f = *--top;
         table = f.table;
         at = static_cast<const char*>(f.at);
         end = static_cast<const char*>(f.end);
         paddedKeys = f.paddedKeys;
-        m_stack.pop_back();
     }
     m_size = static_cast<size_t>(out - m_buf);
     return true;
