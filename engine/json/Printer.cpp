@@ -9,9 +9,13 @@ namespace engine::json {
 
 namespace {
 
-// The string's storage is grown (and zero-filled) this far ahead of the text, so the filling
-// stays in the cache just before the text overwrites it.
+// The string's storage is grown (and zero-filled) ahead of the text by as much as the text
+// written so far, up to this much: the filling stays in the cache just before the text
+// overwrites it, and a short text appended to a long string fills little.
 constexpr size_t kGrowStep = 64 * 1024;
+
+// Texts expected to be this long or longer are written straight into their string.
+constexpr size_t kDirect = 4096;
 
 }  // namespace
 
@@ -22,9 +26,10 @@ std::string Printer::NumberText(double d) {
 
 void Printer::Grow(size_t n) {
     std::string& s = *m_out;
-    const size_t want = m_size + n;
-    if (want > s.capacity()) s.reserve(std::max(want, s.capacity() * 2));
-    s.resize(std::max(want, std::min(s.capacity(), m_size + kGrowStep)));
+    const size_t need = m_size + n;
+    if (need > s.capacity()) s.reserve(std::max(need, s.capacity() * 2));
+    const size_t ahead = m_size + std::min(kGrowStep, m_size - m_start + 256);
+    s.resize(std::max(need, std::min(ahead, s.capacity())));
     m_buf = s.data();
     m_cap = s.size();
 }
@@ -340,12 +345,11 @@ void Printer::Separate(bool& first) {
     NewLine(m_stack.size());
 }
 
-bool Printer::Write(const Node& root, std::string& out) {
-    const size_t start = out.size();
-    m_out = &out;
-    m_buf = out.data();
-    m_size = start;
-    m_cap = start;
+bool Printer::Write(const Node& root, std::string& buffer, size_t start) {
+    m_out = &buffer;
+    m_buf = buffer.data();
+    m_start = m_size = start;
+    m_cap = buffer.size();
     m_stack.clear();
     m_written.clear();
     bool ok = false;
@@ -361,34 +365,41 @@ bool Printer::Write(const Node& root, std::string& out) {
                         : WalkCompact<false>(root);
     }
     m_written.clear();
-    out.resize(ok ? m_size : start);
+    m_out = nullptr;
     if (ok) {
         m_last = m_size - start;
         m_lastRoot = root.m_raw.bits;
     }
-    m_out = nullptr;
-    m_buf = nullptr;
-    m_size = m_cap = 0;
     return ok;
 }
 
 bool Printer::Append(const Node& node, std::string& out) {
-    return Write(node, out);
+    if (!Write(node, m_scratch, 0)) return false;
+    out.append(m_scratch.data(), m_size);
+    return true;
 }
 
 std::optional<std::string> Printer::String(const Node& node) {
-    // Sized up front to the text it will most likely take: the last text when the same tree
-    // is printed again, a document's own text when the root of one is printed, else the last
-    // text this printer wrote.
+    // The text it will most likely take: the last text when the same tree is printed again,
+    // a document's own text when the root of one is printed, else the last text this printer
+    // wrote.
     size_t expect = m_last;
     if (node.IsContainer() && node.m_raw.bits != m_lastRoot)
         if (const Arena* arena = Node::BodyArena(node.m_raw))
             if (const size_t source = arena->SourceSize(node.m_raw.bits)) expect = source;
+    // A short text is written in the printer's own buffer and copied, so that its string
+    // takes no more than it needs. A long one is written straight into the string it is
+    // returned in, sized up front (the copy was a sixth of printing small tables).
+    if (expect < kDirect) {
+        if (!Write(node, m_scratch, 0)) return std::nullopt;
+        return std::string(m_scratch.data(), m_size);
+    }
     std::string text;
     text.reserve(expect + expect / 16);
-    if (!Write(node, text)) return std::nullopt;
+    if (!Write(node, text, 0)) return std::nullopt;
+    text.resize(m_size);
     // A guess far too large is not kept with the text.
-    if (text.capacity() > 4096 && text.capacity() / 2 > text.size()) text.shrink_to_fit();
+    if (text.capacity() / 2 > text.size()) text.shrink_to_fit();
     return text;
 }
 
@@ -398,10 +409,9 @@ std::optional<std::string> Printer::String(const NodePtr& node) {
 }
 
 std::optional<std::vector<uint8_t>> Printer::Bytes(const Node& node) {
-    m_bytes.clear();
-    if (!Write(node, m_bytes)) return std::nullopt;
-    const auto* p = reinterpret_cast<const uint8_t*>(m_bytes.data());
-    return std::vector<uint8_t>(p, p + m_bytes.size());
+    if (!Write(node, m_scratch, 0)) return std::nullopt;
+    const auto* p = reinterpret_cast<const uint8_t*>(m_scratch.data());
+    return std::vector<uint8_t>(p, p + m_size);
 }
 
 }  // namespace engine::json

@@ -161,6 +161,31 @@ TEST(JsonPrinter, Escapes) {
     EXPECT_EQ(Printer(false, true).String(*t).value(), R"({"k\u00E9":1})");
 }
 
+// A long text is written straight into its string, sized from the document's text or the
+// last text printed; a short one in the printer's own buffer. Any order of them gives what a
+// new printer gives.
+TEST(JsonPrinter, OnePrinterForLongAndShortTexts) {
+    std::string text = "{\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "    \"key" + std::to_string(i) + "\": [" + std::to_string(i) + ", null, \"v\"],\n";
+    text += "    \"last\": {}\n}";
+    NodePtr big = Parser().Load(text);
+    ASSERT_TRUE(big);
+    NodePtr small = Node::NewArray({1, "two"});
+    const std::string bigText = Printer().String(*big).value();
+    ASSERT_GT(bigText.size(), 40000u);
+    Printer printer;
+    for (const Node* n : {big.get(), small.get(), big.get(), big->Get("key7").get(), big.get()}) {
+        const std::string want = Printer().String(*n).value();
+        EXPECT_EQ(printer.String(*n).value(), want);
+        std::string appended = "x";
+        EXPECT_TRUE(printer.Append(*n, appended));
+        EXPECT_EQ(appended, "x" + want);
+        const auto bytes = printer.Bytes(*n).value();
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), want);
+    }
+}
+
 // Keys and short strings of a parsed document are read 16 or 32 bytes at a time, past their
 // end: every length around those sizes, with a byte to escape at the last place or none,
 // must print as the same text built in code does.
