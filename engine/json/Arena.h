@@ -73,15 +73,6 @@ public:
     /// Frees `p` with `free` when the arena goes (used for lazily built lookup indexes).
     void Own(void* p, void (*free)(void*));
 
-    /// The body of the document's root container and the length of the text it was read
-    /// from, which a printer takes as the size of the text it is about to write.
-    void SetSource(uint64_t root, size_t textSize) {
-        m_root = root;
-        m_textSize = textSize;
-    }
-    /// That length when `body` is the root's, else 0.
-    size_t SourceSize(uint64_t body) const { return body == m_root ? m_textSize : 0; }
-
 private:
     struct Chunk {
         Arena* arena;
@@ -99,8 +90,6 @@ private:
     char* m_end = nullptr;
     uint8_t m_shift = 0;
     Chunk* m_chunks = nullptr;
-    uint64_t m_root = 0;
-    size_t m_textSize = 0;
     std::vector<void*> m_big;  // blocks too large for a chunk (never container bodies)
     std::mutex m_lock;         // edits, holds and owned blocks
     struct Held {

@@ -265,11 +265,8 @@ NodePtr Parser::Load(std::span<const uint8_t> input) {
         arena->Release();
         return NodePtr();
     }
-    if (!root.flags)
-        arena->Release();  // a lone number or empty text holds nothing of it
-    else if (root.kind == Node::Kind::ARRAY || root.kind == Node::Kind::TABLE)
-        arena->SetSource(root.bits, input.size());
-    return NodePtr(root);  // the body's first count and the arena's
+    if (!root.flags) arena->Release();  // a lone number or empty text holds nothing of it
+    return NodePtr(root);               // the body's first count and the arena's
 }
 
 // Most tokens are followed directly by the next one: check for that inline. Every blank is

@@ -77,7 +77,15 @@ inline char* WriteUnsigned32(char* out, uint32_t v) {
     const size_t lead = hi < 10;
     std::memcpy(out, kDigitPairs + hi * 2 + lead, 2);
     out += 2 - lead;
-    Store8(out, EightDigits(v - hi * k1e8) + kAsciiZeros);
+    // The last eight as four pairs from the table: a shorter chain of products than
+    // EightDigits, and this is the common id.
+    const uint32_t lo = v - hi * k1e8;
+    const uint32_t a = lo / 10000;
+    const uint32_t b = lo % 10000;
+    std::memcpy(out, kDigitPairs + (a / 100) * 2, 2);
+    std::memcpy(out + 2, kDigitPairs + (a % 100) * 2, 2);
+    std::memcpy(out + 4, kDigitPairs + (b / 100) * 2, 2);
+    std::memcpy(out + 6, kDigitPairs + (b % 100) * 2, 2);
     return out + 8;
 }
 

@@ -7,31 +7,19 @@
 
 namespace engine::json {
 
-namespace {
-
-// The string's storage is grown (and zero-filled) ahead of the text by as much as the text
-// written so far, up to this much: the filling stays in the cache just before the text
-// overwrites it, and a short text appended to a long string fills little.
-constexpr size_t kGrowStep = 64 * 1024;
-
-// Texts expected to be this long or longer are written straight into their string.
-constexpr size_t kDirect = 4096;
-
-}  // namespace
-
 std::string Printer::NumberText(double d) {
     char text[print::kNumberRoom];
     return std::string(text, print::WriteDouble(text, d));
 }
 
 void Printer::Grow(size_t n) {
-    std::string& s = *m_out;
-    const size_t need = m_size + n;
-    if (need > s.capacity()) s.reserve(std::max(need, s.capacity() * 2));
-    const size_t ahead = m_size + std::min(kGrowStep, m_size - m_start + 256);
-    s.resize(std::max(need, std::min(ahead, s.capacity())));
-    m_buf = s.data();
-    m_cap = s.size();
+    size_t cap = m_cap ? m_cap * 2 : 4096;
+    while (cap - m_size < n)
+        cap *= 2;
+    std::unique_ptr<char[]> fresh(new char[cap]);
+    if (m_size) std::memcpy(fresh.get(), m_buf.get(), m_size);
+    m_buf = std::move(fresh);
+    m_cap = cap;
 }
 
 void Printer::NewLine(size_t depth) {
@@ -87,7 +75,7 @@ void Printer::NewLine(size_t depth) {
         return;
     }
     char* out = Reserve(print::kNumberRoom);
-    m_size = static_cast<size_t>(PutScalar(out, node) - m_buf);
+    m_size = static_cast<size_t>(PutScalar(out, node) - m_buf.get());
 }
 
 // Room for n bytes at `out`, where the storage ends at `limit`: the compact walk keeps both
@@ -95,10 +83,10 @@ void Printer::NewLine(size_t depth) {
 // read again after every byte written).
 [[gnu::always_inline]] inline char* Printer::Room(char* out, char*& limit, size_t n) {
     if (static_cast<size_t>(limit - out) >= n) return out;
-    m_size = static_cast<size_t>(out - m_buf);
+    m_size = static_cast<size_t>(out - m_buf.get());
     Grow(n);
-    limit = m_buf + m_cap;
-    return m_buf + m_size;
+    limit = m_buf.get() + m_cap;
+    return m_buf.get() + m_size;
 }
 
 // A member's or an element's value and a comma after it at `out` (kNumberRoom free): false
@@ -139,8 +127,8 @@ template <bool escape>
 // one, so no value asks whether it is the first.
 template <bool escape>
 bool Printer::WalkCompact(const Node& root) {
-    char* out = m_buf + m_size;
-    char* limit = m_buf + m_cap;
+    char* out = m_buf.get() + m_size;
+    char* limit = m_buf.get() + m_cap;
     // The container being written lives in these locals; the stack holds the ones it is in.
     bool table = false;
     const char* at = nullptr;
@@ -250,7 +238,7 @@ bool Printer::WalkCompact(const Node& root) {
         end = static_cast<const char*>(f.end);
         paddedKeys = f.paddedKeys;
     }
-    m_size = static_cast<size_t>(out - m_buf);
+    m_size = static_cast<size_t>(out - m_buf.get());
     return true;
 }
 
@@ -345,11 +333,8 @@ void Printer::Separate(bool& first) {
     NewLine(m_stack.size());
 }
 
-bool Printer::Write(const Node& root, std::string& buffer, size_t start) {
-    m_out = &buffer;
-    m_buf = buffer.data();
-    m_start = m_size = start;
-    m_cap = buffer.size();
+bool Printer::Write(const Node& root) {
+    m_size = 0;
     m_stack.clear();
     m_written.clear();
     bool ok = false;
@@ -365,42 +350,18 @@ bool Printer::Write(const Node& root, std::string& buffer, size_t start) {
                         : WalkCompact<false>(root);
     }
     m_written.clear();
-    m_out = nullptr;
-    if (ok) {
-        m_last = m_size - start;
-        m_lastRoot = root.m_raw.bits;
-    }
     return ok;
 }
 
 bool Printer::Append(const Node& node, std::string& out) {
-    if (!Write(node, m_scratch, 0)) return false;
-    out.append(m_scratch.data(), m_size);
+    if (!Write(node)) return false;
+    out.append(m_buf.get(), m_size);
     return true;
 }
 
 std::optional<std::string> Printer::String(const Node& node) {
-    // The text it will most likely take: the last text when the same tree is printed again,
-    // a document's own text when the root of one is printed, else the last text this printer
-    // wrote.
-    size_t expect = m_last;
-    if (node.IsContainer() && node.m_raw.bits != m_lastRoot)
-        if (const Arena* arena = Node::BodyArena(node.m_raw))
-            if (const size_t source = arena->SourceSize(node.m_raw.bits)) expect = source;
-    // A short text is written in the printer's own buffer and copied, so that its string
-    // takes no more than it needs. A long one is written straight into the string it is
-    // returned in, sized up front (the copy was a sixth of printing small tables).
-    if (expect < kDirect) {
-        if (!Write(node, m_scratch, 0)) return std::nullopt;
-        return std::string(m_scratch.data(), m_size);
-    }
-    std::string text;
-    text.reserve(expect + expect / 16);
-    if (!Write(node, text, 0)) return std::nullopt;
-    text.resize(m_size);
-    // A guess far too large is not kept with the text.
-    if (text.capacity() / 2 > text.size()) text.shrink_to_fit();
-    return text;
+    if (!Write(node)) return std::nullopt;
+    return std::string(m_buf.get(), m_size);
 }
 
 std::optional<std::string> Printer::String(const NodePtr& node) {
@@ -409,8 +370,8 @@ std::optional<std::string> Printer::String(const NodePtr& node) {
 }
 
 std::optional<std::vector<uint8_t>> Printer::Bytes(const Node& node) {
-    if (!Write(node, m_scratch, 0)) return std::nullopt;
-    const auto* p = reinterpret_cast<const uint8_t*>(m_scratch.data());
+    if (!Write(node)) return std::nullopt;
+    const auto* p = reinterpret_cast<const uint8_t*>(m_buf.get());
     return std::vector<uint8_t>(p, p + m_size);
 }
 

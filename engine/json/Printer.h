@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -42,9 +43,7 @@ private:
         bool paddedKeys;  // a document's table: keys may be read 16 bytes at a time
     };
 
-    /// Writes the text of `root` into `buffer` from `start` on (the buffer's size past it is
-    /// room to use, and grows as needed); it ends at m_size. False when printing fails.
-    bool Write(const Node& root, std::string& buffer, size_t start);
+    bool Write(const Node& root);
     template <bool escape>
     bool WalkCompact(const Node& root);
     bool WalkPretty(const Node& root);
@@ -59,23 +58,15 @@ private:
     void Separate(bool& first);
     char* Reserve(size_t n) {
         if (m_cap - m_size < n) Grow(n);
-        return m_buf + m_size;
+        return m_buf.get() + m_size;
     }
     void Grow(size_t n);
 
     bool m_pretty;
     bool m_escape;
-    // The text is written into a string's storage (the printer's own, or the one a long
-    // text is returned in): m_buf is that storage, sized to m_cap, and m_size the end of the
-    // text so far.
-    std::string* m_out = nullptr;
-    char* m_buf = nullptr;
-    size_t m_start = 0;  // where this text began in it
+    std::unique_ptr<char[]> m_buf;
     size_t m_size = 0;
     size_t m_cap = 0;
-    size_t m_last = 0;        // length of the last text: what the next string reserves
-    uint64_t m_lastRoot = 0;  // and the payload of the value it was printed from
-    std::string m_scratch;    // the printer's own buffer, kept between calls
     std::vector<Frame> m_stack;
     std::unordered_set<uint64_t> m_written;  // bodies of containers held in more than one place
 };
