@@ -142,9 +142,8 @@ bool Printer::WalkCompact(const Node& root) {
     Frame* full = base + m_stack.size();
     for (;;) {
         if (child) {
-            // Open `child` (room for its opening is left from its member or element). Only a
-            // container held in more than one place can be met twice, so only those are
-            // remembered; the root is remembered by the caller.
+            // Open `child`. Only a container held in more than one place can be met twice, so
+            // only those are remembered; the root is remembered by the caller.
             const Node::Raw& raw = child->m_raw;
             if (child != &root && child->Head()->refs.load(std::memory_order_relaxed) > 1 &&
                 !m_written.insert(raw.bits).second)

@@ -40,7 +40,7 @@ private:
         const void* end;
         bool table;
         bool first;
-        bool paddedKeys;  // a document's table: keys may be read 16 bytes at a time
+        bool paddedKeys;  // a document's table: keys may be read as whole 16-byte words
     };
 
     bool Write(const Node& root);
