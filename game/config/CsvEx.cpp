@@ -267,17 +267,51 @@ SplitEnd SplitRows(CsvEx::RowList& rows, std::string_view text, int lineNumber, 
     return stop(false);
 }
 
+// Where the line that `from` lies in ends: after its line break, or the text's end.
+size_t AfterLineBreak(std::string_view text, size_t from) {
+    auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
+    while (from < text.size() && !lineBreak(text[from]))
+        ++from;
+    if (from == text.size()) return from;
+    return from + (text[from] == '\r' && from + 1 < text.size() && text[from + 1] == '\n' ? 2 : 1);
+}
+
 }  // namespace
 
 // ---- RowList
 
+void CsvEx::RowList::Defer(std::string_view text, int lineBefore, std::vector<int> lines) {
+    m_cells.clear();
+    m_rows.clear();
+    m_deferred = true;
+    m_deferredText = text;
+    m_deferredLineBefore = lineBefore;
+    m_deferredLines = std::move(lines);
+}
+
+// The split the rows were read with, so the same rows and lines; what it logs was logged
+// then.
+void CsvEx::RowList::List() const {
+    m_deferred = false;
+    m_deferredLines = {};
+    auto& self = const_cast<RowList&>(*this);  // only the mutable lists change
+    const TextCounts counts = CountLineBreaksAndCommas(m_deferredText);
+    self.Reserve(counts.lineBreaks + 1, counts.commas + counts.lineBreaks + 1);
+    engine::LogHold hold;
+    int current = 0;
+    SplitRows(self, m_deferredText, m_deferredLineBefore, current);
+    (void)hold.Take();
+}
+
 void CsvEx::RowList::AddEmptyRow(size_t cells) {
+    if (m_deferred) List();
     BeginRow("");
     m_cells.resize(m_cells.size() + cells, Cell{0, 0});
     CommitRow(0);
 }
 
 void CsvEx::RowList::Grow(size_t rows, size_t cells) {
+    if (m_deferred) List();
     m_rows.resize(rows);
     m_cells.resize(cells);
 }
@@ -291,6 +325,7 @@ void CsvEx::RowList::CopyRows(const RowList& part, size_t rowAt, size_t cellAt, 
 }
 
 void CsvEx::RowList::Reserve(size_t rows, size_t cells) {
+    if (m_deferred) List();
     m_cells.reserve(m_cells.size() + cells);
     m_rows.reserve(m_rows.size() + rows);
 }
@@ -327,11 +362,14 @@ void CsvEx::RowList::Clear() {
     m_storage.clear();
     m_pending = 0;
     m_pendingText = nullptr;
+    m_deferred = false;
+    m_deferredText = {};
+    m_deferredLines = {};
 }
 
 // ---- loading
 
-bool CsvEx::Load(JGameStream& lf, Encoding encoding) {
+bool CsvEx::Load(JGameStream& lf, Encoding encoding, RowSink* sink) {
     m_failLine = 1;
     m_currentLine = 0;
     if (lf.GetStream() == nullptr || lf.Lenght() < 1) return false;
@@ -341,10 +379,10 @@ bool CsvEx::Load(JGameStream& lf, Encoding encoding) {
     std::string decoded;
     decoded.reserve(bytes.size());
     DecodeText(bytes, encoding, decoded);
-    return ReadText(m_dt.Keep(std::move(decoded)));
+    return ReadText(m_dt.Keep(std::move(decoded)), sink);
 }
 
-bool CsvEx::LoadBytes(std::string bytes, Encoding encoding) {
+bool CsvEx::LoadBytes(std::string bytes, Encoding encoding, RowSink* sink) {
     m_failLine = 1;
     m_currentLine = 0;
     if (bytes.empty()) return false;
@@ -358,13 +396,15 @@ bool CsvEx::LoadBytes(std::string bytes, Encoding encoding) {
         bytes = std::move(decoded);
         markSize = 0;
     }
-    return ReadText(std::string_view(m_dt.Keep(std::move(bytes))).substr(markSize));
+    return ReadText(std::string_view(m_dt.Keep(std::move(bytes))).substr(markSize), sink);
 }
 
 // Everything of a load after decoding: the header lines, the data rows, the row-count check.
-bool CsvEx::ReadText(std::string_view text) {
-    const int parts = PartsFor(text.size(), m_partSizes.bytes);
-    if (parts == 1) {
+bool CsvEx::ReadText(std::string_view text, RowSink* sink) {
+    // Notes name their line as the records are built, which needs the rows listed.
+    if (m_noteSink || m_rowsListed) sink = nullptr;
+    const int parts = sink ? 1 : PartsFor(text.size(), m_partSizes.bytes);
+    if (parts == 1 && !sink) {
         // One pass of counting saves the row storage from growing (and copying) as it fills.
         const TextCounts counts = CountLineBreaksAndCommas(text);
         m_dt.Reserve(counts.lineBreaks + 1, counts.commas + counts.lineBreaks + 1);
@@ -400,12 +440,16 @@ bool CsvEx::ReadText(std::string_view text) {
             m_IndexType.push_back(String2Type(p));
     }
 
-    if (parts == 1)
+    // Rows of one width pass the row-count check without reading them again.
+    bool oneWidth = false;
+    if (sink)
+        oneWidth = ReadRowsTo(text.substr(reader.Position()), reader.LineNumber(), *sink);
+    else if (parts == 1)
         SplitRows(m_dt, text.substr(reader.Position()), reader.LineNumber(), m_currentLine);
     else
         SplitRowsInParts(text.substr(reader.Position()), reader.LineNumber(), parts);
     m_currentLine = 0;
-    const bool ok = CheckCSV();
+    const bool ok = oneWidth || CheckCSV();
     m_currentLine = 0;
     if (ok) m_failLine = 0;
     return ok;
@@ -450,16 +494,13 @@ bool CsvEx::CheckCSV() {
 // breaks; each piece is split on its own, and the pieces joined in order up to the first
 // one that an empty line ended. The log reads as a split in one pass would write it.
 void CsvEx::SplitRowsInParts(std::string_view text, int lineNumber, int parts) {
-    auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
     std::vector<size_t> cuts{0};
     for (int k = 1; k < parts; ++k) {
-        size_t at = std::max(cuts.back(),
-                             text.size() / static_cast<size_t>(parts) * static_cast<size_t>(k));
-        while (at < text.size() && !lineBreak(text[at]))
-            ++at;
+        const size_t at =
+            AfterLineBreak(text, std::max(cuts.back(), text.size() / static_cast<size_t>(parts) *
+                                                           static_cast<size_t>(k)));
         if (at == text.size()) break;
-        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
-        if (at > cuts.back() && at < text.size()) cuts.push_back(at);
+        if (at > cuts.back()) cuts.push_back(at);
     }
     cuts.push_back(text.size());
     const int pieces = static_cast<int>(cuts.size()) - 1;
@@ -503,6 +544,54 @@ void CsvEx::SplitRowsInParts(std::string_view text, int lineNumber, int parts) {
         const Place& at = places[static_cast<size_t>(k)];
         m_dt.CopyRows(split[static_cast<size_t>(k)].rows, at.row, at.cell, at.line);
     });
+}
+
+// The data rows, up to an empty line or the end of `text`, into `sink` line by line: a
+// plain line straight from its text, any other split as SplitRows splits it. The table
+// keeps only each row's line, and lists the rows again from the text if asked for them.
+// True when every row has the same number of cells.
+bool CsvEx::ReadRowsTo(std::string_view text, int lineNumber, RowSink& sink) {
+    auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
+    const int lineBefore = lineNumber;
+    const size_t rowsAtMost = CountLineBreaksAndCommas(text).lineBreaks + 1;
+    std::vector<int> lines;
+    lines.reserve(rowsAtMost);
+    sink.BeginRows(rowsAtMost);
+    size_t fewest = SIZE_MAX, most = 0;
+    bool plain = false;
+    RowList split;  // the rows of a line that is not plain
+    const char* const base = text.data();
+    const char* const end = base + text.size();
+    for (const char* line = base; line != end && !lineBreak(*line);) {
+        ++lineNumber;
+        const char* stop = sink.PlainLine(line, end);
+        if (stop != nullptr) {
+            lines.push_back(lineNumber);
+            plain = true;
+        } else {
+            stop = line;
+            while (stop != end && !lineBreak(*stop))
+                ++stop;
+            split.Clear();
+            SplitRows(split, {line, static_cast<size_t>(stop - line)}, lineNumber - 1,
+                      m_currentLine);
+            for (int r = 0; r < split.Count(); ++r) {
+                lines.push_back(split.Line(r));
+                const size_t cells = split.Cells(r).size();
+                fewest = std::min(fewest, cells);
+                most = std::max(most, cells);
+            }
+            sink.Rows(split);
+        }
+        if (stop == end) break;
+        line = stop + (*stop == '\r' && stop + 1 != end && stop[1] == '\n' ? 2 : 1);
+    }
+    if (plain) {
+        fewest = std::min(fewest, sink.PlainCells());
+        most = std::max(most, sink.PlainCells());
+    }
+    m_dt.Defer(text, lineBefore, std::move(lines));
+    return fewest >= most;
 }
 
 // ---- readers

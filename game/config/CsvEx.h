@@ -119,15 +119,24 @@ public:
             size_t m_count;
         };
 
-        int Count() const { return static_cast<int>(m_rows.size()); }
-        size_t CellCount() const { return m_cells.size(); }
+        int Count() const {
+            return static_cast<int>(m_deferred ? m_deferredLines.size() : m_rows.size());
+        }
+        size_t CellCount() const {
+            if (m_deferred) List();
+            return m_cells.size();
+        }
         Row Cells(int row) const {
+            if (m_deferred) List();
             const size_t r = static_cast<size_t>(row);
             const size_t begin = r == 0 ? 0 : m_rows[r - 1].cellEnd;
             return {m_rows[r].text, m_cells.data() + begin, m_rows[r].cellEnd - begin};
         }
         /// 1-based line of the text the row came from; 0 for rows made by AddEmptyRow.
-        int Line(int row) const { return m_rows[static_cast<size_t>(row)].line; }
+        int Line(int row) const {
+            const size_t r = static_cast<size_t>(row);
+            return m_deferred ? m_deferredLines[r] : m_rows[r].line;
+        }
         void AddEmptyRow(size_t cells);
         /// Replaces one existing cell with a copy of `text`.
         void Set(int row, int col, std::string_view text);
@@ -162,18 +171,54 @@ public:
         /// `lineShift`.
         void CopyRows(const RowList& part, size_t rowAt, size_t cellAt, int lineShift);
 
+        /// Rows that were handed to a RowSink as they were read and not listed: `text`
+        /// (kept here) is split again, from the line after `lineBefore`, when something asks
+        /// for their cells. Count and Line answer from `lines`, one per row.
+        void Defer(std::string_view text, int lineBefore, std::vector<int> lines);
+
     private:
+        void List() const;
+
         struct RowInfo {
             const char* text;  // where the row's cell offsets count from
             uint32_t cellEnd;  // one past the row's last cell in m_cells
             int line;
         };
 
-        std::vector<Cell, UninitAllocator<Cell>> m_cells;
-        std::vector<RowInfo, UninitAllocator<RowInfo>> m_rows;
+        // Mutable: deferred rows are listed on first use, from const readers too.
+        mutable std::vector<Cell, UninitAllocator<Cell>> m_cells;
+        mutable std::vector<RowInfo, UninitAllocator<RowInfo>> m_rows;
         std::vector<std::unique_ptr<std::string>> m_storage;
-        size_t m_pending = 0;
-        const char* m_pendingText = nullptr;
+        mutable bool m_deferred = false;
+        std::string_view m_deferredText;
+        int m_deferredLineBefore = 0;
+        mutable std::vector<int> m_deferredLines;
+        mutable size_t m_pending = 0;
+        mutable const char* m_pendingText = nullptr;
+    };
+
+    /// Builds a large table's records as its text is read, with no row list of the whole
+    /// table written and read back: a line of the table's plain form straight from its
+    /// text, any other line from its rows as the split gives them.
+    class RowSink {
+    public:
+        /// Before the first line: at most `rows` rows will come.
+        virtual void BeginRows(size_t rows) = 0;
+        /// Builds the record of the data line at `line` (no further than `end`) when it is
+        /// of the plain form, read as its cells would be (see CsvPlainCells), and gives
+        /// where its text ends: at its line break or `end`. Null leaves the line, with
+        /// nothing built, to Rows.
+        virtual const char* PlainLine(const char* line, const char* end) = 0;
+        /// The cells of a plain line, for the row-count check.
+        virtual size_t PlainCells() const = 0;
+        /// The records of the next rows in order; the list lasts only for the call, its
+        /// cells' text as long as the table's rows.
+        virtual void Rows(const RowList& rows) = 0;
+        /// The load failed after records were built: they go.
+        virtual void DiscardRows() = 0;
+
+    protected:
+        ~RowSink() = default;
     };
 
     CsvEx() = default;
@@ -189,9 +234,12 @@ public:
 
     /// Reads a whole table from the stream's position. True when the header is valid and
     /// the row-count check passes; rows read before a failed check stay.
-    bool Load(JGameStream& lf, Encoding encoding);
+    /// With `sink`, unless a note sink is set or rows are to be listed (SetRowsListed), the
+    /// data rows go to `sink` as they are read, on the calling thread (faster than any
+    /// split over threads), and are listed only if something asks for their cells later.
+    bool Load(JGameStream& lf, Encoding encoding, RowSink* sink = nullptr);
     /// The same for a table's bytes; UTF-8 bytes are kept as they are rather than copied.
-    bool LoadBytes(std::string bytes, Encoding encoding);
+    bool LoadBytes(std::string bytes, Encoding encoding, RowSink* sink = nullptr);
     /// False for an empty path or a file that cannot be opened.
     bool Load(const std::filesystem::path& strPath, Encoding encoding);
 
@@ -333,6 +381,9 @@ public:
         m_partSizes = sizes;
     }
     const CsvPartSizes& LoadPartSizes() const { return m_partSizes; }
+    /// True: a load lists the rows as it splits them even for a table with a row sink,
+    /// which then builds its records from them as any table does.
+    void SetRowsListed(bool listed) { m_rowsListed = listed; }
     /// Parts for work over `count` items, at least `perPart` each: 1 with one thread, or
     /// with a note sink (notes are written in row order, each with its line).
     int PartsFor(size_t count, size_t perPart) const {
@@ -369,15 +420,17 @@ private:
         cell = row[static_cast<size_t>(uCol)];
         return true;
     }
-    bool ReadText(std::string_view text);
+    bool ReadText(std::string_view text, RowSink* sink);
     bool CheckCSV();
     void SplitRowsInParts(std::string_view text, int lineNumber, int parts);
+    bool ReadRowsTo(std::string_view text, int lineNumber, RowSink& sink);
     void NoteCell(int uCol, std::string_view cell, std::string_view what) const;
     std::string SaveText();
 
     int m_currentLine = 0;
     int m_loadThreads = 1;
     CsvPartSizes m_partSizes;
+    bool m_rowsListed = false;
     int m_failLine = 0;
     NoteSink m_noteSink;
 };

@@ -11,9 +11,9 @@ namespace CsvHelper {
 bool CsvExWrapper::Load(std::string uData, Encoding coding) {
     if (m_bLoaded) return true;
     Clear();
-    const bool ok = m_csv.LoadBytes(std::move(uData), coding);
-    if (ok) _Load();
-    m_bLoaded = ok;
+    CsvEx::RowSink* sink = DirectRows();
+    const bool ok = m_csv.LoadBytes(std::move(uData), coding, sink);
+    Built(ok, sink);
     return ok;
 }
 
@@ -21,10 +21,19 @@ bool CsvExWrapper::Load(JGameStream* lf, Encoding encoding) {
     if (m_bLoaded) return true;
     if (lf == nullptr) return false;
     Clear();
-    const bool ok = m_csv.Load(*lf, encoding);
-    if (ok) _Load();
-    m_bLoaded = ok;
+    CsvEx::RowSink* sink = DirectRows();
+    const bool ok = m_csv.Load(*lf, encoding, sink);
+    Built(ok, sink);
     return ok;
+}
+
+// A failed load builds no records; a table with a row sink built some already.
+void CsvExWrapper::Built(bool ok, CsvEx::RowSink* sink) {
+    if (ok)
+        _Load();
+    else if (sink)
+        sink->DiscardRows();
+    m_bLoaded = ok;
 }
 
 bool CsvExWrapper::Load(const std::filesystem::path& strPath, Encoding encoding) {

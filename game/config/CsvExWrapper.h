@@ -51,6 +51,11 @@ public:
     int SaveKey = -1;
 
 protected:
+    /// A large table that builds its records as its text is read (see CsvEx::RowSink) gives
+    /// itself here; _Load then finds its records built if the sink was used, and the rows
+    /// listed if not. Used by the loads from bytes and streams.
+    virtual CsvEx::RowSink* DirectRows() { return nullptr; }
+
     /// Runs `build(row)` for every data row, telling the table which row is being built
     /// so that tools can put each message on its line.
     template <class F>
@@ -118,6 +123,9 @@ protected:
         flush();
         m_csv.SetCurrentRow(-1);
     }
+
+private:
+    void Built(bool ok, CsvEx::RowSink* sink);
 };
 
 }  // namespace CsvHelper

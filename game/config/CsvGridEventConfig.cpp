@@ -4,10 +4,16 @@
 
 #include "engine/core/Log.h"
 #include "game/config/CsvCompound.h"
+#include "game/config/CsvPlainCells.h"
 
 namespace CsvHelper {
 
 void CsvGridEventConfig::_Load() {
+    if (m_direct) {
+        m_direct = false;
+        IndexRecords();
+        return;
+    }
     // With several parts the records are placed side by side in blank ones, each part
     // building its lists in stores of its own, taken over once all are built.
     const int parts = RecordParts();
@@ -21,18 +27,80 @@ void CsvGridEventConfig::_Load() {
         const int index = m_csv.IntCell(cells, Index);
         CsvGridEventData& d =
             parts == 1 ? m_dicData.Append(index) : blank.Place(static_cast<size_t>(row), index);
-        d.Index = index;
-        d.UseLocalPos = m_csv.BoolCell(cells, UseLocalPos);
-        d.Grids = m_csv.IntListCell(cells, Grids, '|', grids[static_cast<size_t>(part)].value);
-        d.EventData = ReadEventPairs(CsvEx::TextCell(cells, EventData),
-                                     pairs[static_cast<size_t>(part)].value);
+        ReadRow(cells, index, d, grids[static_cast<size_t>(part)].value,
+                pairs[static_cast<size_t>(part)].value);
     });
     for (size_t k = 0; k < grids.size(); ++k) {
         m_grids.Absorb(std::move(grids[k].value));
         m_pairs.Absorb(std::move(pairs[k].value));
     }
-    // Grid events come by the ten thousand: indexing them in one pass after reading is much
-    // faster than row by row. Each row makes one record, so a record's position is its row.
+    IndexRecords();
+}
+
+// The rest of the record of the row whose first cell read as `index`.
+void CsvGridEventConfig::ReadRow(const CsvEx::RowList::Row& cells, int index, CsvGridEventData& d,
+                                 CsvListStore<int>& grids,
+                                 CsvListStore<MapEventPair>& pairs) const {
+    d.Index = index;
+    d.UseLocalPos = m_csv.BoolCell(cells, UseLocalPos);
+    d.Grids = m_csv.IntListCell(cells, Grids, '|', grids);
+    d.EventData = ReadEventPairs(CsvEx::TextCell(cells, EventData), pairs);
+}
+
+void CsvGridEventConfig::BeginRows(size_t rows) {
+    m_direct = true;
+    m_dicData.Reserve(rows);
+}
+
+// "index,0|1,g|g,type:param|type:param": integers, a flag, a list of integers, and one or
+// more pairs of integers.
+const char* CsvGridEventConfig::PlainLine(const char* line, const char* end) {
+    // Lists are written in place, and kept only if the whole line reads.
+    constexpr size_t kRoom = 16;
+    CsvPlainCells in(line, end);
+    int index = 0;
+    bool local = false;
+    int* const grids = m_grids.Prepare(kRoom);
+    size_t gridCount = 0;
+    if (!(in.Int(index) && in.Comma() && in.Bool(local) && in.Comma() &&
+          in.IntList('|', grids, kRoom, gridCount) && in.Comma()))
+        return nullptr;
+    MapEventPair* const pairs = m_pairs.Prepare(kRoom);
+    size_t pairCount = 0;
+    do {
+        if (pairCount == kRoom) return nullptr;
+        MapEventPair& pair = pairs[pairCount++];
+        if (!in.Int(pair.eventType) || !in.Separator(':') || !in.Int(pair.eventParam))
+            return nullptr;
+    } while (in.Separator('|'));
+    if (!in.AtLineEnd()) return nullptr;
+    CsvGridEventData& d = m_dicData.Append(index);
+    d.Index = index;
+    d.UseLocalPos = local;
+    d.Grids = m_grids.Commit(gridCount);
+    d.EventData = m_pairs.Commit(pairCount);
+    return in.Position();
+}
+
+void CsvGridEventConfig::Rows(const CsvEx::RowList& rows) {
+    for (int r = 0, n = rows.Count(); r < n; ++r) {
+        const CsvEx::RowList::Row cells = rows.Cells(r);
+        const int index = m_csv.IntCell(cells, Index);
+        ReadRow(cells, index, m_dicData.Append(index), m_grids, m_pairs);
+    }
+}
+
+void CsvGridEventConfig::DiscardRows() {
+    if (!m_direct) return;
+    m_direct = false;
+    m_dicData = {};
+    m_grids = {};
+    m_pairs = {};
+}
+
+// Grid events come by the ten thousand: indexing them in one pass after reading is much
+// faster than row by row. Each row makes one record, so a record's position is its row.
+void CsvGridEventConfig::IndexRecords() {
     m_dicData.Index([this](size_t row, const CsvGridEventData& d) {
         m_csv.SetCurrentRow(static_cast<int>(row));
         engine::Log::Error("格子事件表有重复的配置字段:" + std::to_string(d.Index));

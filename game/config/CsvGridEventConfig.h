@@ -23,7 +23,7 @@ struct CsvGridEventData {
 };
 
 /// Cell actions of grid events 10000-19999.
-class CsvGridEventConfig : public CsvExWrapper {
+class CsvGridEventConfig : public CsvExWrapper, private CsvEx::RowSink {
 public:
     enum eCsvMapEvent { Index = 0, UseLocalPos = 1, Grids = 2, EventData = 3 };
 
@@ -36,13 +36,25 @@ public:
 
     CsvRecordMap<int, CsvGridEventData> m_dicData;
 
+protected:
+    CsvEx::RowSink* DirectRows() override { return m_dicData.Empty() ? this : nullptr; }
+
 private:
+    void ReadRow(const CsvEx::RowList::Row& cells, int index, CsvGridEventData& d,
+                 CsvListStore<int>& grids, CsvListStore<MapEventPair>& pairs) const;
     CsvList<MapEventPair> ReadEventPairs(std::string_view cell,
                                          CsvListStore<MapEventPair>& store) const;
+    void BeginRows(size_t rows) override;
+    const char* PlainLine(const char* line, const char* end) override;
+    size_t PlainCells() const override { return EventData + 1; }
+    void Rows(const CsvEx::RowList& rows) override;
+    void DiscardRows() override;
+    void IndexRecords();
 
     // Behind the records' lists.
     CsvListStore<int> m_grids;
     CsvListStore<MapEventPair> m_pairs;
+    bool m_direct = false;  // the records were built as the text was read
 };
 
 }  // namespace CsvHelper

@@ -81,8 +81,9 @@ constexpr TypeInfo kTypes[kCsvTypeCount] = {
 constexpr std::string_view kTableExtensions[] = {".csv", ".txt", ".bytes"};
 
 // The map and its grid events have a row per map cell and take most of a load: started
-// first, they do not leave one thread finishing alone at the end.
-constexpr eCsvType kLargeFirst[] = {eCsvType::GridEventConfig, eCsvType::MapInfoConfig};
+// first, they do not leave one thread finishing alone at the end. The map, the longer of
+// the two, goes first.
+constexpr eCsvType kLargeFirst[] = {eCsvType::MapInfoConfig, eCsvType::GridEventConfig};
 
 std::atomic<int> g_loadThreads{0};
 

@@ -23,7 +23,7 @@ struct CsvMapData {
 };
 
 /// The map: one row per cell, keyed by the cell's coordinates.
-class CsvMapInfoConfig : public CsvExWrapper {
+class CsvMapInfoConfig : public CsvExWrapper, private CsvEx::RowSink {
 public:
     enum eCsvMap {
         PosX = 0,
@@ -51,9 +51,20 @@ public:
 
     CsvRecordMap<int64_t, CsvMapData> m_dicData;
 
+protected:
+    CsvEx::RowSink* DirectRows() override { return m_dicData.Empty() ? this : nullptr; }
+
 private:
+    void BeginRows(size_t rows) override;
+    const char* PlainLine(const char* line, const char* end) override;
+    size_t PlainCells() const override { return ItemPath + 1; }
+    void Rows(const CsvEx::RowList& rows) override;
+    void DiscardRows() override;
+    void IndexRecords();
+
     CsvListStore<int> m_ints;   // behind the records' SpecificBuildType
     CsvListStore<char> m_text;  // behind their ItemPath
+    bool m_direct = false;      // the records were built as the text was read
 };
 
 }  // namespace CsvHelper

@@ -26,17 +26,20 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-Seen Load(eCsvType type, const std::string& text, int threads) {
+// `listed`: the rows listed as they are split and the records built from them (split in
+// parts on several threads); otherwise the large tables read their rows straight.
+Seen Load(eCsvType type, const std::string& text, int threads, bool listed) {
     auto table = CsvManager::CreateCsv(type);
     // Parts of a few rows each, so that a small text is cut in as many parts as threads.
     table->m_csv.SetLoadThreads(threads, {64, 3});
+    table->m_csv.SetRowsListed(listed);
     LogCapture cap;
     Seen seen;
     seen.loaded = table->Load(text, kDefaultEncoding);
     seen.failLine = table->m_csv.FailLine();
     for (const auto& m : cap.messages)
         seen.log.push_back(std::string(engine::LogLevelName(m.level)) + " " + m.text);
-    const CsvEx& csv = table->m_csv;
+    CsvEx& csv = table->m_csv;
     for (int r = 0; r < csv.GetRows(); ++r) {
         std::string row = std::to_string(csv.m_dt.Line(r)) + ":";
         for (std::string_view cell : csv.m_dt.Cells(r))
@@ -50,6 +53,18 @@ Seen Load(eCsvType type, const std::string& text, int threads) {
     } else if (const auto* events = dynamic_cast<const CsvGridEventConfig*>(table.get())) {
         for (const auto& [key, d] : events->m_dicData)
             EXPECT_EQ(events->GetData(d.Index), &d);
+    }
+    // Editing after the load: rows read straight are listed first.
+    if (csv.GetRows() > 3) {
+        csv.SetData(2, 1, "edited");
+        const int added = csv.AddRow();
+        csv.SetData(added, 0, "new");
+        for (const int r : {1, 2, added}) {
+            std::string row = std::to_string(csv.m_dt.Line(r)) + ":";
+            for (std::string_view cell : csv.m_dt.Cells(r))
+                row.append(cell).append("|");
+            seen.rows.push_back(row);
+        }
     }
     auto& manager = CsvManager::GetInstance();
     manager.RegisterCsv(type, std::move(table));
@@ -66,9 +81,11 @@ constexpr const char* kEventHeader =
     "格子事件\nIndex,UseLocalPos,Grids,EventData\n事件id,相对位置,区域,事件\n"
     "int,bool,string,string\n";
 
-// 150 map rows, LF and CR LF mixed, with what a load must report or pass over in order:
+// 150 map rows, LF, CR LF and CR mixed, with what a load must report or pass over in order:
 // duplicate cells (of rows in earlier parts), quoted cells, bad numbers, rows without a
-// first cell, an unpaired quote. `row(i, line)` may change or add to any line.
+// first cell, an unpaired quote, and cells near the plain form that read as cells do
+// (blanks, signs, leading zeros, long numbers, empty list parts, long lists).
+// `row(i, line)` may change or add to any line.
 template <class Row>
 std::string MapText(Row&& row) {
     std::string text = kMapHeader;
@@ -83,7 +100,13 @@ std::string MapText(Row&& row) {
         if (i % 29 == 7) line = std::to_string(x) + "," + std::to_string(y) + ",abc,0,1,1|x|2,";
         if (i % 31 == 9) line = ",1,1,0,1,,";
         if (i == 77) line = "5,6,1,0,1,,\"open";
-        text += row(i, line) + (i % 2 ? "\r\n" : "\n");
+        if (i % 37 == 11)
+            line = " " + std::to_string(x) + ",+" + std::to_string(y) + ",0001,0,1,1||2|,";
+        if (i % 41 == 13)
+            line = std::to_string(x) + "," + std::to_string(y) +
+                   ",12345678901,-0,2 ,1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17,q";
+        if (i == 90) line = "   ,1,1,0,1,,";
+        text += row(i, line) + (i % 11 == 3 ? "\r" : i % 2 ? "\r\n" : "\n");
     }
     return text;
 }
@@ -95,6 +118,16 @@ std::string EventText() {
         if (i % 13 == 12) line = std::to_string(10000 + i - 50) + ",1,3,2:2";
         if (i % 19 == 4) line = std::to_string(10000 + i) + ",x,1|y,bad|1:2:3|";
         if (i % 21 == 8) line = std::to_string(10000 + i) + ",1,\"1|2\",\"3:4\"";
+        const std::string id = std::to_string(10000 + i);
+        if (i % 23 == 6) line = id + ", 1,1|,2:2";
+        if (i % 27 == 10) line = id + ",2,,";
+        if (i % 29 == 14)
+            line = id + ",1,1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17," +
+                   "1:1|1:2|1:3|1:4|1:5|1:6|1:7|1:8|1:9|2:1|2:2|2:3|2:4|2:5|2:6|2:7|2:8";
+        if (i % 31 == 15) line = id + ",0,+1,-1:+2|3:";
+        if (i % 33 == 16) line = id + ",1,2,4:5|";
+        if (i % 35 == 17) line = id + ",1,2,4:99999999999";
+        if (i % 37 == 18) line = id + (i % 2 ? ",2,1,1:1" : ",,1,1:1");
         text += line + "\n";
     }
     return text;
@@ -102,9 +135,11 @@ std::string EventText() {
 
 }  // namespace
 
-// A large table's load split over threads (rows cut in parts, records built in parts) must
-// read exactly as a load on one thread: rows and lines, records, key index, log lines.
-TEST(CsvSplitLoad, PartsLoadAsOneThreadDoes) {
+// A large table's load with its rows read straight from the text, on any number of threads,
+// and a load split over threads (rows cut in parts, records built in parts) must read
+// exactly as a load on one thread that lists the rows: rows and lines, records, key index,
+// log lines, and the rows after editing.
+TEST(CsvSplitLoad, PartsAndStraightRowsLoadAsOneThreadDoes) {
     auto keep = [](int, const std::string& line) { return line; };
     struct Case {
         const char* name;
@@ -125,11 +160,12 @@ TEST(CsvSplitLoad, PartsLoadAsOneThreadDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Seen one = Load(c.type, c.text, 1);
+        const Seen one = Load(c.type, c.text, 1, true);
         ASSERT_FALSE(one.log.empty());
-        for (const int threads : {2, 4, 7}) {
-            SCOPED_TRACE(threads);
-            const Seen many = Load(c.type, c.text, threads);
+        for (const auto& [threads, listed] :
+             {std::pair{2, true}, {4, true}, {7, true}, {1, false}, {4, false}}) {
+            SCOPED_TRACE(std::to_string(threads) + (listed ? " listed" : " straight"));
+            const Seen many = Load(c.type, c.text, threads, listed);
             EXPECT_EQ(many.loaded, one.loaded);
             EXPECT_EQ(many.failLine, one.failLine);
             EXPECT_EQ(many.rows, one.rows);
@@ -137,10 +173,10 @@ TEST(CsvSplitLoad, PartsLoadAsOneThreadDoes) {
             EXPECT_EQ(many.records, one.records);
         }
     }
-    // The cases do what they say: the table ends with row 110 (line 115), and the wide row
-    // fails the check.
-    const Seen ended = Load(eCsvType::MapInfoConfig, cases[2].text, 4);
-    EXPECT_EQ(ended.rows.back().substr(0, 4), "115:");
-    EXPECT_FALSE(Load(eCsvType::MapInfoConfig, cases[4].text, 4).loaded);
+    // The cases do what they say: the table ends with row 110 (line 115; the edits follow),
+    // and the wide row fails the check.
+    const Seen ended = Load(eCsvType::MapInfoConfig, cases[2].text, 1, false);
+    EXPECT_EQ(ended.rows[ended.rows.size() - 4].substr(0, 4), "115:");
+    EXPECT_FALSE(Load(eCsvType::MapInfoConfig, cases[4].text, 1, false).loaded);
     CsvManager::GetInstance().CreateTables();
 }
