@@ -17,13 +17,7 @@ static_assert(std::endian::native == std::endian::little);
 
 __extension__ typedef unsigned __int128 Wide;
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 constexpr char kHex[] = "0123456789ABCDEF";
-constexpr uint64_t kAsciiZeros = 0x3030303030303030ull;
 
 uint64_t Load8(const void* p) {
     uint64_t v;
@@ -35,25 +29,11 @@ uint32_t Load4(const void* p) {
     std::memcpy(&v, p, 4);
     return v;
 }
-void Store8(char* out, uint64_t v) {
-    std::memcpy(out, &v, 8);
-}
 
 // ---- integers ----
 
 void Pair(char* out, uint32_t v) {
     std::memcpy(out, kDigitPairs + v * 2, 2);
-}
-
-// The eight decimal digits of v < 10^8 (leading zeros kept), one digit value per byte, the
-// first digit in the lowest byte: split into halves of four digits, then pairs, then digits,
-// each step one multiply-shift on all lanes at once.
-uint64_t EightDigits(uint32_t v) {
-    const uint64_t fours = (v / 10000) | static_cast<uint64_t>(v % 10000) << 32;
-    const uint64_t hundreds = ((fours * 5243) >> 19) & 0x0000007F0000007Full;  // lane / 100
-    const uint64_t pairs = hundreds | (fours - hundreds * 100) << 16;
-    const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;  // lane / 10
-    return tens | (pairs - tens * 10) << 8;
 }
 
 // v < 10^4 without leading zeros.
@@ -230,20 +210,6 @@ void ExactFifteenDigits(double v, uint64_t& digits, int& exp10) {
         if (*p != '.') digits = digits * 10 + static_cast<uint64_t>(*p - '0');
     exp10 = 0;
     std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exp10);
-}
-
-}  // namespace
-
-namespace {
-
-// The digits of 0 < v < 10^8 as text in the low bytes of a word, the leading zeros shifted out;
-// *n gets their count. A zero digit value is a zero byte, so the first digit is the lowest
-// byte that is not zero.
-uint64_t TextBelow1e8(uint32_t v, int& n) {
-    const uint64_t d = EightDigits(v);
-    const int lead = std::countr_zero(d) / 8;
-    n = 8 - lead;
-    return (d + kAsciiZeros) >> (8 * lead);
 }
 
 }  // namespace

@@ -33,20 +33,26 @@ public:
     static std::string NumberText(double d);
 
 private:
+    // An open container: the slots left to write (NodePtr of an array, Table::Entry of a
+    // table; a table's freed slots are skipped as they are met).
     struct Frame {
-        const Node* node;         // the container's slot (unchanged while printing)
-        size_t index;             // next element of an array
-        Table::Iterator member;   // next member of a table
-        Table::Iterator members;  // end of the table
+        const void* at;
+        const void* end;
+        bool table;
         bool first;
-        bool paddedKeys;  // a document's table: keys may be read 16 bytes at a time
+        bool paddedKeys;  // a document's table: keys may be read as whole 16-byte words
     };
 
     bool Write(const Node& root);
+    template <bool escape>
+    bool WalkCompact(const Node& root);
+    bool WalkPretty(const Node& root);
     bool Open(const Node& node, bool remember);
     void WriteScalar(const Node& node);
     static char* PutScalar(char* out, const Node& node);
-    bool FinishValue(char* out, const Node& value);
+    template <bool escape>
+    bool PutValue(char*& out, char*& limit, const Node& value);
+    char* Room(char* out, char*& limit, size_t n);
     void WriteString(std::string_view s);
     void NewLine(size_t depth);
     void Separate(bool& first);

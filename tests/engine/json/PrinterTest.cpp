@@ -69,6 +69,32 @@ TEST(JsonPrinter, Scalars) {
         EXPECT_EQ(printer.String(*c.node).value(), c.want);
 }
 
+// Integers are written as words of digits that may run past the number: inside a container
+// the next text must overwrite what spilled. Every digit count, at both ends.
+TEST(JsonPrinter, IntegersOfEveryLength) {
+    Printer printer;
+    for (uint64_t p = 1; p <= 10000000000000000000ull; p *= 10) {
+        for (const uint64_t v : {p - 1, p, p + 1}) {
+            NodePtr a = Node::NewArray();
+            std::string want = "[";
+            if (v <= 4294967295u) {
+                a->Add(Node::NewUInt(static_cast<uint32_t>(v)));
+                want += std::to_string(v) + ",";
+            }
+            if (v <= 2147483648u) {
+                const auto i = static_cast<int32_t>(-static_cast<int64_t>(v));
+                a->Add(Node::NewInt(i));
+                want += std::to_string(i) + ",";
+            }
+            a->Add(Node::NewULong(v));
+            a->Add(Node::NewLong(-static_cast<int64_t>(v / 2)));
+            want += std::to_string(v) + "," + std::to_string(-static_cast<int64_t>(v / 2)) + "]";
+            EXPECT_EQ(printer.String(*a).value(), want);
+        }
+        if (p > 1000000000000000000ull) break;
+    }
+}
+
 // The fast 15-digit path must agree with printf's exactly rounded %.15G everywhere.
 TEST(JsonPrinter, DoublesMatchExactFifteenDigitRounding) {
     std::mt19937_64 rng(7);
@@ -133,6 +159,53 @@ TEST(JsonPrinter, Escapes) {
     NodePtr t = Node::NewTable();
     t->Set("k\xC3\xA9", 1);
     EXPECT_EQ(Printer(false, true).String(*t).value(), R"({"k\u00E9":1})");
+}
+
+// A long text is written straight into its string, sized from the document's text or the
+// last text printed; a short one in the printer's own buffer. Any order of them gives what a
+// new printer gives.
+TEST(JsonPrinter, OnePrinterForLongAndShortTexts) {
+    std::string text = "{\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "    \"key" + std::to_string(i) + "\": [" + std::to_string(i) + ", null, \"v\"],\n";
+    text += "    \"last\": {}\n}";
+    NodePtr big = Parser().Load(text);
+    ASSERT_TRUE(big);
+    NodePtr small = Node::NewArray({1, "two"});
+    const std::string bigText = Printer().String(*big).value();
+    ASSERT_GT(bigText.size(), 40000u);
+    Printer printer;
+    for (const Node* n : {big.get(), small.get(), big.get(), big->Get("key7").get(), big.get()}) {
+        const std::string want = Printer().String(*n).value();
+        EXPECT_EQ(printer.String(*n).value(), want);
+        std::string appended = "x";
+        EXPECT_TRUE(printer.Append(*n, appended));
+        EXPECT_EQ(appended, "x" + want);
+        const auto bytes = printer.Bytes(*n).value();
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), want);
+    }
+}
+
+// Keys and short strings of a parsed document are read 16 or 32 bytes at a time, past their
+// end: every length around those sizes, with a byte to escape at the last place or none,
+// must print as the same text built in code does.
+TEST(JsonPrinter, DocumentTextsOfEveryShortLength) {
+    for (size_t n = 1; n <= 40; ++n) {
+        for (const char* last : {"a", "\"", "\n", "\xC3\xA9"}) {
+            std::string s(n - 1, 'k');
+            s += last;
+            NodePtr built = Node::NewTable();
+            built->Set(s, s);
+            built->Set("x", Node::NewArray({s, 1}));
+            for (const bool escape : {false, true}) {
+                SCOPED_TRACE(s + (escape ? " escaped" : ""));
+                const std::string want = Printer(false, escape).String(*built).value();
+                NodePtr parsed = Parser().Load(want);
+                ASSERT_TRUE(parsed);
+                EXPECT_EQ(Printer(false, escape).String(*parsed).value(), want);
+            }
+        }
+    }
 }
 
 TEST(JsonPrinter, FailsOnSharedContainersAndTheEmptyNode) {
