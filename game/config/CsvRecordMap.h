@@ -57,11 +57,11 @@ public:
     /// Appends an empty record for the caller to fill, without looking its key up yet; for
     /// loading a large table. Index must follow before anything else uses the map.
     V& Append(const K& key) {
-        // Room is nearly always reserved: the test here leaves push_back no growing to do,
-        // which keeps the call short. The keys' rectangle waits for Index.
-        if (m_items.size() == m_items.capacity() || m_appended.size() == m_appended.capacity())
-            [[unlikely]]
-            Grow();
+        // Room is nearly always reserved: growing is left to a call of its own. The keys'
+        // rectangle waits for Index.
+        if (m_items.end() == m_items.begin() + static_cast<std::ptrdiff_t>(m_items.capacity()) ||
+            m_appended.size() == m_appended.capacity()) [[unlikely]]
+            return AppendGrowing(key);
         m_appended.push_back(key);
         return m_items
             .emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
@@ -176,10 +176,14 @@ private:
         m_boxLo[1] = lo1;
     }
 
-    [[gnu::noinline]] void Grow() {
+    [[gnu::noinline]] V& AppendGrowing(const K& key) {
         const size_t room = std::max<size_t>(16, m_items.size() * 2);
         m_items.reserve(std::max(room, m_items.capacity()));
         m_appended.reserve(std::max(room, m_appended.capacity()));
+        m_appended.push_back(key);
+        return m_items
+            .emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
+            .second;
     }
 
     // Whether the keys fill their rectangle enough for a direct index: at most about two
