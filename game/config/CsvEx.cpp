@@ -103,43 +103,12 @@ namespace {
 
 using TextCounts = CsvEx::TextCounts;
 
-TextCounts CountLineBreaksAndCommas(std::string_view text) {
-    size_t lf = 0, cr = 0, commas = 0, i = 0;
-#if defined(__SSE2__)
-    // Each 8-bit lane counts its matches (a match is -1, subtracted) for up to 255 blocks,
-    // then the lanes are summed.
-    const __m128i zero = _mm_setzero_si128();
-    auto sum = [&](__m128i counts) {
-        const __m128i s = _mm_sad_epu8(counts, zero);
-        return static_cast<size_t>(_mm_cvtsi128_si32(s)) +
-               static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
-    };
-    while (i + 16 <= text.size()) {
-        __m128i lfs = zero, crs = zero, cs = zero;
-        for (int block = 0; block < 255 && i + 16 <= text.size(); ++block, i += 16) {
-            const __m128i v = Load16(text.data() + i);
-            lfs = _mm_sub_epi8(lfs, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-            crs = _mm_sub_epi8(crs, _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
-            cs = _mm_sub_epi8(cs, _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
-        }
-        lf += sum(lfs);
-        cr += sum(crs);
-        commas += sum(cs);
-    }
-#endif
-    for (; i < text.size(); ++i) {
-        lf += text[i] == '\n';
-        cr += text[i] == '\r';
-        commas += text[i] == ',';
-    }
-    return {std::max(lf, cr), commas};  // LF, CR LF or CR
-}
-
-// Whether the text is valid UTF-8, and when it is, its counts, in one pass: the 16-byte
-// blocks are counted as CountLineBreaksAndCommas counts them, and each run of blocks with a
-// byte from 0x80 up is checked once the next plain block (or the end) shows where it ends.
-// A run starts and ends beside ASCII bytes, so no character spans its edges.
-bool CheckUtf8AndCount(std::string_view text, TextCounts& counts) {
+// The text's counts and, with kCheck, whether it is valid UTF-8 (the counts are then only
+// set when it is), in one pass. Each run of 16-byte blocks with a byte from 0x80 up is
+// checked once the next plain block (or the end) shows where it ends: a run starts and ends
+// beside ASCII bytes, so no character spans its edges.
+template <bool kCheck>
+bool CountText(std::string_view text, TextCounts& counts) {
     size_t lf = 0, cr = 0, commas = 0, i = 0;
     size_t high = SIZE_MAX;  // the start of the run not checked yet
     auto checkRun = [&](size_t end) {
@@ -149,6 +118,8 @@ bool CheckUtf8AndCount(std::string_view text, TextCounts& counts) {
         return ok;
     };
 #if defined(__SSE2__)
+    // Each 8-bit lane counts its matches (a match is -1, subtracted) for up to 255 blocks,
+    // then the lanes are summed.
     const __m128i zero = _mm_setzero_si128();
     auto sum = [&](__m128i lanes) {
         const __m128i s = _mm_sad_epu8(lanes, zero);
@@ -162,10 +133,12 @@ bool CheckUtf8AndCount(std::string_view text, TextCounts& counts) {
             lfs = _mm_sub_epi8(lfs, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
             crs = _mm_sub_epi8(crs, _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
             cs = _mm_sub_epi8(cs, _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
-            if (Mask16(v) != 0) {
-                if (high == SIZE_MAX) high = i;
-            } else if (high != SIZE_MAX && !checkRun(i)) {
-                return false;
+            if constexpr (kCheck) {
+                if (Mask16(v) != 0) {
+                    if (high == SIZE_MAX) high = i;
+                } else if (high != SIZE_MAX && !checkRun(i)) {
+                    return false;
+                }
             }
         }
         lf += sum(lfs);
@@ -173,15 +146,27 @@ bool CheckUtf8AndCount(std::string_view text, TextCounts& counts) {
         commas += sum(cs);
     }
 #endif
-    if (high == SIZE_MAX && i < text.size()) high = i;  // the tail, checked with the run
-    if (!checkRun(text.size())) return false;
+    if constexpr (kCheck) {
+        if (high == SIZE_MAX && i < text.size()) high = i;  // the tail, checked with the run
+        if (!checkRun(text.size())) return false;
+    }
     for (; i < text.size(); ++i) {
         lf += text[i] == '\n';
         cr += text[i] == '\r';
         commas += text[i] == ',';
     }
-    counts = {std::max(lf, cr), commas};
+    counts = {std::max(lf, cr), commas};  // LF, CR LF or CR
     return true;
+}
+
+TextCounts CountLineBreaksAndCommas(std::string_view text) {
+    TextCounts counts;
+    CountText<false>(text, counts);
+    return counts;
+}
+
+bool CheckUtf8AndCount(std::string_view text, TextCounts& counts) {
+    return CountText<true>(text, counts);
 }
 
 std::vector<std::string> SplitNames(std::string_view line) {
