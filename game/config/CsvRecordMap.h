@@ -57,8 +57,10 @@ public:
     /// Appends an empty record for the caller to fill, without looking its key up yet; for
     /// loading a large table. Index must follow before anything else uses the map.
     V& Append(const K& key) {
-        // Room is nearly always reserved: growing is left to a call of its own. The keys'
-        // rectangle waits for Index.
+        // Room is nearly always reserved: growing is left to a call of its own. The test is
+        // push_back's own (end against capacity), so that the compiler drops push_back's
+        // growing code here and the call saves no registers. The keys' rectangle waits for
+        // Index.
         if (m_items.end() == m_items.begin() + static_cast<std::ptrdiff_t>(m_items.capacity()) ||
             m_appended.size() == m_appended.capacity()) [[unlikely]]
             return AppendGrowing(key);
