@@ -1,6 +1,7 @@
 #include "game/config/CsvEx.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -90,19 +91,38 @@ inline StopMasks Stops16(const char* p) {
 }
 #endif
 
+}  // namespace
+
 // Line breaks and commas in the text, to size the row storage before it fills.
-struct TextCounts {
+struct CsvEx::TextCounts {
     size_t lineBreaks = 0;
     size_t commas = 0;
 };
-TextCounts CountLineBreaksAndCommas(std::string_view text) {
+
+namespace {
+
+using TextCounts = CsvEx::TextCounts;
+
+// The text's counts and, with kCheck, whether it is valid UTF-8 (the counts are then only
+// set when it is), in one pass. Each run of 16-byte blocks with a byte from 0x80 up is
+// checked once the next plain block (or the end) shows where it ends: a run starts and ends
+// beside ASCII bytes, so no character spans its edges.
+template <bool kCheck>
+bool CountText(std::string_view text, TextCounts& counts) {
     size_t lf = 0, cr = 0, commas = 0, i = 0;
+    size_t high = SIZE_MAX;  // the start of the run not checked yet
+    auto checkRun = [&](size_t end) {
+        const bool ok =
+            high == SIZE_MAX || engine::json::utf8::IsValid(text.data() + high, end - high);
+        high = SIZE_MAX;
+        return ok;
+    };
 #if defined(__SSE2__)
     // Each 8-bit lane counts its matches (a match is -1, subtracted) for up to 255 blocks,
     // then the lanes are summed.
     const __m128i zero = _mm_setzero_si128();
-    auto sum = [&](__m128i counts) {
-        const __m128i s = _mm_sad_epu8(counts, zero);
+    auto sum = [&](__m128i lanes) {
+        const __m128i s = _mm_sad_epu8(lanes, zero);
         return static_cast<size_t>(_mm_cvtsi128_si32(s)) +
                static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
     };
@@ -113,18 +133,40 @@ TextCounts CountLineBreaksAndCommas(std::string_view text) {
             lfs = _mm_sub_epi8(lfs, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
             crs = _mm_sub_epi8(crs, _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
             cs = _mm_sub_epi8(cs, _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+            if constexpr (kCheck) {
+                if (Mask16(v) != 0) {
+                    if (high == SIZE_MAX) high = i;
+                } else if (high != SIZE_MAX && !checkRun(i)) {
+                    return false;
+                }
+            }
         }
         lf += sum(lfs);
         cr += sum(crs);
         commas += sum(cs);
     }
 #endif
+    if constexpr (kCheck) {
+        if (high == SIZE_MAX && i < text.size()) high = i;  // the tail, checked with the run
+        if (!checkRun(text.size())) return false;
+    }
     for (; i < text.size(); ++i) {
         lf += text[i] == '\n';
         cr += text[i] == '\r';
         commas += text[i] == ',';
     }
-    return {std::max(lf, cr), commas};  // LF, CR LF or CR
+    counts = {std::max(lf, cr), commas};  // LF, CR LF or CR
+    return true;
+}
+
+TextCounts CountLineBreaksAndCommas(std::string_view text) {
+    TextCounts counts;
+    CountText<false>(text, counts);
+    return counts;
+}
+
+bool CheckUtf8AndCount(std::string_view text, TextCounts& counts) {
+    return CountText<true>(text, counts);
 }
 
 std::vector<std::string> SplitNames(std::string_view line) {
@@ -389,26 +431,29 @@ bool CsvEx::LoadBytes(std::string bytes, Encoding encoding, RowSink* sink) {
     size_t markSize = 0;
     const bool utf8 = DetectEncoding(bytes, encoding, markSize) == Encoding::UTF8;
     // Valid UTF-8 is kept as it is, without a copy; invalid bytes become U+FFFD.
-    if (!utf8 || !engine::json::utf8::IsValid(bytes.data() + markSize, bytes.size() - markSize)) {
+    TextCounts counts;
+    if (!utf8 || !CheckUtf8AndCount(std::string_view(bytes).substr(markSize), counts)) {
         std::string decoded;
         decoded.reserve(bytes.size());
         DecodeText(bytes, encoding, decoded);
         bytes = std::move(decoded);
-        markSize = 0;
+        return ReadText(m_dt.Keep(std::move(bytes)), sink);
     }
-    return ReadText(std::string_view(m_dt.Keep(std::move(bytes))).substr(markSize), sink);
+    return ReadText(std::string_view(m_dt.Keep(std::move(bytes))).substr(markSize), sink, &counts);
 }
 
 // Everything of a load after decoding: the header lines, the data rows, the row-count check.
-bool CsvEx::ReadText(std::string_view text, RowSink* sink) {
+bool CsvEx::ReadText(std::string_view text, RowSink* sink, const TextCounts* known) {
     // Notes name their line as the records are built, which needs the rows listed.
     if (m_noteSink || m_rowsListed) sink = nullptr;
     const int parts = sink ? 1 : PartsFor(text.size(), m_partSizes.bytes);
-    if (parts == 1 && !sink) {
-        // One pass of counting saves the row storage from growing (and copying) as it fills.
-        const TextCounts counts = CountLineBreaksAndCommas(text);
+    // Counting saves the row storage from growing (and copying) as it fills; the header
+    // lines counted with the rows only make the room a little larger.
+    const TextCounts counts = parts > 1 ? TextCounts()
+                              : known   ? *known
+                                        : CountLineBreaksAndCommas(text);
+    if (parts == 1 && !sink)
         m_dt.Reserve(counts.lineBreaks + 1, counts.commas + counts.lineBreaks + 1);
-    }
 
     LineReader reader(text);
     std::string_view line;
@@ -443,7 +488,8 @@ bool CsvEx::ReadText(std::string_view text, RowSink* sink) {
     // Rows of one width pass the row-count check without reading them again.
     bool oneWidth = false;
     if (sink)
-        oneWidth = ReadRowsTo(text.substr(reader.Position()), reader.LineNumber(), *sink);
+        oneWidth = ReadRowsTo(text.substr(reader.Position()), reader.LineNumber(),
+                              counts.lineBreaks + 1, *sink);
     else if (parts == 1)
         SplitRows(m_dt, text.substr(reader.Position()), reader.LineNumber(), m_currentLine);
     else
@@ -550,10 +596,9 @@ void CsvEx::SplitRowsInParts(std::string_view text, int lineNumber, int parts) {
 // plain line straight from its text, any other split as SplitRows splits it. The table
 // keeps only each row's line, and lists the rows again from the text if asked for them.
 // True when every row has the same number of cells.
-bool CsvEx::ReadRowsTo(std::string_view text, int lineNumber, RowSink& sink) {
+bool CsvEx::ReadRowsTo(std::string_view text, int lineNumber, size_t rowsAtMost, RowSink& sink) {
     auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
     const int lineBefore = lineNumber;
-    const size_t rowsAtMost = CountLineBreaksAndCommas(text).lineBreaks + 1;
     std::vector<int> lines;
     lines.reserve(rowsAtMost);
     sink.BeginRows(rowsAtMost);
@@ -562,6 +607,7 @@ bool CsvEx::ReadRowsTo(std::string_view text, int lineNumber, RowSink& sink) {
     RowList split;  // the rows of a line that is not plain
     const char* const base = text.data();
     const char* const end = base + text.size();
+    assert(*end == '\0' && "the text is the end of a string: readers stop at its 0");
     for (const char* line = base; line != end && !lineBreak(*line);) {
         ++lineNumber;
         const char* stop = sink.PlainLine(line, end);

@@ -197,6 +197,9 @@ public:
         mutable const char* m_pendingText = nullptr;
     };
 
+    /// Line breaks and commas counted in a text, to size what is built from it.
+    struct TextCounts;
+
     /// Builds a large table's records as its text is read, with no row list of the whole
     /// table written and read back: a line of the table's plain form straight from its
     /// text, any other line from its rows as the split gives them.
@@ -207,7 +210,8 @@ public:
         /// Builds the record of the data line at `line` (no further than `end`) when it is
         /// of the plain form, read as its cells would be (see CsvPlainCells), and gives
         /// where its text ends: at its line break or `end`. Null leaves the line, with
-        /// nothing built, to Rows.
+        /// nothing built, to Rows. `end` may be read: it is the byte 0 that ends the string
+        /// holding the text.
         virtual const char* PlainLine(const char* line, const char* end) = 0;
         /// The cells of a plain line, for the row-count check.
         virtual size_t PlainCells() const = 0;
@@ -420,10 +424,11 @@ private:
         cell = row[static_cast<size_t>(uCol)];
         return true;
     }
-    bool ReadText(std::string_view text, RowSink* sink);
+    /// `counts`, when given, are those of `text` or more (read while checking its UTF-8).
+    bool ReadText(std::string_view text, RowSink* sink, const TextCounts* counts = nullptr);
     bool CheckCSV();
     void SplitRowsInParts(std::string_view text, int lineNumber, int parts);
-    bool ReadRowsTo(std::string_view text, int lineNumber, RowSink& sink);
+    bool ReadRowsTo(std::string_view text, int lineNumber, size_t rowsAtMost, RowSink& sink);
     void NoteCell(int uCol, std::string_view cell, std::string_view what) const;
     std::string SaveText();
 

@@ -19,8 +19,9 @@ namespace CsvHelper {
 ///
 /// Keys are integers. Tables keyed by ids or by map cells have keys that fill a range (or,
 /// for a cell key x × 2^32 + y, a rectangle) nearly without gaps: such a table is indexed
-/// by position in that range, one array read per look-up and no hashing. Others use open
-/// addressing.
+/// by position in that range, one array read per look-up and no hashing; when the rows
+/// also come in the range's order with every key once (a map written row by row), a key's
+/// position is its record's and no index is kept at all. Others use open addressing.
 template <class K, class V>
 class CsvRecordMap {
     static_assert(std::is_integral_v<K> && sizeof(K) <= sizeof(int64_t), "integer keys only");
@@ -38,7 +39,7 @@ public:
     /// Null when the key is already present: the first record wins.
     V* TryAdd(const K& key, V value) {
         assert(m_indexed == m_items.size() && "Index must follow Append");
-        if (!m_dense.empty()) ToHash();
+        if (m_direct != Direct::None) ToHash();
         if ((m_items.size() + 1) * 2 > m_slots.size())
             Rehash(m_slots.empty() ? std::max<size_t>(16, m_reserved * 2) : m_slots.size() * 2);
         size_t i = Hash(key) & m_mask;
@@ -56,7 +57,13 @@ public:
     /// Appends an empty record for the caller to fill, without looking its key up yet; for
     /// loading a large table. Index must follow before anything else uses the map.
     V& Append(const K& key) {
-        Widen(key);
+        // Room is nearly always reserved: growing is left to a call of its own. The test is
+        // push_back's own (end against capacity), so that the compiler drops push_back's
+        // growing code here and the call saves no registers. The keys' rectangle waits for
+        // Index.
+        if (m_items.end() == m_items.begin() + static_cast<std::ptrdiff_t>(m_items.capacity()) ||
+            m_appended.size() == m_appended.capacity()) [[unlikely]]
+            return AppendGrowing(key);
         m_appended.push_back(key);
         return m_items
             .emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
@@ -80,7 +87,6 @@ public:
         K* m_keys;
     };
     Blank AppendBlank(size_t n) {
-        m_blankKeys = m_blankKeys || n > 0;
         const size_t items = m_items.size(), keys = m_appended.size();
         m_items.resize(items + n);
         m_appended.resize(keys + n);
@@ -95,15 +101,11 @@ public:
         const size_t first = m_indexed;
         const size_t count = m_items.size();
         if (first == count) return;
-        if (m_blankKeys) {
-            for (const K& key : m_appended)
-                Widen(key);
-            m_blankKeys = false;
-        }
+        WidenAppended();
         if (FitsDense(count)) {
-            IndexDense(first, onDuplicate);
+            if (!IndexInOrder(first, count)) IndexDense(first, onDuplicate);
         } else {
-            if (!m_dense.empty()) ToHash();
+            if (m_direct != Direct::None) ToHash();
             IndexHashed(first, onDuplicate);
         }
         m_reserved = 0;
@@ -112,12 +114,14 @@ public:
     V* Find(const K& key) { return const_cast<V*>(std::as_const(*this).Find(key)); }
     const V* Find(const K& key) const {
         assert(m_indexed == m_items.size() && "Index must follow Append");
-        if (!m_dense.empty()) {
+        if (m_direct != Direct::None) {
             const Split s = SplitKey(key);
             const uint64_t col = static_cast<uint64_t>(s.lo - m_minLo);
             const uint64_t row = static_cast<uint64_t>(s.hi - m_minHi);
             if (col >= m_width || row >= m_height) return nullptr;
-            const uint32_t index = m_dense[row * m_width + col];
+            const uint64_t at = row * m_strideHi + col * m_strideLo;
+            if (m_direct == Direct::InOrder) return &m_items[at].second;
+            const uint32_t index = m_dense[at];
             return index == 0 ? nullptr : &m_items[index - 1].second;
         }
         if (m_slots.empty()) return nullptr;
@@ -157,6 +161,33 @@ private:
         m_boxLo[1] = std::max(m_boxLo[1], s.lo);
     }
 
+    // Widen for every key waiting for Index, in one pass that keeps the rectangle in
+    // registers.
+    void WidenAppended() {
+        int64_t hi0 = m_boxHi[0], hi1 = m_boxHi[1], lo0 = m_boxLo[0], lo1 = m_boxLo[1];
+        for (const K& key : m_appended) {
+            const Split s = SplitKey(key);
+            hi0 = std::min(hi0, s.hi);
+            hi1 = std::max(hi1, s.hi);
+            lo0 = std::min(lo0, s.lo);
+            lo1 = std::max(lo1, s.lo);
+        }
+        m_boxHi[0] = hi0;
+        m_boxHi[1] = hi1;
+        m_boxLo[0] = lo0;
+        m_boxLo[1] = lo1;
+    }
+
+    [[gnu::noinline]] V& AppendGrowing(const K& key) {
+        const size_t room = std::max<size_t>(16, m_items.size() * 2);
+        m_items.reserve(std::max(room, m_items.capacity()));
+        m_appended.reserve(std::max(room, m_appended.capacity()));
+        m_appended.push_back(key);
+        return m_items
+            .emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
+            .second;
+    }
+
     // Whether the keys fill their rectangle enough for a direct index: at most about two
     // slots (8 bytes) per record, less than the hash table would take.
     bool FitsDense(size_t count) {
@@ -172,16 +203,46 @@ private:
         return true;
     }
 
+    // Every key of the rectangle once, in the order of its positions (a row's cells side by
+    // side, or a column's): the position is the record's, so there is nothing to build, no
+    // duplicate to find, and a look-up reads no index. For a first Index only, after
+    // FitsDense.
+    bool IndexInOrder(size_t first, size_t count) {
+        if (first != 0 || count != m_width * m_height) return false;
+        // The second key tells which half of a key moves fastest.
+        const bool loFirst = count < 2 || SplitKey(m_appended[1]).lo != SplitKey(m_appended[0]).lo;
+        const uint64_t strideHi = loFirst ? m_width : 1;
+        const uint64_t strideLo = loFirst ? 1 : m_height;
+        for (size_t n = 0; n < count; ++n) {
+            const Split s = SplitKey(m_appended[n]);
+            if (static_cast<uint64_t>(s.hi - m_minHi) * strideHi +
+                    static_cast<uint64_t>(s.lo - m_minLo) * strideLo !=
+                n)
+                return false;
+        }
+        m_slots = {};
+        m_mask = 0;
+        m_dense = {};
+        m_direct = Direct::InOrder;
+        m_strideHi = strideHi;
+        m_strideLo = strideLo;
+        Trim(count);
+        return true;
+    }
+
     template <class OnDuplicate>
     void IndexDense(size_t first, OnDuplicate& onDuplicate) {
         m_slots = {};
         m_mask = 0;
         m_dense.assign(m_width * m_height, 0);
+        m_direct = Direct::Dense;
+        m_strideHi = m_width;
+        m_strideLo = 1;
         const size_t count = m_items.size();
         size_t kept = 0;
         for (size_t n = 0; n < count; ++n) {
             const Split s = SplitKey(n < first ? m_items[n].first : m_appended[n - first]);
-            uint32_t& slot = m_dense[static_cast<uint64_t>(s.hi - m_minHi) * m_width +
+            uint32_t& slot = m_dense[static_cast<uint64_t>(s.hi - m_minHi) * m_strideHi +
                                      static_cast<uint64_t>(s.lo - m_minLo)];
             if (slot != 0) {
                 // Records indexed earlier have distinct keys: only appended ones land here.
@@ -227,6 +288,7 @@ private:
 
     // From the direct index to open addressing, for a key that may lie outside the range.
     void ToHash() {
+        m_direct = Direct::None;
         m_dense = {};
         m_width = m_height = 0;
         Rehash(std::max<size_t>(16, m_indexed * 2));
@@ -266,12 +328,16 @@ private:
     size_t m_mask = 0;
     size_t m_indexed = 0;       // m_items before this are indexed; the rest wait for Index
     size_t m_reserved = 0;      // the expected record count, to size the hash table once
-    std::vector<K> m_appended;  // the keys waiting for Index, side by side to read fast
-    bool m_blankKeys = false;   // keys placed in blank records, not in the rectangle yet
+    std::vector<K> m_appended;  // the keys waiting for Index (and Widen), side by side
     int64_t m_boxHi[2] = {INT64_MAX, INT64_MIN};  // the keys' rectangle: least and most
     int64_t m_boxLo[2] = {INT64_MAX, INT64_MIN};
-    // The direct index: record index + 1 (0 empty) by (hi - m_minHi) × m_width + lo - m_minLo.
+    // A direct index by position: (hi - m_minHi) × m_strideHi + (lo - m_minLo) × m_strideLo,
+    // into m_dense (record index + 1, 0 empty) or, in order, straight into m_items.
+    enum class Direct { None, Dense, InOrder };
+    Direct m_direct = Direct::None;
     std::vector<uint32_t> m_dense;
+    uint64_t m_strideHi = 0;
+    uint64_t m_strideLo = 0;
     int64_t m_minHi = 0;
     int64_t m_minLo = 0;
     uint64_t m_width = 0;

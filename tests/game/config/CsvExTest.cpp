@@ -367,6 +367,26 @@ TEST(CsvEx, TextIsDecodedToValidUtf8) {
             EXPECT_EQ(csv->GetData(0, 1), c.want);
         }
     }
+    // Valid text is checked 16 bytes at a time: characters, cut ones and stray bytes in every
+    // place against those blocks, before plain text, at the end, and after a valid one.
+    const std::string kept = "\xE4\xB8\xAD", cut = "\xE4\xB8", bad = "\xEF\xBF\xBD";
+    const std::string tail(40, 'z');
+    for (size_t pad = 0; pad < 40; ++pad) {
+        const std::string a(pad, 'a');
+        const std::pair<std::string, std::string> cells[] = {
+            {a + kept + tail, a + kept + tail},
+            {a + cut + tail, a + bad + tail},
+            {a + kept, a + kept},
+            {a + cut, a + bad},
+            {a + kept + tail + kept + "\xFF" + tail, a + kept + tail + kept + bad + tail},
+        };
+        for (const auto& [cell, want] : cells) {
+            CsvEx csv;
+            csv.LoadBytes(head + "1," + cell + "\n", Encoding::UTF8);
+            ASSERT_EQ(csv.GetRows(), 1);
+            EXPECT_EQ(csv.GetData(0, 1), want) << pad;
+        }
+    }
 }
 
 // The data rows of random texts, against the rules written out plainly: line breaks LF,
