@@ -103,6 +103,10 @@ namespace {
 
 using TextCounts = CsvEx::TextCounts;
 
+constexpr bool IsLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
 // The text's counts and, with kCheck, whether it is valid UTF-8 (the counts are then only
 // set when it is), in one pass. Each run of 16-byte blocks with a byte from 0x80 up is
 // checked once the next plain block (or the end) shows where it ends: a run starts and ends
@@ -243,10 +247,9 @@ void SplitQuotedLine(CsvEx::RowList& rows, std::string_view line) {
 SplitEnd SplitRows(CsvEx::RowList& rows, std::string_view text, int lineNumber, int& current) {
     const char* const base = text.data();
     const size_t size = text.size();
-    auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
     const int firstLine = lineNumber;
     auto stop = [&](bool emptyLine) { return SplitEnd{lineNumber - firstLine, emptyLine}; };
-    if (size == 0 || lineBreak(base[0])) return stop(size != 0);
+    if (size == 0 || IsLineBreak(base[0])) return stop(size != 0);
     size_t line = 0, cell = 0;  // where the current line and cell start
     auto beginRow = [&](size_t at) {
         line = cell = at;
@@ -283,7 +286,7 @@ SplitEnd SplitRows(CsvEx::RowList& rows, std::string_view text, int lineNumber, 
             }
             const bool quoted = (stops.quotes & bit) != 0;
             if (quoted) {
-                while (at < size && !lineBreak(base[at]))
+                while (at < size && !IsLineBreak(base[at]))
                     ++at;
                 rows.DropRow();
                 SplitQuotedLine(rows, {base + line, at - line});
@@ -294,7 +297,7 @@ SplitEnd SplitRows(CsvEx::RowList& rows, std::string_view text, int lineNumber, 
             if (at == size) return stop(false);
             const size_t after =
                 at + (base[at] == '\r' && at + 1 < size && base[at + 1] == '\n' ? 2 : 1);
-            if (after == size || lineBreak(base[after])) return stop(after != size);
+            if (after == size || IsLineBreak(base[after])) return stop(after != size);
             beginRow(after);
             if (quoted || after != at + 1) {
                 next = after;  // the bits left do not start there
@@ -311,8 +314,7 @@ SplitEnd SplitRows(CsvEx::RowList& rows, std::string_view text, int lineNumber, 
 
 // Where the line that `from` lies in ends: after its line break, or the text's end.
 size_t AfterLineBreak(std::string_view text, size_t from) {
-    auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
-    while (from < text.size() && !lineBreak(text[from]))
+    while (from < text.size() && !IsLineBreak(text[from]))
         ++from;
     if (from == text.size()) return from;
     return from + (text[from] == '\r' && from + 1 < text.size() && text[from + 1] == '\n' ? 2 : 1);
@@ -597,7 +599,6 @@ void CsvEx::SplitRowsInParts(std::string_view text, int lineNumber, int parts) {
 // keeps only each row's line, and lists the rows again from the text if asked for them.
 // True when every row has the same number of cells.
 bool CsvEx::ReadRowsTo(std::string_view text, int lineNumber, size_t rowsAtMost, RowSink& sink) {
-    auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
     const int lineBefore = lineNumber;
     std::vector<int> lines;
     lines.reserve(rowsAtMost);
@@ -608,7 +609,7 @@ bool CsvEx::ReadRowsTo(std::string_view text, int lineNumber, size_t rowsAtMost,
     const char* const base = text.data();
     const char* const end = base + text.size();
     assert(*end == '\0' && "the text is the end of a string: readers stop at its 0");
-    for (const char* line = base; line != end && !lineBreak(*line);) {
+    for (const char* line = base; line != end && !IsLineBreak(*line);) {
         ++lineNumber;
         const char* stop = sink.PlainLine(line, end);
         if (stop != nullptr) {
@@ -616,7 +617,7 @@ bool CsvEx::ReadRowsTo(std::string_view text, int lineNumber, size_t rowsAtMost,
             plain = true;
         } else {
             stop = line;
-            while (stop != end && !lineBreak(*stop))
+            while (stop != end && !IsLineBreak(*stop))
                 ++stop;
             split.Clear();
             SplitRows(split, {line, static_cast<size_t>(stop - line)}, lineNumber - 1,
@@ -629,8 +630,7 @@ bool CsvEx::ReadRowsTo(std::string_view text, int lineNumber, size_t rowsAtMost,
             }
             sink.Rows(split);
         }
-        if (stop == end) break;
-        line = stop + (*stop == '\r' && stop + 1 != end && stop[1] == '\n' ? 2 : 1);
+        line = base + AfterLineBreak(text, static_cast<size_t>(stop - base));
     }
     if (plain) {
         fewest = std::min(fewest, sink.PlainCells());
