@@ -91,4 +91,8 @@ void CollectTableReferences(ContentChecker& checker);
 /// path that name no object, and the grid event ids and resource paths their fields hold.
 void CollectObjectFileReferences(ContentChecker& checker);
 
+/// The goal table's faults (when the package has one) and its references: talks, grid
+/// events and resource types.
+void CheckGoalTable(ContentChecker& checker);
+
 }  // namespace app

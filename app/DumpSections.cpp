@@ -74,6 +74,7 @@ const std::vector<DumpSection>& DumpSections() {
         {"talk", TalkSection},
         {"sound", SoundSection},
         {"timeline", TimelineSection},
+        {"goal", GoalSection},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
         {"render", RenderSection},
     };

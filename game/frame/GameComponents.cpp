@@ -20,6 +20,7 @@
 #include "game/ui/UIComponent.h"
 #include "game/ui/UIFollow.h"
 #include "game/ui/UIPanelLoading.h"
+#include "game/ui/UIProduceBubble.h"
 #include "game/ui/UISingleButton.h"
 
 namespace game {
@@ -77,7 +78,15 @@ void RegisterGameComponents() {
         .Field("BuildId", &UIBuildCost::BuildId)
         .Field("Level", &UIBuildCost::Level)
         .Field("PoorTint", &UIBuildCost::PoorTint)
-        .Field("RefuseEvents", &UIBuildCost::RefuseEvents, "gridEvents");
+        .Field("RefuseEvents", &UIBuildCost::RefuseEvents, "gridEvents")
+        .Field("CapText", &UIBuildCost::CapText)
+        .Field("CapEvents", &UIBuildCost::CapEvents, "gridEvents");
+    ComponentRegistry::Register<UIProduceBubble>("UIProduceBubble")
+        .Field("Icon", &UIProduceBubble::Icon)
+        .Field("Label", &UIProduceBubble::Label)
+        .Field("IconSprites", &UIProduceBubble::IconSprites)
+        .Field("CollectSound", &UIProduceBubble::CollectSound)
+        .Field("FlyDuration", &UIProduceBubble::FlyDuration);
     ComponentRegistry::Register<UIComponent>("UIComponent")
         .Field("BtnRoot", &UIComponent::BtnRoot)
         .Field("allBtns", &UIComponent::allBtns)

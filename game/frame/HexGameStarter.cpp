@@ -23,6 +23,7 @@
 #include "game/presentation/SoundManager.h"
 #include "game/services/FaceBookPlatform.h"
 #include "game/story/TimelineMgr.h"
+#include "game/ui/GoalMgr.h"
 #include "game/ui/UIMgr.h"
 
 namespace game {
@@ -82,6 +83,7 @@ void HexGameStarter::Start() {
     TimelineMgr::GetInstance().Init();
     FaceBookPlatform::GetInstance().Init();
     HexProject::SoundManager::GetInstance().Init();
+    GoalMgr::GetInstance().Init();  // before the start events, which may end in a goal
     GridEventMgr::GetInstance().Init();
 }
 

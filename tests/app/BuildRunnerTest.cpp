@@ -85,7 +85,7 @@ TEST_F(BuildRunnerTest, DraggingOntoAnEqualBuildingMergesOtherwiseResets) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,\"pos\":[1,1],"
-                       "\"corner\":-1,\"fixButton\":\"none\"}"),
+                       "\"corner\":-1,\"fixButton\":\"none\",\"ready\":{}}"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find("\"masks\":[{\"pos\":[3,1],\"status\":\"blue\"}]"), std::string::npos)
@@ -108,12 +108,16 @@ TEST_F(BuildRunnerTest, ARepairByGridEventHidesTheRepairButton) {
     const std::string out =
         Run("frames 1\nevent 3 3 80003\nframes 1\ndump buildings\n"
             "event 3 3 10010\nframes 1\ndump buildings resources\n");
-    EXPECT_NE(out.find("\"damaged\":true,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"shown\"}"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            "\"damaged\":true,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"shown\",\"ready\":{}}"),
+        std::string::npos)
         << out;
-    EXPECT_NE(out.find("\"damaged\":false,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"hidden\"}],"
-                       "\"resources\":{\"1\":70}"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            "\"damaged\":false,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"hidden\",\"ready\":{}}],"
+            "\"resources\":{\"1\":70}"),
+        std::string::npos)
         << out;
 }
 

@@ -86,16 +86,18 @@ TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
     // Placed and paid for; the camera went south to the farmland and the merge guide is up.
     has("{\"uid\":4,\"type\":101,\"level\":1,\"damaged\":false,\"pos\":[2,-3]");
     has("\"resources\":{\"1\":250,\"2\":100,\"3\":20},\"camera\":{\"pos\":[4.8,20,-33.41],"
-        "\"moving\":false},\"panels\":[\"UIPrefab/Guide/GuideMerge\",\"UIPrefab/PanelMain\"],"
+        "\"moving\":false},\"panels\":[\"UIPrefab/Guide/GuideMerge\",\"UIPrefab/Panel/"
+        "ShopButton\",\"UIPrefab/PanelMain\"],"
         "\"talk\":{\"talkId\":3,\"step\":1,\"text\":\"把下面");
     has("\"effects\":[\"Sound/Effect/Sfx_Click\",\"Sound/Effect/Sfx_Build\"]}");
     has("\"buildings\":[{\"uid\":1,\"type\":101,\"level\":2,\"damaged\":false,\"pos\":[4,-5]");
     has("\"talk\":{\"talkId\":4,\"step\":1,\"text\":\"旁边的净化塔坏了");
     has("\"effects\":[\"Sound/Effect/Sfx_Merge\"]");
     has("{\"uid\":2,\"type\":109,\"level\":1,\"damaged\":false,\"pos\":[6,-5],\"corner\":-1,"
-        "\"fixButton\":\"hidden\"}");
-    has("\"resources\":{\"1\":220,\"2\":100,\"3\":15},\"sound\":{\"music\":"
-        "\"Sound/Music/Bgm_HexGame\",\"loop\":true,\"effects\":[\"Sound/Effect/Sfx_Fix\"]}");
+        "\"fixButton\":\"hidden\",\"ready\":{}}");
+    // The repair ends the level: its goal's reward (100 gold, 10 water) is paid at once.
+    has("\"resources\":{\"1\":320,\"2\":100,\"3\":25},\"sound\":{\"music\":"
+        "\"Sound/Music/Bgm_HexGame\",\"loop\":true,\"effects\":[\"Sound/Effect/Sfx_Fix\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DefaultLevel,

@@ -1,0 +1,161 @@
+#include "game/buildings/BuildingProduce.h"
+
+#include <cmath>
+
+#include "engine/assets/Package.h"
+#include "engine/assets/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/scene/ObjectLifecycle.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "game/buildings/BuildMgr.h"
+#include "game/buildings/BuildingBase.h"
+#include "game/config/CsvBuildBaseConfig.h"
+#include "game/config/CsvBuildResProduceConfig.h"
+#include "game/config/CsvManager.h"
+#include "game/events/ResourceMgr.h"
+#include "game/ui/GoalMgr.h"
+#include "game/ui/UIFollow.h"
+#include "game/ui/UIMgr.h"
+#include "game/ui/UIProduceBubble.h"
+
+namespace game {
+
+using CsvHelper::ResProductData;
+
+namespace {
+
+bool Makes(const ResProductData& e) {
+    return e.resId >= 0 && e.count > 0 && e.duration > 0 && std::isfinite(e.duration) &&
+           e.duration < 1e30f;
+}
+
+bool TemplateExists(const std::string& path) {
+    static constexpr std::string_view kJson[] = {".json"};
+    const engine::Package* package = engine::Package::Current();
+    return package && package->Find(path, kJson).fault == engine::Package::Fault::None;
+}
+
+}  // namespace
+
+void BuildingProduce::Step(const std::vector<ResProductData>& entries, std::vector<float>& elapsed,
+                           std::map<int, int>& ready, float seconds) {
+    elapsed.resize(entries.size(), 0.0f);
+    std::map<int, int> cap;
+    for (const ResProductData& e : entries)
+        if (Makes(e)) cap[e.resId] += e.count * kRounds;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ResProductData& e = entries[i];
+        if (!Makes(e)) continue;
+        const int limit = cap[e.resId];
+        if (ready[e.resId] >= limit) {
+            elapsed[i] = 0;  // a full store waits a whole round after a collect
+            continue;
+        }
+        elapsed[i] += seconds;
+        while (elapsed[i] >= e.duration && ready[e.resId] < limit) {
+            elapsed[i] -= e.duration;
+            ready[e.resId] = std::min(limit, ready[e.resId] + e.count);
+        }
+        if (ready[e.resId] >= limit) elapsed[i] = 0;
+    }
+    for (auto it = ready.begin(); it != ready.end();)
+        it = it->second == 0 ? ready.erase(it) : std::next(it);
+}
+
+BuildingBase* BuildingProduce::Owner() {
+    return sceneObject().GetComponent<BuildingBase>();
+}
+
+const std::vector<ResProductData>* BuildingProduce::Entries() {
+    const BuildingBase* b = Owner();
+    if (!b || b->isPreBuild || b->IsDamaged || !b->m_BaseData || !b->m_BaseData->ProductRes)
+        return nullptr;
+    const auto* table =
+        CsvHelper::CsvManager::GetInstance().GetCsv<CsvHelper::CsvBuildResProduceConfig>(
+            CsvHelper::eCsvType::BuildResProduceConfig);
+    const CsvHelper::CsvBuildResProduceData* group = table ? table->GetData(b->BuildType) : nullptr;
+    return group ? group->GetDataByLevel(b->curLevel) : nullptr;
+}
+
+void BuildingProduce::Update() {
+    const BuildingBase* b = Owner();
+    const auto* entries = Entries();
+    if (!b || !entries) {
+        m_elapsed.clear();  // a repaired building starts its rounds afresh
+        return;
+    }
+    if (b->curLevel != m_level) {
+        m_elapsed.clear();  // another level, another table row
+        m_level = b->curLevel;
+    }
+    const size_t before = m_ready.size();
+    const std::map<int, int> old = m_ready;
+    Step(*entries, m_elapsed, m_ready, engine::Time::deltaTime());
+    if (m_ready != old || (before > 0 && !m_bubble)) ShowBubble();
+}
+
+void BuildingProduce::Take(BuildingProduce& other) {
+    for (const auto& [type, amount] : other.m_ready)
+        m_ready[type] += amount;
+    other.m_ready.clear();
+    other.RemoveBubble();
+    if (!m_ready.empty()) ShowBubble();
+}
+
+bool BuildingProduce::Collect() {
+    if (m_ready.empty()) return false;
+    const std::map<int, int> collected = std::move(m_ready);
+    m_ready.clear();
+    for (const auto& [type, amount] : collected)
+        ResourceMgr::GetInstance().AddRes(type, amount);
+    if (const UIProduceBubble* bubble =
+            m_bubble ? m_bubble->GetComponent<UIProduceBubble>() : nullptr)
+        bubble->FlyToCounters(collected);
+    RemoveBubble();
+    GoalMgr::GetInstance().Report(GoalMgr::Kind::Collect);
+    return true;
+}
+
+void BuildingProduce::ShowBubble() {
+    if (m_ready.empty()) {
+        RemoveBubble();
+        return;
+    }
+    BuildingBase* b = Owner();
+    engine::SceneObject* root = UIMgr::GetInstance().PanelRoot.Get();
+    if (!b || !root) return;
+    engine::SceneObject* bubble = m_bubble.Get();
+    if (!bubble) {
+        bubble = TemplateExists(kBubble) ? engine::Templates::Instantiate(kBubble, root) : nullptr;
+        if (!bubble) {
+            // A package without the template still gets a bubble to tap.
+            bubble = engine::SceneObject::Create("Bubble", root);
+            bubble->AddComponent<engine::RectTransform>()->sizeDelta = {64, 64};
+            bubble->AddComponent<engine::Image>();
+        }
+        bubble->SetName("Produce_" + std::to_string(b->UID));
+        m_bubble = bubble;
+        auto* follow = bubble->GetComponentInChildren<UIFollow>(true);
+        if (!follow) follow = bubble->AddComponent<UIFollow>();
+        engine::SceneObject* model = b->buildGo.Get();
+        engine::SceneObject* top = model ? model->Find("Root") : nullptr;
+        follow->TargetFollow = top ? top : &b->sceneObject();
+        UIFollow::Follow(*bubble, *follow->TargetFollow);
+    }
+    auto* view = bubble->GetComponentInChildren<UIProduceBubble>(true);
+    if (!view) view = bubble->AddComponent<UIProduceBubble>();
+    view->Producer = this;
+    view->Show(m_ready);
+}
+
+void BuildingProduce::RemoveBubble() {
+    if (engine::SceneObject* bubble = m_bubble.Get()) engine::Destroy(bubble);
+    m_bubble = nullptr;
+}
+
+void BuildingProduce::OnDestroy() {
+    RemoveBubble();
+}
+
+}  // namespace game
