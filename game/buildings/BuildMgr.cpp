@@ -254,6 +254,12 @@ bool BuildMgr::HandleClickDamagedBuilding(BuildingBase* building) {
 
 bool BuildMgr::HandleFixDamagedBuilding(BuildingBase* building) {
     if (!CheckResCanFix(building)) return false;
+    // Already repaired (by the button, then a tip panel's repair event): nothing to pay for.
+    if (!building->IsDamaged) {
+        engine::Log::Warning("条件修复(" + std::to_string(building->GridPos.x) + ", " +
+                             std::to_string(building->GridPos.y) + ")上的建筑: 本来就是好的");
+        return false;
+    }
     const auto costs = FixEntry(building->BuildType, building->curLevel)->FixCostRes;
     const Int2 cell = building->GridPos;
     building->HandleFix();
