@@ -20,6 +20,7 @@
 #include "game/events/ResourceMgr.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/frame/ProcessState.h"
+#include "game/hexmap/GridItemBase.h"
 #include "game/hexmap/HexGrid.h"
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
@@ -167,11 +168,17 @@ void BuildMgr::AddBuilding(Int2 gridPos, int buildId, int level, bool damaged) {
     building->SetBuildData(buildId, level);
     building->IsDamaged = damaged;
     building->GridPos = gridPos;
-    // Every footprint cell must be on the map; otherwise nothing is added.
+    // Every footprint cell must be on the map and hold no item lying there (covered, it
+    // could never be picked); otherwise nothing is added. An item being picked is leaving.
     for (const Int2 cell : building->GetArea()) {
-        if (Hex_MapMgr::GetInstance().GetGridByGridId(cell)) continue;
+        const Hex_MapMgr& map = Hex_MapMgr::GetInstance();
+        const auto* item = dynamic_cast<const GridItemBase*>(map.GetActorByGridPos(cell));
+        const char* why = !map.GetGridByGridId(cell) ? "不在地图上"
+                          : item && !item->Picking() ? "上有物品"
+                                                     : nullptr;
+        if (!why) continue;
         engine::Log::Error("建筑" + std::to_string(buildId) + "的格子(" + std::to_string(cell.x) +
-                           ", " + std::to_string(cell.y) + ")不在地图上, 没有添加");
+                           ", " + std::to_string(cell.y) + ")" + why + ", 没有添加");
         engine::DestroyImmediate(object);
         return;
     }

@@ -309,9 +309,12 @@ void Hex_MapMgr::AddActorToGrid(ActorBase* actor) {
 
 void Hex_MapMgr::RemoveActorFromGrid(ActorBase* actor) {
     if (!actor) return;
+    // Only its own cells: another actor may have been placed over it since (a building
+    // landing where a picked item is still carried away).
     for (Int2 pos : actor->GetArea()) {
         const long long slot = Slot(pos);
-        if (slot >= 0) ActorMap[static_cast<size_t>(slot)].Reset();
+        if (slot >= 0 && ActorMap[static_cast<size_t>(slot)].Get() == actor)
+            ActorMap[static_cast<size_t>(slot)].Reset();
     }
 }
 

@@ -1,0 +1,104 @@
+// Who stands on which cell, driven through `greenhex run` on a package made here: items
+// picked under a building that lands on them, buildings carried, dragged and previewed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/HexWorld.h"
+
+namespace {
+
+using testing_support::HexWorld;
+
+// Clean open cells x 0..5, y 0..4; farms (type 1, one cell); a seed (item 2) whose pick
+// places a farm on its own cell after 0.2 s while its pick animation lasts 0.6 s.
+class OccupancyRunnerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string map;
+        for (int y = 0; y <= 4; ++y)
+            for (int x = 0; x <= 5; ++x)
+                map += std::to_string(x) + "," + std::to_string(y) + ",1,0,1,,\n";
+        world.Map(map);
+        world.GridRes("1,,,,,,,,,,,,\n");
+        world.Areas("1,0:0\n");
+        world.GridEvents("10011,1,1,4:2\n");
+        world.Items("2,Item/Seed,200:80001\n");
+        world.Template("Item/Seed", R"({"name": "Seed"})");
+        world.Template("Fx/Pick", R"({"name": "Pick",
+            "components": [{"kind": "Director", "fields": {"duration": 0.6}}],
+            "children": [{"name": "Root"}]})");
+        Table("BuildConfig/游戏资源表_GameResCfg",
+              "Index,ResName,InitialNum\na,b,c\nint,string,int\n", "1,Gold,100\n");
+        Table("BuildConfig/建筑基础属性表_BuildBaseCfg",
+              "Index,Name,UpLevelType,MaxLevel,CanBattle,CanDestory,ProductRes,MaxNumByLevel,"
+              "GridCount,ResIcon,DamagedEvents\na,b,c,d,e,f,g,h,i,j,k\n"
+              "int,string,int,int,bool,bool,bool,string,int,string,string\n",
+              "1,Farm,0,3,0,0,0,1:1,1,,\n");
+        Table("BuildConfig/建筑建造信息表_BuildCostCfg",
+              "Index,Level,RelyBuildings,BuildCostRes,RemoveGainRes,ResPath,Scale\n"
+              "a,b,c,d,e,f,g\nint,int,string,string,string,string,int\n",
+              "1,1,,1:10:10,,M/Farm,10000\n1,2,,,,M/Farm,10000\n");
+        Table("MapConfig/建筑事件表_BuildingEventCfg",
+              "Index,BuildingID,Level,Damaged,IsPrebuild,GuideGrid,GuideEvents\na,b,c,d,e,f,g\n"
+              "int,int,int,bool,bool,string,string\n",
+              "80001,1,1,0,0,,\n80002,1,1,0,1,,\n");
+        world.Template("M/Farm", R"({"name": "Farm", "components": [{"kind": "BoxCollider",
+            "fields": {"center": [0, 1, 0], "size": [3, 2, 3]}}]})");
+        Playable("");
+    }
+    void Playable(const std::string& starterFields) {
+        world.Playable(
+            R"("PrefabPickItem": "Fx/Pick")" + (starterFields.empty() ? "" : ", " + starterFields),
+            "[]",
+            R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
+                           "children": [{"name": "PanelRoot", "components": [
+                             {"kind": "RectTransform", "fields": {"anchorMin": [0, 0],
+                              "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]}]})");
+    }
+    void Table(const std::string& path, const std::string& header, const std::string& rows) {
+        world.pkg.Write("CsvConfig/" + path + ".csv", "note\n" + header + rows);
+    }
+    // The dump lines of a run, from "time" on, and every error line.
+    std::string Run(const std::string& script) {
+        const auto run = world.RunScript(script);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return world.EachLine(run.out, [](const std::string& line) {
+            if (line.rfind("{\"dump\":", 0) == 0) return line.substr(line.find("\"time\"")) + "\n";
+            return line.find("\"level\":\"error\"") != std::string::npos ? line + "\n"
+                                                                         : std::string();
+        });
+    }
+
+    HexWorld world;
+};
+
+// The farm lands on the seed's cell while the seed is still carried away; the seed's
+// removal must leave the farm's cell alone, and no second seed loads onto the farm.
+TEST_F(OccupancyRunnerTest, AnItemPickedUnderANewBuildingLeavesTheBuildingsCell) {
+    const std::string out =
+        Run("frames 1\nevent 0 0 10011\ntap-cell 0 0\nwait 0.3\nwait 0.5\n"
+            "dump actors buildings\nevent 0 0 10011\ndump actors items\n");
+    EXPECT_NE(out.find("\"actors\":[{\"kind\":\"building\",\"pos\":[0,0],\"area\":[[0,0]]}],"
+                       "\"buildings\":[{\"uid\":0,"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"actors\":[{\"kind\":\"building\",\"pos\":[0,0],\"area\":[[0,0]]}],"
+                       "\"items\":[]"),
+              std::string::npos)
+        << out;
+}
+
+// A building event aimed at an item that lies there (not being picked) would cover the
+// item for good: it is refused with an error line, and the item can still be picked.
+TEST_F(OccupancyRunnerTest, ABuildingIsNotPlacedOverAnItemLyingThere) {
+    const std::string out =
+        Run("frames 1\nevent 0 0 10011\nevent 0 0 80001\ndump actors buildings\n");
+    EXPECT_NE(out.find("\"actors\":[{\"kind\":\"item\",\"pos\":[0,0],\"area\":[[0,0]]}],"
+                       "\"buildings\":[]"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("建筑1的格子(0, 0)上有物品, 没有添加"), std::string::npos) << out;
+}
+
+}  // namespace
