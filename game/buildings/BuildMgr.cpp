@@ -25,6 +25,7 @@
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/presentation/CameraMgr.h"
+#include "game/presentation/EffectMgr.h"
 #include "game/presentation/InputMgr.h"
 #include "game/presentation/ResolutionMgr.h"
 
@@ -306,6 +307,8 @@ bool BuildMgr::HandleClickDownEvent(engine::PointerEventData& e) {
     BuildingBase* building = GetBuildBaseInParent(input->GetBuildAllRayHits()[0].object());
     if (!building || !CheckBuildingOperability(building)) return false;
     if (building->IsDamaged) return HandleClickDamagedBuilding(building);
+    // An effect holding it puts it back on the cell it had: it cannot be moved meanwhile.
+    if (EffectMgr::GetInstance().Carries(&building->sceneObject())) return false;
     StartDragging(building);
     basePlaneOffset = building->sceneObject().position() - TouchedGround(e);
     return true;

@@ -101,4 +101,23 @@ TEST_F(OccupancyRunnerTest, ABuildingIsNotPlacedOverAnItemLyingThere) {
     EXPECT_NE(out.find("建筑1的格子(0, 0)上有物品, 没有添加"), std::string::npos) << out;
 }
 
+// The sparkle holds the farm for a second; a drag meanwhile does not move it, so it comes
+// back where its cells are.
+TEST_F(OccupancyRunnerTest, ABuildingCarriedByAnEffectIsNotDragged) {
+    Table("MapConfig/动画事件表_AnimeEventCfg",
+          "Index,ResPath,DestroyTime,EventParams,EffectGridItem\na,b,c,d,e\n"
+          "int,string,int,string,bool\n",
+          "20002,Fx/Sparkle,1000,,1\n");
+    world.Template("Fx/Sparkle", R"({"name": "Sparkle", "children": [{"name": "Root"}]})");
+    const std::string out =
+        Run("frames 1\nevent 1 1 80001\nevent 1 1 20002\n"
+            "press-cell 1 1\ndrag-cell 2 1\ndrag-cell 3 1\nrelease-cell 3 1\nwait 1.2\n"
+            "dump actors buildings effects\n");
+    EXPECT_NE(out.find("\"actors\":[{\"kind\":\"building\",\"pos\":[1,1],\"area\":[[1,1]]}],"
+                       "\"buildings\":[{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,"
+                       "\"pos\":[1,1],\"corner\":-1,\"fixButton\":\"none\"}],\"effects\":[]"),
+              std::string::npos)
+        << out;
+}
+
 }  // namespace
