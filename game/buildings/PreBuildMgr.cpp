@@ -74,6 +74,9 @@ void PreBuildMgr::PreBuildOnGrid(int buildId, int level, Int2 gridPos) {
 void PreBuildMgr::PreBuild(int buildId, int level, engine::Vec3 pos) {
     if (isPreBuild) return;
     isPreBuild = true;
+    // Only a press on the preview selects it: a drag running as it appears (a timed event)
+    // keeps its moves and its release.
+    buildIsSelected = false;
     HexGameStarter* starter = HexGameStarter::GetInstance();
     auto* object =
         engine::SceneObject::Create("PreloadBuilding", starter ? starter->GridRoot.Get() : nullptr);

@@ -120,4 +120,21 @@ TEST_F(OccupancyRunnerTest, ABuildingCarriedByAnEffectIsNotDragged) {
         << out;
 }
 
+// A preview that appears in the middle of a building's drag (a timed event) does not take
+// that drag's moves or its release: the building lands where it is dropped.
+TEST_F(OccupancyRunnerTest, APreviewStartedDuringADragLeavesTheDragAlone) {
+    const std::string out =
+        Run("frames 1\nevent 1 1 80001\npress-cell 1 1\ndrag-cell 2 1\nevent 0 0 80002\n"
+            "drag-cell 3 1\nrelease-cell 3 1\ndump actors drag\n"
+            "press-cell 5 4\ndrag-cell 4 4\nrelease-cell 4 4\ndump buildings drag\n");
+    EXPECT_NE(out.find("\"actors\":[{\"kind\":\"building\",\"pos\":[3,1],\"area\":[[3,1]]}],"
+                       "\"drag\":null"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"buildings\":[{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,"
+                       "\"pos\":[3,1],\"corner\":-1,\"fixButton\":\"none\"}],\"drag\":null"),
+              std::string::npos)
+        << out;
+}
+
 }  // namespace
