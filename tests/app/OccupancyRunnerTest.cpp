@@ -137,4 +137,33 @@ TEST_F(OccupancyRunnerTest, APreviewStartedDuringADragLeavesTheDragAlone) {
         << out;
 }
 
+// 确定 starts the bar's half-second animation; the preview dragged meanwhile onto a farm is
+// not placed there when the answer comes: it stays a preview, its confirm disabled.
+TEST_F(OccupancyRunnerTest, AConfirmThatTakesEffectOverATakenCellPlacesNothing) {
+    world.Template("UIPrefab/Building_Btn_Build", R"({"name": "Bar", "components": [
+        {"kind": "CommonBuildingUI", "fields": {"BtnRoot": {"ref": "Root"},
+         "BtnConfirm": {"ref": "Root/Yes"}, "BtnRefuse": {"ref": "Root/No"},
+         "AnimationName": "Ok", "AnimationDuration": 0.5}}],
+      "children": [{"name": "Root", "children": [
+        {"name": "Yes", "position": [-60, -200, 0], "components": [
+          {"kind": "RectTransform", "fields": {"sizeDelta": [40, 40]}}, {"kind": "Image"}]},
+        {"name": "No", "position": [60, -200, 0], "components": [
+          {"kind": "RectTransform", "fields": {"sizeDelta": [40, 40]}}, {"kind": "Image"}]}]}]})");
+    const std::string out =
+        Run("frames 1\nevent 3 3 80001\nevent 0 0 80002\nframes 1\ndump preview\n"
+            "click UIRoot/PanelRoot/Bar(Clone)/Root/Yes\n"
+            "press-cell 0 0\ndrag-cell 1 1\ndrag-cell 3 3\nrelease-cell 3 3\nwait 0.6\n"
+            "dump buildings preview resources\n");
+    EXPECT_NE(out.find("\"preview\":{\"type\":1,\"level\":1,\"pos\":[0,0],\"corner\":-1,"
+                       "\"confirmEnabled\":true}"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"buildings\":[{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,"
+                       "\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"none\"}],"
+                       "\"preview\":{\"type\":1,\"level\":1,\"pos\":[3,3],\"corner\":-1,"
+                       "\"confirmEnabled\":false},\"resources\":{\"1\":100}"),
+              std::string::npos)
+        << out;
+}
+
 }  // namespace
