@@ -57,6 +57,11 @@ const CsvHelper::BuildFixData* FixEntry(int type, int level) {
     return table ? table->GetData(type, level) : nullptr;
 }
 
+// Whether the type has a cost row (its model) at the level.
+bool HasLevel(int type, int level) {
+    return CostEntry(type, level, true) != nullptr;
+}
+
 engine::Vec3 TouchedGround(const engine::PointerEventData& e) {
     return ResolutionMgr::GetInstance().ScreenPos2PlanePos(e.position);
 }
@@ -128,7 +133,10 @@ BuildMgr::MaskStatus BuildMgr::GetGridStatus(Int2 gridPos, const BuildingBase* c
     ActorBase* occupant = Hex_MapMgr::GetInstance().GetActorByGridPos(gridPos);
     if (!occupant) return MaskStatus::Green;
     const auto* other = dynamic_cast<const BuildingBase*>(occupant);
-    return other && CheckMerge(other, check) ? MaskStatus::Blue : MaskStatus::Red;
+    // Blue only where the drop would merge: the next level needs its cost row.
+    return other && CheckMerge(other, check) && HasLevel(other->BuildType, other->curLevel + 1)
+               ? MaskStatus::Blue
+               : MaskStatus::Red;
 }
 
 bool BuildMgr::CheckResCanFix(const BuildingBase* building) const {
@@ -214,7 +222,7 @@ bool BuildMgr::MergeBuilding(BuildingBase* building1, BuildingBase* building2) {
     if (!CheckMerge(building1, building2)) return false;
     // The next level needs its own cost row (its model); without one nothing changes.
     const int next = building1->curLevel + 1;
-    if (!CostEntry(building1->BuildType, next, true)) {
+    if (!HasLevel(building1->BuildType, next)) {
         engine::Log::Error("建筑" + std::to_string(building1->BuildType) + "没有等级" +
                            std::to_string(next) + "的配置, 不能合成");
         return false;

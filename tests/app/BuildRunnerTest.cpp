@@ -94,6 +94,23 @@ TEST_F(BuildRunnerTest, DraggingOntoAnEqualBuildingMergesOtherwiseResets) {
         << out;
 }
 
+// Two level-2 farms: the table has no level 3 for them, so the drop would be refused; the
+// mask says so in red, and the release puts the farm back.
+TEST_F(BuildRunnerTest, AnEqualBuildingThatCannotRiseFurtherShowsRed) {
+    Table("MapConfig/建筑事件表_BuildingEventCfg",
+          "Index,BuildingID,Level,Damaged,IsPrebuild,GuideGrid,GuideEvents\na,b,c,d,e,f,g\n"
+          "int,int,int,bool,bool,string,string\n",
+          "80004,1,2,0,0,,\n");
+    const std::string out =
+        Run("frames 1\nevent 1 1 80004\nevent 3 1 80004\n"
+            "press-cell 1 1\ndrag-cell 2 1\ndrag-cell 3 1\ndump masks\nrelease-cell 3 1\n"
+            "dump buildings\n");
+    EXPECT_NE(out.find("\"masks\":[{\"pos\":[3,1],\"status\":\"red\"}]"), std::string::npos) << out;
+    EXPECT_NE(out.find("{\"uid\":0,\"type\":1,\"level\":2,\"damaged\":false,\"pos\":[1,1],"),
+              std::string::npos)
+        << out;
+}
+
 // A repair that comes from a grid event, not from the repair button, takes the button
 // away too: a click on it later would charge for an intact building.
 TEST_F(BuildRunnerTest, ARepairByGridEventHidesTheRepairButton) {
