@@ -110,11 +110,10 @@ def effects():
     mix(out, note(midi(88), 0.25, attack=0.002, decay=14), 0)
     mix(out, note(midi(95), 0.35, attack=0.002, decay=10), 0.07)
     write('Sound/Effect/Sfx_Collect.wav', out)
-    # Refuse: a short low double buzz for what cannot be done.
+    # Refuse: two dull falling tones, a gentle "no".
     out = []
-    for at in (0, 0.11):
-        mix(out, note(midi(45), 0.09, attack=0.003, decay=30, harmonics=(1.0, 0.7, 0.5, 0.4)),
-            at)
+    mix(out, note(midi(58), 0.14, attack=0.003, decay=14, harmonics=(1.0, 0.5, 0.3)), 0)
+    mix(out, note(midi(53), 0.22, attack=0.003, decay=12, harmonics=(1.0, 0.5, 0.3)), 0.12)
     write('Sound/Effect/Sfx_Refuse.wav', out)
 
 

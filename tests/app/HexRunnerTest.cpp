@@ -60,6 +60,17 @@ protected:
     HexWorld world;
 };
 
+// Every cell the runner takes maps to a screen point and back without overflow (the
+// sanitizer build checks it): taps far off the map do nothing.
+TEST_F(HexRunnerTest, TapsOnTheFarthestCellsDoNothing) {
+    const std::string dumps =
+        Run("frames 1\ntap-cell 2147483647 2147483647\ntap-cell -2147483648 -2147483648\n"
+            "press-cell 2147483647 -2147483648 5\nrelease-cell -2147483648 2147483647 2\n"
+            "dump timers\n",
+            "dump");
+    EXPECT_NE(dumps.find("\"timers\":"), std::string::npos) << dumps;
+}
+
 TEST_F(HexRunnerTest, StartEventsRunAndTheMapDumps) {
     EXPECT_EQ(Run("frames 1\ndump switches actors items\n", "dump"),
               "{\"dump\":{\"frame\":1,\"time\":0.017,\"actors\":[],\"switches\":"

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,21 @@ TEST(HexLattice, PlanePosToCell) {
         SCOPED_TRACE(testing::Message() << c.point);
         EXPECT_EQ(Hex_MapMgr::GetGridPosByPlanePos(c.point), c.want);
     }
+}
+
+// The runner takes any int cell: the lattice neither overflows on the way to the plane nor
+// on the way back (points beyond the last cell map to the last cell).
+TEST(HexLattice, ExtremeCellsStayInRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const Vec3 far = Hex_MapMgr::Grid2WorldPos({kMax, kMax});
+    EXPECT_GT(far.x, 1e10f);
+    EXPECT_GT(far.z, 1e9f);
+    EXPECT_LT(Hex_MapMgr::Grid2WorldPos({kMin, kMin}).x, -1e10f);
+    EXPECT_EQ(Hex_MapMgr::GetGridPosByPlanePos({1e30f, 0, 1e30f}).y, kMax);
+    EXPECT_EQ(Hex_MapMgr::GetGridPosByPlanePos({-1e30f, 0, -1e30f}).y, kMin);
+    const Int2 back = Hex_MapMgr::GetGridPosByPlanePos(Hex_MapMgr::Grid2WorldPos({kMin, 0}));
+    EXPECT_LT(back.x, kMin / 2);
 }
 
 TEST(HexLattice, CentresAndCornersMapBack) {
