@@ -30,6 +30,7 @@ struct State {
     std::vector<KeyCode> queuedTaps;
     std::vector<KeyCode> releaseNextFrame;
     Vec2 mouse;
+    float wheel = 0;
     Int2 screen{1280, 720};
     std::vector<PointerState> pointers;  // in the order they went down
     int primary = Input::kNoPointer;
@@ -145,6 +146,12 @@ bool Input::GetMouseButtonUp(int b) {
 }
 Vec2 Input::mousePosition() {
     return g.mouse;
+}
+float Input::mouseScrollDelta() {
+    return g.wheel;
+}
+void Input::MouseWheel(float notches) {
+    g.wheel += notches;
 }
 Int2 Input::screenSize() {
     return g.screen;
@@ -271,6 +278,7 @@ void Input::BeginFrame() {
 }
 
 void Input::EndFrame() {
+    g.wheel = 0;
     g.down.fill(false);
     g.up.fill(false);
     g.buttonDown.fill(false);

@@ -103,6 +103,8 @@ public:
     static bool GetMouseButtonUp(int button);
     /// Pixels, (0, 0) at the bottom left.
     static Vec2 mousePosition();
+    /// Wheel notches turned this frame (up positive).
+    static float mouseScrollDelta();
     static Int2 screenSize();
 
     /// Pointers of this frame, in the order they went down.
@@ -125,6 +127,7 @@ public:
     /// The same with the pointer's position at the press or release, which is no move.
     static void MouseButtonEvent(int button, bool down, Vec2 position);
     static void MouseMove(Vec2 position);
+    static void MouseWheel(float notches);
     /// Touches by id (0 and up; other ids are ignored). A down for a touch already down,
     /// or a move or up for one that is not, is ignored.
     static void TouchDown(int id, Vec2 position);

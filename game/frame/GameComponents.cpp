@@ -18,6 +18,7 @@
 #include "game/ui/UIBtnEvent.h"
 #include "game/ui/UIBuildCost.h"
 #include "game/ui/UIComponent.h"
+#include "game/ui/UIFitWidth.h"
 #include "game/ui/UIFollow.h"
 #include "game/ui/UIPanelLoading.h"
 #include "game/ui/UIProduceBubble.h"
@@ -82,6 +83,8 @@ void RegisterGameComponents() {
         .Field("RefuseEvents", &UIBuildCost::RefuseEvents, "gridEvents")
         .Field("CapText", &UIBuildCost::CapText)
         .Field("CapEvents", &UIBuildCost::CapEvents, "gridEvents");
+    ComponentRegistry::Register<UIFitWidth>("UIFitWidth")
+        .Field("DesignWidth", &UIFitWidth::DesignWidth);
     ComponentRegistry::Register<UIProduceBubble>("UIProduceBubble")
         .Field("Icon", &UIProduceBubble::Icon)
         .Field("Label", &UIProduceBubble::Label)

@@ -89,6 +89,8 @@ void HexGameStarter::Start() {
 
 void HexGameStarter::Update() {
     GameMsgMgr::GetInstance().DispatchEvent(GameEvent::VeskUpdate, engine::Time::deltaTime());
+    CameraMgr::GetInstance().ZoomByInput();
+    CameraMgr::GetInstance().FitScreen();
 
     // Developer shortcuts, at most one a frame.
     using engine::Input;
