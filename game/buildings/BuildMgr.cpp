@@ -29,6 +29,7 @@
 #include "game/presentation/EffectMgr.h"
 #include "game/presentation/InputMgr.h"
 #include "game/presentation/ResolutionMgr.h"
+#include "game/presentation/Shake.h"
 
 namespace game {
 
@@ -375,6 +376,7 @@ void BuildMgr::StopDragging() {
     } else {
         dragged->SetGridPosChangedCallBack(nullptr);
         Hex_MapMgr::GetInstance().AddActorToGrid(dragged);
+        Shake::Play(dragged->buildGo.Get());  // the drop was refused
     }
     ClearDraggingState();
 }

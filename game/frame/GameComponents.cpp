@@ -18,7 +18,9 @@
 #include "game/ui/UIBtnEvent.h"
 #include "game/ui/UIBuildCost.h"
 #include "game/ui/UIComponent.h"
+#include "game/ui/UIDisabledLook.h"
 #include "game/ui/UIFitWidth.h"
+#include "game/ui/UIFixCost.h"
 #include "game/ui/UIFollow.h"
 #include "game/ui/UIPanelLoading.h"
 #include "game/ui/UIProduceBubble.h"
@@ -83,6 +85,11 @@ void RegisterGameComponents() {
         .Field("RefuseEvents", &UIBuildCost::RefuseEvents, "gridEvents")
         .Field("CapText", &UIBuildCost::CapText)
         .Field("CapEvents", &UIBuildCost::CapEvents, "gridEvents");
+    ComponentRegistry::Register<UIDisabledLook>("UIDisabledLook")
+        .Field("Tint", &UIDisabledLook::Tint);
+    ComponentRegistry::Register<UIFixCost>("UIFixCost")
+        .Field("Label", &UIFixCost::Label)
+        .Field("PoorColor", &UIFixCost::PoorColor);
     ComponentRegistry::Register<UIFitWidth>("UIFitWidth")
         .Field("DesignWidth", &UIFitWidth::DesignWidth);
     ComponentRegistry::Register<UIProduceBubble>("UIProduceBubble")
