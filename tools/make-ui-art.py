@@ -229,6 +229,20 @@ def awning():
     return icon
 
 
+def gear():
+    # The settings button: a white cog, eight teeth round a ring.
+    def icon(r):
+        out = [(ellipse(r, r, r * 0.46, r * 0.46), flat(WHITE))]
+        for k in range(8):
+            a = k * math.pi / 4
+            out.append((rod(r + math.cos(a) * r * 0.3, r + math.sin(a) * r * 0.3,
+                            r + math.cos(a) * r * 0.62, r + math.sin(a) * r * 0.62, r * 0.1),
+                        flat(WHITE)))
+        out.append((ellipse(r, r, r * 0.2, r * 0.2), flat((0.30, 0.42, 0.55))))
+        return out
+    return icon
+
+
 def fix_button():
     # The repair button over a damaged building: a gold disc with a hammer.
     d, r = 72, 36
@@ -357,6 +371,7 @@ def main():
         'Panel/Shop_Card': plate(150, 210, 20, (1.0, 0.97, 0.88), (0.80, 0.66, 0.46)),
         'Panel/Btn_Close': round_button(56, ROOF, (0.55, 0.18, 0.14), cross()),
         'Panel/Btn_Shop': round_button(72, GOLD, (0.70, 0.46, 0.12), awning()),
+        'Panel/Btn_Settings': round_button(64, (0.42, 0.58, 0.74), (0.24, 0.34, 0.46), gear()),
         'Icon/Icon_Coin': coin(),
         'Icon/Icon_Wood': log(),
         'Icon/Icon_Water': drop(),

@@ -24,6 +24,7 @@
 #include "game/ui/UIFollow.h"
 #include "game/ui/UIPanelLoading.h"
 #include "game/ui/UIProduceBubble.h"
+#include "game/ui/UISettingsPanel.h"
 #include "game/ui/UISingleButton.h"
 
 namespace game {
@@ -90,6 +91,13 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<UIFixCost>("UIFixCost")
         .Field("Label", &UIFixCost::Label)
         .Field("PoorColor", &UIFixCost::PoorColor);
+    ComponentRegistry::Register<UISettingsPanel>("UISettingsPanel")
+        .Field("MusicSlider", &UISettingsPanel::MusicSlider)
+        .Field("SoundSlider", &UISettingsPanel::SoundSlider)
+        .Field("MuteButton", &UISettingsPanel::MuteButton)
+        .Field("MuteLabel", &UISettingsPanel::MuteLabel)
+        .Field("MutedText", &UISettingsPanel::MutedText)
+        .Field("SoundOnText", &UISettingsPanel::SoundOnText);
     ComponentRegistry::Register<UIFitWidth>("UIFitWidth")
         .Field("DesignWidth", &UIFitWidth::DesignWidth);
     ComponentRegistry::Register<UIProduceBubble>("UIProduceBubble")

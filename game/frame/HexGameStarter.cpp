@@ -19,6 +19,7 @@
 #include "game/hexmap/PlayerMgr.h"
 #include "game/presentation/CameraMgr.h"
 #include "game/presentation/EffectMgr.h"
+#include "game/presentation/GameSettings.h"
 #include "game/presentation/ResolutionMgr.h"
 #include "game/presentation/SoundManager.h"
 #include "game/services/FaceBookPlatform.h"
@@ -83,6 +84,7 @@ void HexGameStarter::Start() {
     TimelineMgr::GetInstance().Init();
     FaceBookPlatform::GetInstance().Init();
     HexProject::SoundManager::GetInstance().Init();
+    GameSettings::Apply();          // the player's stored volumes
     GoalMgr::GetInstance().Init();  // before the start events, which may end in a goal
     GridEventMgr::GetInstance().Init();
 }
