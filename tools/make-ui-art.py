@@ -385,6 +385,9 @@ def main():
         'Panel/Goal_Bar': plate(460, 52, 20, (0.14, 0.18, 0.15), CREAM, alpha=0.82, gloss=False),
         'Panel/Tick': tick(),
         'Panel/Hand': hand(),
+        # A dot of the trail the hand follows, rimmed so it shows on light ground.
+        'Panel/Dot': (16, 16, render(16, 16, [(ellipse(8, 8, 7, 7), flat(INK, 0.6)),
+                                              (ellipse(8, 8, 5, 5), flat(WHITE))])),
     }
     for name, (w, h, pixels) in pictures.items():
         write_png(os.path.join(ROOT, name + '.png'), w, h, pixels)

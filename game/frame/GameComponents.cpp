@@ -22,6 +22,7 @@
 #include "game/ui/UIFitWidth.h"
 #include "game/ui/UIFixCost.h"
 #include "game/ui/UIFollow.h"
+#include "game/ui/UIGuideHand.h"
 #include "game/ui/UIPanelLoading.h"
 #include "game/ui/UIProduceBubble.h"
 #include "game/ui/UISettingsPanel.h"
@@ -98,6 +99,13 @@ void RegisterGameComponents() {
         .Field("MuteLabel", &UISettingsPanel::MuteLabel)
         .Field("MutedText", &UISettingsPanel::MutedText)
         .Field("SoundOnText", &UISettingsPanel::SoundOnText);
+    ComponentRegistry::Register<UIGuideHand>("UIGuideHand")
+        .Field("From", &UIGuideHand::From)
+        .Field("To", &UIGuideHand::To)
+        .Field("Duration", &UIGuideHand::Duration)
+        .Field("Height", &UIGuideHand::Height)
+        .Field("Trail", &UIGuideHand::Trail)
+        .Field("TrailSprite", &UIGuideHand::TrailSprite);
     ComponentRegistry::Register<UIFitWidth>("UIFitWidth")
         .Field("DesignWidth", &UIFitWidth::DesignWidth);
     ComponentRegistry::Register<UIProduceBubble>("UIProduceBubble")

@@ -38,7 +38,7 @@ constexpr const char* kFromTheOffer =
     // The damaged tower: a tap shows the repair tip, whose button repairs it.
     "tap-cell 6 -5\nwait 0.5\n"
     "click UIRoot/PanelRoot/Panel_RepairTip(Clone)/BtnRoot/Confirm\nwait 1.5\n"
-    "dump buildings resources sound\n";
+    "dump buildings resources sound\ndump ui goal\n";
 
 // Refusing the offer puts the chest back; tapping it offers the farm again.
 constexpr const char* kRefuseOnce =
@@ -95,6 +95,11 @@ TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
     has("\"effects\":[\"Sound/Effect/Sfx_Merge\"]");
     has("{\"uid\":2,\"type\":109,\"level\":1,\"damaged\":false,\"pos\":[6,-5],\"corner\":-1,"
         "\"fixButton\":\"hidden\",\"ready\":{}}");
+    // The goal line followed the guide to its last lesson, ticked off; the cloud's hand is
+    // gone with the cloud.
+    has("\"goal\":{\"id\":5,\"text\":\"点锤子修好净化塔\",\"done\":true}");
+    const std::string lastUi = o.substr(o.rfind("\"ui\":["));
+    EXPECT_EQ(lastUi.find("Hand_Cloud"), std::string::npos) << lastUi;
     // The repair ends the level: its goal's reward (100 gold, 10 water) is paid at once.
     has("\"resources\":{\"1\":320,\"2\":100,\"3\":25},\"sound\":{\"music\":"
         "\"Sound/Music/Bgm_HexGame\",\"loop\":true,\"effects\":[\"Sound/Effect/Sfx_Fix\"");

@@ -76,7 +76,9 @@ TEST(DefaultScreens, FirstLevelDragPanelAndDialogueMatchTheReferences) {
     const std::string o = out.str();
     EXPECT_NE(o.find("\"text\":\"欢迎来到绿色的六角之地！\",\"complete\":true"), std::string::npos);
     EXPECT_NE(o.find("\"text\":\"这里到处都是云和污泥……\",\"complete\":true"), std::string::npos);
-    EXPECT_NE(o.find("\"panels\":[\"UIPrefab/PanelMain\"],\"talk\":null"), std::string::npos);
+    EXPECT_NE(
+        o.find("\"panels\":[\"UIPrefab/PanelMain\",\"UIPrefab/Guide/Hand_Cloud\"],\"talk\":null"),
+        std::string::npos);
     EXPECT_NE(o.find("{\"pos\":[3,-4],\"status\":\"green\"}"), std::string::npos);
     EXPECT_NE(o.find("{\"pos\":[4,-5],\"status\":\"red\"}"), std::string::npos);
     EXPECT_NE(o.find("\"Panel_BuildFarm(Clone)\"]"), std::string::npos);

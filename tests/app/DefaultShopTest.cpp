@@ -58,7 +58,8 @@ TEST(DefaultShop, ACardStartsItsBuildingsPreviewAndCloseOnlyCloses) {
                                     : std::string("click ") + kShop + c.button + "\nframes 1\n";
         const std::string out = RunDefault(OpenShop() + tap + "dump preview panels\n");
         const size_t opened = out.find(
-            "\"panels\":[\"UIPrefab/PanelMain\",\"UIPrefab/Panel/ShopButton\",\"UIPrefab/Panel/"
+            "\"panels\":[\"UIPrefab/PanelMain\",\"UIPrefab/Guide/Hand_Cloud\",\"UIPrefab/Panel/"
+            "ShopButton\",\"UIPrefab/Panel/"
             "Panel_Shop\"]");
         ASSERT_NE(opened, std::string::npos) << out;
         const std::string after = out.substr(out.find("\"preview\"", opened));
@@ -87,13 +88,16 @@ TEST(DefaultShop, ACardThePlayerCannotAffordOpensTheTipInstead) {
         OpenShop() + "click " + kShop + "Item_109\nframes 1\ndump preview panels ui\n" + "click " +
             tip + "\nframes 1\ndump ui\nclick " + kShop + "Item_101\nframes 1\n" + "dump preview\n",
         package);
-    EXPECT_NE(out.find("\"preview\":null,\"panels\":[\"UIPrefab/PanelMain\",\"UIPrefab/Panel/"
-                       "ShopButton\",\"UIPrefab/Panel/Panel_Shop\"],\"ui\":[\"Btn_fix_common("
-                       "Clone)\",\"PanelMain(Clone)\",\"GoalLine\",\"ShopButton(Clone)\","
+    EXPECT_NE(out.find("\"preview\":null,\"panels\":[\"UIPrefab/PanelMain\",\"UIPrefab/Guide/"
+                       "Hand_Cloud\",\"UIPrefab/Panel/ShopButton\",\"UIPrefab/Panel/"
+                       "Panel_Shop\"],\"ui\":[\"Btn_fix_common("
+                       "Clone)\",\"PanelMain(Clone)\",\"Hand_Cloud(Clone)\",\"GoalLine\","
+                       "\"ShopButton(Clone)\","
                        "\"Panel_Shop(Clone)\",\"Panel_NoResTip(Clone)\"]"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("\"ui\":[\"Btn_fix_common(Clone)\",\"PanelMain(Clone)\",\"GoalLine\","
+    EXPECT_NE(out.find("\"ui\":[\"Btn_fix_common(Clone)\",\"PanelMain(Clone)\",\"Hand_Cloud(Clone)"
+                       "\",\"GoalLine\","
                        "\"ShopButton(Clone)\",\"Panel_Shop(Clone)\"]}"),
               std::string::npos)
         << out;
