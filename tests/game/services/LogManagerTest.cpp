@@ -252,6 +252,51 @@ TEST_F(LogManagerTest, NoRecordLostOverShortRunsWithFailingCollector) {
     RecordProperty("runs", runs);
 }
 
+// The process ends with no end of its own (a kill): the queue is not saved, but every
+// record queued is in the queue file, and the next start sends them, each once.
+TEST_F(LogManagerTest, QueuedRecordsOutliveAnEndWithoutSaving) {
+    HttpsCollector down({.failEvery = 1});
+    HttpsCollector up;
+    ASSERT_NE(down.Url(), "") << down.StartError();
+    ASSERT_NE(up.Url(), "") << up.StartError();
+    auto start = [](const HttpsCollector& collector) {
+        LogManager::SetRecordSources(TestSources());
+        LogUploadSettings settings;
+        settings.endpoint = collector.Url();
+        settings.caFile = collector.CaFile();
+        settings.retryInitial = 0.05;
+        settings.retryMax = 0.1;
+        LogManager::SetUploadSettings(settings);
+    };
+    constexpr int kRuns = 3, kPerRun = 70;
+    for (int run = 0; run < kRuns; ++run) {
+        start(down);
+        for (int i = 0; i < kPerRun; ++i) {
+            Stat::TrackFacebookEvent(StatEvent::CLOUD_CLEAR_X_Y,
+                                     "{\"pos\":[" + std::to_string(run * kPerRun + i) + ", 0]}");
+            if (i % 25 == 0) Frame();
+        }
+        ASSERT_TRUE(RunUntil([] { return LogManager::Counters().failed >= 2; }));
+        game::ProcessState::Reset();  // no SaveUnsent: what a kill leaves
+        m_hook = engine::FrameLoop::AddHook(engine::FrameLoop::Stage::PreUpdate,
+                                            engine::WebRequests::StepAll);
+    }
+    start(up);
+    LogManager::Instance();
+    ASSERT_TRUE(RunUntil([] {
+        const auto c = LogManager::Counters();
+        return c.queued == 0 && c.inFlight == 0;
+    }));
+    std::vector<int> got;
+    for (const auto& record : Records(up))
+        got.push_back(record.at("pos")[0].get<int>());
+    std::sort(got.begin(), got.end());
+    std::vector<int> want(kRuns * kPerRun);
+    std::iota(want.begin(), want.end(), 0);
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(down.Bodies().empty());
+}
+
 TEST_F(LogManagerTest, RecordsGoOnlyToHttpsAndCountOnlyWhatTheServerTook) {
     const std::string endpoints[] = {"file:///etc/hostname", "http://127.0.0.1:9/collect",
                                      "ftp://127.0.0.1/x"};
