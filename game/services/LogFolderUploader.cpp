@@ -1,6 +1,7 @@
 #include "game/services/LogFolderUploader.h"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -46,6 +47,10 @@ std::optional<double> LogFolderUploader::BeginPass() {
 
     std::vector<fs::path> files;
     try {
+        // Accepted, then the process ended before deleting them.
+        for (const fs::path& sent :
+             engine::Files::List(folder, LogFileWriter::LOGFILE_PATTERN_SENT))
+            game::CFileUtil::DeleteFile(sent.string());
         files = engine::Files::List(folder, LogFileWriter::LOGFILE_PATTERN);
         if (static_cast<int>(files.size()) > kMaxFiles) {
             for (std::size_t i = 1; i < files.size(); ++i)
@@ -96,7 +101,13 @@ std::optional<double> LogFolderUploader::Poll() {
     m_request.reset();
     if (ok) {
         engine::Log::Info("upload log file: " + m_file);
-        game::CFileUtil::DeleteFile(m_file);
+        // Marked first: a file that cannot be deleted is still never sent again.
+        std::error_code ec;
+        const std::string sent =
+            m_file.substr(0, m_file.size() - std::strlen(LogFileWriter::LOGFILE_SUFFIX)) +
+            LogFileWriter::LOGFILE_SUFFIX_SENT;
+        fs::rename(m_file, sent, ec);
+        game::CFileUtil::DeleteFile(ec ? m_file : sent);
     }
     return m_settings.uploadInterval;
 }

@@ -145,8 +145,9 @@ std::vector<nlohmann::json> Records(const HttpsCollector& collector) {
         EXPECT_TRUE(batch.is_array());
         EXPECT_LE(batch.size(), 50u);
         for (const auto& envelope : batch) {
-            EXPECT_EQ(envelope.size(), 2u);
+            EXPECT_EQ(envelope.size(), 3u);
             EXPECT_EQ(envelope.at("headers"), "{}");
+            EXPECT_TRUE(envelope.at("id").is_string());
             out.push_back(nlohmann::json::parse(Decrypt(envelope.at("body").get<std::string>())));
         }
     }
