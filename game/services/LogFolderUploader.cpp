@@ -79,7 +79,7 @@ std::optional<double> LogFolderUploader::BeginPass() {
     m_postedAt = m_now ? m_now() : SteadySeconds();
     m_timedOut = false;
     m_request = engine::WebRequest::Post(m_settings.endpoint, m_upload_result,
-                                         {m_settings.caFile, 0, true});
+                                         {m_settings.caFile, 0, true, m_settings.answerLimit});
     return std::nullopt;
 }
 
@@ -96,8 +96,7 @@ std::optional<double> LogFolderUploader::Poll() {
         return std::nullopt;
     }
     // Only an answer of the server with a 2xx status is a delivery.
-    const long status = m_request->StatusCode();
-    const bool ok = m_request->Error().empty() && status >= 200 && status <= 299;
+    const bool ok = Delivered(*m_request);
     m_request.reset();
     if (ok) {
         engine::Log::Info("upload log file: " + m_file);

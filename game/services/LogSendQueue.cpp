@@ -142,7 +142,7 @@ void LogSendQueue::Requeue(std::vector<Envelope> envelopes) {
 void LogSendQueue::Settle(Batch& batch) {
     // Only an answer of the server with a 2xx status is a delivery.
     const long status = batch.request->StatusCode();
-    if (batch.request->Error().empty() && status >= 200 && status <= 299) {
+    if (Delivered(*batch.request)) {
         m_sent += batch.envelopes.size();
         m_retryDelay = 0;
         if (m_file) {
@@ -209,8 +209,9 @@ void LogSendQueue::Pump() {
         batch.envelopes.push_back(std::move(m_waiting_send_list.front()));
         m_waiting_send_list.pop_front();
     }
-    batch.request = engine::WebRequest::Post(m_settings.endpoint, m_im_log_data,
-                                             {m_settings.caFile, m_settings.timeout, true});
+    batch.request = engine::WebRequest::Post(
+        m_settings.endpoint, m_im_log_data,
+        {m_settings.caFile, m_settings.timeout, true, m_settings.answerLimit});
     m_inFlight.push_back(std::move(batch));
 }
 
