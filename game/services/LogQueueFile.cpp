@@ -114,6 +114,9 @@ struct FileContent {
 
 FileContent Parse(std::string_view text) {
     FileContent c;
+    // A take-over block counts only when its closing line was written.
+    FileContent block;
+    bool inBlock = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         // A last line without its line end was cut short.
@@ -125,24 +128,34 @@ FileContent Parse(std::string_view text) {
         text.remove_prefix(end + 1);
         std::uint32_t sum = 0;
         const bool framed =
-            line.size() >= 11 && line[8] == ' ' && line[10] == ' ' &&
+            line.size() >= 10 && line[8] == ' ' && (line.size() == 10 || line[10] == ' ') &&
             std::from_chars(line.data(), line.data() + 8, sum, 16).ptr == line.data() + 8;
         if (!framed || Checksum(line.substr(9)) != sum) {
             ++c.badLines;
             continue;
         }
         const char kind = line[9];
-        const std::string_view payload = line.substr(11);
+        const std::string_view payload = line.size() > 11 ? line.substr(11) : std::string_view();
+        FileContent& into = inBlock ? block : c;
         bool ok = true;
         if (kind == 'E') {
             const std::size_t space = payload.find(' ');
             std::uint64_t seq = 0;
             ok = space != std::string_view::npos && ParseSeq(payload.substr(0, space), seq);
-            if (ok) c.queued.emplace_back(seq, std::string(payload.substr(space + 1)));
+            if (ok) into.queued.emplace_back(seq, std::string(payload.substr(space + 1)));
         } else if (kind == 'S' || kind == 'D') {
-            ok = ParseRuns(payload, c.done);
+            ok = ParseRuns(payload, into.done);
         } else if (kind == 'A') {
-            c.adopted.emplace_back(payload);
+            into.adopted.emplace_back(payload);
+        } else if (kind == 'B') {
+            inBlock = true;
+            block = FileContent();
+        } else if (kind == 'C' && inBlock) {
+            inBlock = false;
+            for (auto& q : block.queued)
+                c.queued.push_back(std::move(q));
+            c.done.insert(c.done.end(), block.done.begin(), block.done.end());
+            c.adopted.insert(c.adopted.end(), block.adopted.begin(), block.adopted.end());
         } else {
             ok = false;
         }
@@ -318,12 +331,31 @@ void LogQueueFile::Done(char kind, const std::vector<std::uint64_t>& seqs) {
     WriteLine(kind, runs);
 }
 
-void LogQueueFile::TakeOver(Leftovers& leftovers) {
+void LogQueueFile::TakeOver(Leftovers& leftovers, std::uint64_t firstSeq) {
+    if (leftovers.files.empty()) return;
+    std::string block;
+    AppendLine(block, 'B', {});
+    std::uint64_t seq = firstSeq;
+    for (const std::string& envelope : leftovers.envelopes)
+        AppendLine(block, 'E', std::to_string(seq++) + " " + envelope);
     for (const std::string& name : leftovers.files)
-        WriteLine('A', name);
-    Sync();
-    // Only once this file says so on disk: a kill before it leaves both, and the next
-    // start reads the old files again.
+        AppendLine(block, 'A', name);
+    AppendLine(block, 'C', {});
+    if (m_fd < 0) return;
+    const off_t before = ::lseek(m_fd, 0, SEEK_END);
+    if (!WriteAll(m_fd, block) || ::fdatasync(m_fd) != 0) {
+        // Not taken over: the old files stay for a later start, and no part of the block
+        // stays in this one.
+        const int err = errno;
+        if (before >= 0 && ::ftruncate(m_fd, before) != 0) m_failed = true;
+        errno = err;
+        engine::Log::Error("[LogManager] cannot write the send queue file " + m_path + ": " +
+                           std::strerror(errno));
+        return;
+    }
+    m_lines += leftovers.envelopes.size() + leftovers.files.size() + 2;
+    m_unsynced = 0;
+    // Only once this file says so on disk: a kill before it leaves the old files whole.
     const std::string folder = fs::path(m_path).parent_path().string();
     std::error_code ec;
     for (const std::string& name : leftovers.files)

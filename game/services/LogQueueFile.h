@@ -14,7 +14,8 @@ namespace TovoGame {
 /// "send_<ticks>_<random>.queue" in the log folder, locked (flock) for as long as its
 /// process holds it open. One line per event, each written at once: an envelope queued
 /// ("E seq envelope"), envelopes sent ("S") or dropped ("D") as runs of sequence numbers,
-/// and the files of dead processes taken over ("A name"). Every line starts with the
+/// and the files of dead processes taken over ("A name", inside a block "B" ... "C" with
+/// their envelopes). Every line starts with the
 /// checksum of the rest, so a line torn by a kill or a power cut is known and skipped.
 /// Lines reach the disk (fdatasync) at most kSyncLines lines or kSyncSeconds after they
 /// were written. Main thread only.
@@ -62,9 +63,11 @@ public:
     void Queued(std::uint64_t seq, std::string_view envelope);
     /// `kind` 'S' for sent, 'D' for dropped; `seqs` in ascending order.
     void Done(char kind, const std::vector<std::uint64_t>& seqs);
-    /// Notes that the leftovers' envelopes are queued here now, reaches the disk, then
-    /// deletes the leftover files.
-    void TakeOver(Leftovers& leftovers);
+    /// Queues the leftovers' envelopes here, numbered from `firstSeq`, with the names of the
+    /// files they came from, as one block that counts only when whole ("B" ... "C"); reaches
+    /// the disk, then deletes the leftover files. A kill at any moment leaves the envelopes
+    /// either in the old files or in this one, never in both.
+    void TakeOver(Leftovers& leftovers, std::uint64_t firstSeq);
 
     /// Reaches the disk when a line has waited kSyncSeconds.
     void SyncIfDue();

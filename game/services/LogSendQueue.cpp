@@ -92,11 +92,10 @@ std::size_t LogSendQueue::KeepOnDisk(const std::string& folder, bool* ok) {
         engine::Log::Warning(
             engine::Format("[LogManager] %d torn or damaged lines of the send queue files skipped",
                            left.badLines));
-    for (std::string& envelope : left.envelopes) {
+    const std::uint64_t first = m_nextSeq;
+    m_file->TakeOver(left, first);
+    for (std::string& envelope : left.envelopes)
         m_waiting_send_list.push_back({m_nextSeq++, std::move(envelope)});
-        Append(m_waiting_send_list.back());
-    }
-    m_file->TakeOver(left);
     const std::size_t taken = left.envelopes.size();
     if (taken > 0)
         engine::Log::Info(

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,9 +59,7 @@ TEST(LogQueueFile, WhatWasNeitherSentNorDroppedComesBackOnceTheProcessIsGone) {
 
     // Taken over: noted in the new file, the old one deleted, nothing read twice.
     auto next = Make(dir.path());
-    for (std::size_t i = 0; i < left.envelopes.size(); ++i)
-        next->Queued(i, left.envelopes[i]);
-    next->TakeOver(left);
+    next->TakeOver(left, 0);
     EXPECT_FALSE(fs::exists(path));
     next.reset();
     EXPECT_EQ(LogQueueFile::ReadLeftovers(dir.path().string()).envelopes, want);
@@ -87,27 +86,38 @@ TEST(LogQueueFile, TornAndDamagedLinesAreSkippedTheRestIsRead) {
     EXPECT_EQ(left.badLines, 2);
 }
 
-TEST(LogQueueFile, FilesTakenOverByAProcessThatDiedBeforeDeletingThemAreNotReadAgain) {
-    testing_support::TempDir dir;
-    auto old = Make(dir.path());
-    old->Queued(0, "{\"body\":\"a\"}");
-    const std::string oldPath = old->Path();
-    old.reset();
-    const std::string oldText = Read(oldPath);
-    LogQueueFile::Leftovers left = LogQueueFile::ReadLeftovers(dir.path().string());
-    auto taker = Make(dir.path());
-    taker->Queued(0, left.envelopes.at(0));
-    taker->TakeOver(left);
-    // The kill came after the note, before the delete: the old file is still there.
-    std::ofstream(oldPath, std::ios::binary) << oldText;
-    taker.reset();
-    // Also a rewrite cut short: its part goes, the file it was to replace stands.
-    std::ofstream(dir.path() / "send_1_0.queue.part") << "00000000 E 9 {}\n";
+// A kill during a take-over leaves the envelopes in the old file or in the new one, never in
+// both: before the block was whole, the old file counts; after it, before the delete, the new.
+TEST(LogQueueFile, AKillDuringATakeOverLeavesEachEnvelopeOnce) {
+    for (const bool blockWhole : {false, true}) {
+        SCOPED_TRACE(blockWhole ? "killed before the delete" : "killed inside the block");
+        testing_support::TempDir dir;
+        auto old = Make(dir.path());
+        old->Queued(0, "{\"body\":\"a\"}");
+        const std::string oldPath = old->Path();
+        old.reset();
+        const std::string oldText = Read(oldPath);
+        LogQueueFile::Leftovers left = LogQueueFile::ReadLeftovers(dir.path().string());
+        auto taker = Make(dir.path());
+        taker->Queued(7, "{\"body\":\"b\"}");
+        taker->TakeOver(left, 8);
+        const std::string takerPath = taker->Path();
+        taker.reset();
+        std::ofstream(oldPath, std::ios::binary) << oldText;  // not deleted yet
+        if (!blockWhole) {
+            const std::string text = Read(takerPath);
+            // Cut inside the block, after its copy of the envelope.
+            std::ofstream(takerPath, std::ios::binary | std::ios::trunc)
+                << text.substr(0, text.find("{\"body\":\"a\"}") + 14);
+        }
+        // Also a rewrite cut short: its part goes, the file it was to replace stands.
+        std::ofstream(dir.path() / "send_1_0.queue.part") << "00000000 E 9 {}\n";
 
-    const LogQueueFile::Leftovers again = LogQueueFile::ReadLeftovers(dir.path().string());
-    EXPECT_EQ(again.envelopes, std::vector<std::string>{"{\"body\":\"a\"}"});
-    EXPECT_EQ(again.files.size(), 2u);
-    EXPECT_FALSE(fs::exists(dir.path() / "send_1_0.queue.part"));
+        std::vector<std::string> again = LogQueueFile::ReadLeftovers(dir.path().string()).envelopes;
+        std::sort(again.begin(), again.end());
+        EXPECT_EQ(again, (std::vector<std::string>{"{\"body\":\"a\"}", "{\"body\":\"b\"}"}));
+        EXPECT_FALSE(fs::exists(dir.path() / "send_1_0.queue.part"));
+    }
 }
 
 TEST(LogQueueFile, AFileMostlySentIsRewrittenWithWhatWaits) {
