@@ -28,8 +28,13 @@ void StopSignals::Install() {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, g_installed ? nullptr : &g_previousTerm);
-    sigaction(SIGINT, &action, g_installed ? nullptr : &g_previousInt);
+    if (!g_installed) {
+        sigaction(SIGTERM, nullptr, &g_previousTerm);
+        sigaction(SIGINT, nullptr, &g_previousInt);
+    }
+    // A signal the starter chose to ignore (SIGINT of a background job) stays ignored.
+    if (g_previousTerm.sa_handler != SIG_IGN) sigaction(SIGTERM, &action, nullptr);
+    if (g_previousInt.sa_handler != SIG_IGN) sigaction(SIGINT, &action, nullptr);
     g_installed = true;
 }
 

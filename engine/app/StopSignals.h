@@ -7,8 +7,9 @@ namespace engine {
 /// its frames); a second one ends the process at once, with status 128 + the signal.
 class StopSignals {
 public:
-    /// Installs the handlers and forgets any earlier signal; Restore puts back the ones
-    /// that were there before and forgets the signal.
+    /// Installs the handlers and forgets any earlier signal; a signal ignored when the
+    /// process started stays ignored. Restore puts back the handlers that were there before
+    /// and forgets the signal.
     static void Install();
     static void Restore();
     /// The signal received since Install (SIGTERM, SIGINT), 0 when none.
