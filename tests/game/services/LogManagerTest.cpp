@@ -254,7 +254,8 @@ TEST_F(LogManagerTest, NoRecordLostOverShortRunsWithFailingCollector) {
 }
 
 // The process ends with no end of its own (a kill): the queue is not saved, but every
-// record queued is in the queue file, and the next start sends them, each once.
+// record queued is in the queue file, and the next start sends them, each once: the first
+// run's records, which the collector took, are not sent again.
 TEST_F(LogManagerTest, QueuedRecordsOutliveAnEndWithoutSaving) {
     HttpsCollector down({.failEvery = 1});
     HttpsCollector up;
@@ -271,13 +272,16 @@ TEST_F(LogManagerTest, QueuedRecordsOutliveAnEndWithoutSaving) {
     };
     constexpr int kRuns = 3, kPerRun = 70;
     for (int run = 0; run < kRuns; ++run) {
-        start(down);
+        start(run == 0 ? up : down);
         for (int i = 0; i < kPerRun; ++i) {
             Stat::TrackFacebookEvent(StatEvent::CLOUD_CLEAR_X_Y,
                                      "{\"pos\":[" + std::to_string(run * kPerRun + i) + ", 0]}");
             if (i % 25 == 0) Frame();
         }
-        ASSERT_TRUE(RunUntil([] { return LogManager::Counters().failed >= 2; }));
+        if (run == 0)
+            ASSERT_TRUE(RunUntil([] { return LogManager::Counters().sent == kPerRun; }));
+        else
+            ASSERT_TRUE(RunUntil([] { return LogManager::Counters().failed >= 2; }));
         game::ProcessState::Reset();  // no SaveUnsent: what a kill leaves
         m_hook = engine::FrameLoop::AddHook(engine::FrameLoop::Stage::PreUpdate,
                                             engine::WebRequests::StepAll);
