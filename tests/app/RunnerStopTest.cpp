@@ -218,9 +218,9 @@ TEST_F(RunnerStopTest, NoRecordLostOverFortyKillsWithTheCollectorDown) {
     HttpsCollector up;
     ASSERT_NE(down.Url(), "");
     ASSERT_NE(up.Url(), "") << up.StartError();
-    const fs::path busy = Script("busy.txt", BusyScript(400));
+    const fs::path busy = Script("busy.txt", BusyScript(800));
     std::mt19937 random(20270104);
-    // A run takes about 300 ms; every one is killed before its end.
+    // A run takes about 600 ms; every one is killed well before its end.
     std::uniform_int_distribution<int> moment(0, 150);  // ms after the start
     constexpr int kKills = 40;
     int reported = 0;
@@ -252,11 +252,11 @@ TEST_F(RunnerStopTest, NoRecordLostOverFortyKillsWithTheCollectorDown) {
 }
 
 // Kills while a saved log file is being posted, after the collector stored it and before
-// its answer came (it waits 300 ms): the file goes again at the next start, and so do the
+// its answer came (it waits 2 s): the file goes again at the next start, and so do the
 // batches in flight, but every copy carries the id of the first, so the collector can drop it.
 TEST_F(RunnerStopTest, KillsDuringASavedFileUploadRepeatOnlyWhatTheIdMarks) {
     DownEndpoint down;
-    HttpsCollector slow({.answerDelayMs = 300});
+    HttpsCollector slow({.answerDelayMs = 2000});
     HttpsCollector fast;
     ASSERT_NE(down.Url(), "");
     ASSERT_NE(slow.Url(), "") << slow.StartError();
@@ -276,13 +276,15 @@ TEST_F(RunnerStopTest, KillsDuringASavedFileUploadRepeatOnlyWhatTheIdMarks) {
     for (int k = 0; k < kKills; ++k) {
         ChildProcess run(Args(waiting, slow.Url(), slow.CaFile()));
         ASSERT_TRUE(run.started());
+        // Posted by this run and stored: the answer is 2 s away, the kill comes first.
+        const std::size_t before = slow.Bodies().size();
         const auto stored = [&] {
-            for (const std::string& body : slow.Bodies())
-                if (body.find(firstId) != std::string::npos) return true;
+            const std::vector<std::string> bodies = slow.Bodies();
+            for (std::size_t i = before; i < bodies.size(); ++i)
+                if (bodies[i].find(firstId) != std::string::npos) return true;
             return false;
         };
-        const std::size_t before = slow.Bodies().size();
-        for (int i = 0; i < 500 && !(stored() && slow.Bodies().size() > before); ++i)
+        for (int i = 0; i < 500 && !stored(); ++i)
             run.Drain(10);
         ASSERT_TRUE(stored()) << run.Err();
         run.Signal(SIGKILL);
