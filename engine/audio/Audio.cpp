@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "engine/assets/Package.h"
+#include "engine/assets/PackageSettings.h"
+#include "engine/audio/SoundHeader.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
@@ -204,6 +206,9 @@ struct State {
     float effectsVolume = 1;
     std::vector<std::string> played;
     std::map<std::string, std::string, std::less<>> files;  // clip -> file, "" when missing
+    // Clips whose header was read, as music (streamed) and as effects (decoded whole):
+    // whether the mixer may have them.
+    std::map<std::pair<std::string, bool>, bool, std::less<>> playable;
 };
 
 State& S() {
@@ -257,6 +262,7 @@ void Audio::Close() {
     s.musicLoops = false;
     s.played.clear();
     s.files.clear();
+    s.playable.clear();
 }
 
 std::string_view Audio::backendName() {
@@ -277,8 +283,26 @@ std::string Audio::ResolveClip(std::string_view clip) {
     return file;
 }
 
+std::string Audio::PlayableFile(std::string_view clip, bool music) {
+    std::string file = ResolveClip(clip);
+    if (file.empty()) return file;
+    auto [it, added] = S().playable.try_emplace({std::string(clip), music}, false);
+    if (added) {
+        // Effects decode whole into memory; music streams, so its length costs nothing.
+        const double limit = music ? 0 : PackageSettings::mediaLimits().soundSeconds;
+        SoundHeader header;
+        std::string error;
+        it->second = SoundHeader::ReadFile(file, header, error, limit);
+        if (!it->second)
+            Log::Error("sound " + std::string(clip) + " (" + file + "): " + error +
+                       "; it does not play");
+    }
+    if (!it->second) file.clear();
+    return file;
+}
+
 bool Audio::PlayMusic(std::string_view clip, bool loop) {
-    const std::string file = ResolveClip(clip);
+    const std::string file = PlayableFile(clip, true);
     if (file.empty()) return false;
     if (!Backend().PlayMusic(file, loop)) return false;
     S().music = std::string(clip);
@@ -297,7 +321,7 @@ bool Audio::PlayOneShot(std::string_view clip, float volume) {
 }
 
 int Audio::PlayVoice(std::string_view clip, float volume, bool loop) {
-    const std::string file = ResolveClip(clip);
+    const std::string file = PlayableFile(clip, false);
     if (file.empty()) return -1;
     S().played.emplace_back(clip);
     return Backend().PlayEffect(file, volume * S().effectsVolume, loop);

@@ -83,6 +83,10 @@ public:
 
     /// The file of a clip; empty (with an error line, once per clip) when it names none.
     static std::string ResolveClip(std::string_view clip);
+    /// The file of a clip whose header a mixer can take (channels, rate, bits, and for an
+    /// effect, which decodes whole, its length within the package's limit); empty, with
+    /// an error line once per clip, when it names none or its header is refused.
+    static std::string PlayableFile(std::string_view clip, bool music);
 };
 
 }  // namespace engine

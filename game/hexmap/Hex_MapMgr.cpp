@@ -136,6 +136,11 @@ Int2 Hex_MapMgr::GetGridPosByPlanePos(Vec3 planePos) {
     const double inner = r();
     const double x = planePos.x;
     const double z = planePos.z;
+    // A point no cell can hold (a camera of NaN size, a ray along the plane) gives a cell
+    // far off the map, never a cast of NaN or of a number past int.
+    constexpr double kFar = 1e8;
+    if (!(std::fabs(2 * z / outer) < kFar) || !(std::fabs(x / inner) < kFar))
+        return {-static_cast<int>(kFar), -static_cast<int>(kFar)};
     const int band = static_cast<int>(std::floor(2 * z / outer));  // bands of height R/2
     int row = FloorDiv(band + 1, 3);
     const int part = band + 1 - 3 * row;
