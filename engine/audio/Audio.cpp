@@ -91,7 +91,8 @@ struct SampleVoice {
         }
         v.mixed.fetch_add(done, std::memory_order_relaxed);
         if (done < length) {
-            std::memset(bytes + done, 0, static_cast<size_t>(length - done));  // signed: 0 is silence
+            std::memset(bytes + done, 0,
+                        static_cast<size_t>(length - done));  // signed: 0 is silence
             v.ended.store(true, std::memory_order_relaxed);
         }
     }
@@ -186,9 +187,9 @@ public:
             !Mix_QuerySpec(&rate, &format, &channels))
             return -1;
         auto voice = std::make_unique<SampleVoice>();
-        voice->convert = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(sound->channels()),
-                                            sound->rate(), format, static_cast<Uint8>(channels),
-                                            rate);
+        voice->convert =
+            SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(sound->channels()), sound->rate(),
+                               format, static_cast<Uint8>(channels), rate);
         if (!voice->convert) {
             Log::Error("sound: cannot convert a stream (" + std::string(SDL_GetError()) + ")");
             return -1;
@@ -203,8 +204,7 @@ public:
         m_voices[channel].reset();
         voice->chunk =
             Mix_QuickLoad_RAW(voice->data.data(), static_cast<Uint32>(voice->data.size()));
-        if (!voice->chunk ||
-            !Mix_RegisterEffect(channel, &SampleVoice::Fill, nullptr, voice.get()))
+        if (!voice->chunk || !Mix_RegisterEffect(channel, &SampleVoice::Fill, nullptr, voice.get()))
             return -1;
         if (Mix_PlayChannel(channel, voice->chunk, -1) < 0) {
             Mix_UnregisterAllEffects(channel);
@@ -414,8 +414,7 @@ int Audio::PlaySamples(const std::shared_ptr<const AudioSamples>& sound, float v
     return Backend().PlaySamples(sound, volume * S().effectsVolume);
 }
 
-int Audio::PlayStream(std::unique_ptr<AudioStream> sound, const std::string& name,
-                      float volume) {
+int Audio::PlayStream(std::unique_ptr<AudioStream> sound, const std::string& name, float volume) {
     if (!sound) return -1;
     S().played.push_back(name);
     return Backend().PlayStream(std::move(sound), volume * S().effectsVolume);

@@ -72,7 +72,8 @@ bool VorbisStream::Open(std::shared_ptr<const std::string> bytes, std::string& e
         ogg_stream_init(&s.stream, ogg_page_serialno(&s.page));
         ogg_stream_pagein(&s.stream, &s.page);
         ogg_packet packet;
-        found = ogg_stream_packetpeek(&s.stream, &packet) == 1 && vorbis_synthesis_idheader(&packet);
+        found =
+            ogg_stream_packetpeek(&s.stream, &packet) == 1 && vorbis_synthesis_idheader(&packet);
         if (!found) ogg_stream_clear(&s.stream);
     }
     if (!found) {
