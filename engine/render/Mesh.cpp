@@ -173,14 +173,16 @@ std::shared_ptr<Mesh> Meshes::Parse(std::string_view text, const std::string& wh
         return nullptr;
     }
     std::vector<float> positions, normals, uvs, colors, triangles;
-    if (!ReadFloats(root->Find("positions"), positions) ||
-        !ReadFloats(root->Find("normals"), normals) || !ReadFloats(root->Find("uvs"), uvs) ||
-        !ReadFloats(root->Find("colors"), colors) ||
-        !ReadFloats(root->Find("triangles"), triangles)) {
-        Log::Error(where +
-                   ": positions, normals, uvs, colors and triangles must be arrays of finite "
-                   "numbers");
-        return nullptr;
+    const std::pair<const char*, std::vector<float>*> arrays[] = {{"positions", &positions},
+                                                                  {"normals", &normals},
+                                                                  {"uvs", &uvs},
+                                                                  {"colors", &colors},
+                                                                  {"triangles", &triangles}};
+    for (const auto& [key, into] : arrays) {
+        if (!ReadFloats(root->Find(key), *into)) {
+            Log::Error(where + ": \"" + key + "\" must be an array of finite numbers");
+            return nullptr;
+        }
     }
     const size_t count = positions.size() / 3;
     if (count == 0 || positions.size() % 3 != 0) {
