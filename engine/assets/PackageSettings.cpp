@@ -147,6 +147,9 @@ Int2 PackageSettings::referenceResolution() {
 const MediaLimits& PackageSettings::mediaLimits() {
     return S().limits;
 }
+void PackageSettings::SetMediaLimits(const MediaLimits& limits) {
+    S().limits = limits;
+}
 const json::Node& PackageSettings::Root() {
     return *S().root;
 }

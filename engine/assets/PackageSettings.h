@@ -37,6 +37,8 @@ public:
     static const std::string& startScene();
     static Int2 referenceResolution();
     static const MediaLimits& mediaLimits();
+    /// Limits without a package (fuzz targets that keep each input cheap).
+    static void SetMediaLimits(const MediaLimits& limits);
     /// The whole file; an empty table when there is none.
     static const json::Node& Root();
     static void Reset();
