@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -117,6 +119,10 @@ public:
     /// lengths and planes that a negative value turns inside out. The field keeps its value.
     TypeBuilder& Range(double low, double high = 1e30, bool open = false) {
         FieldInfo& f = m_info.fields.back();
+        const std::type_index known[] = {typeid(float), typeid(double), typeid(Vec2), typeid(Vec3),
+                                         typeid(std::vector<float>)};
+        if (std::find(std::begin(known), std::end(known), f.valueType) == std::end(known))
+            throw std::logic_error("Range on " + f.name + ", a field of a type it cannot check");
         f.type += open ? ", above " : ", at least ";
         f.type += type_detail::Number(low);
         if (high < 1e30) f.type += " and at most " + type_detail::Number(high);
@@ -170,7 +176,7 @@ private:
         if (type == typeid(Vec3)) return RangeReadAs<Vec3>(at, n, ctx, low, high, open);
         if (type == typeid(std::vector<float>))
             return RangeReadAs<std::vector<float>>(at, n, ctx, low, high, open);
-        return false;  // a type Range does not know: nothing is read (a test shows it)
+        return false;  // not reached: Range refuses other types
     }
 
     template <class Call>

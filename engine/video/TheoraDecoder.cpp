@@ -168,17 +168,19 @@ bool TheoraDecoder::OpenBytes(std::string bytes, std::string& error, const std::
     }
     VorbisStream track;
     if (!track.Open(shared, m->soundError)) return true;
-    const int64_t length = track.lengthFrames();
-    const int64_t samples = length < 0 ? -1 : length * track.channels();
-    if (samples >= 0 && samples <= kWholeSamples) {
+    // Cut at the package's sound limit: a last page may claim any length.
+    const auto limit =
+        static_cast<int64_t>(PackageSettings::mediaLimits().soundSeconds * track.rate());
+    const int64_t length = track.lengthFrames() < 0 ? -1 : std::min(track.lengthFrames(), limit);
+    if (length >= 0 && length <= kWholeSamples / track.channels()) {
         auto sound = std::make_shared<AudioSamples>();
         sound->name = soundName;
         if (DecodeVorbisTrack(shared, *sound, m->soundError, length) && sound->frames() > 0)
             m->sound = std::move(sound);
         return true;
     }
-    m->streamed = length != 0;
-    m->soundSeconds = length > 0 ? static_cast<double>(length) / track.rate() : 0;
+    m->streamed = true;
+    m->soundSeconds = static_cast<double>(length < 0 ? limit : length) / track.rate();
     return true;
 }
 
@@ -211,6 +213,7 @@ std::unique_ptr<AudioStream> TheoraDecoder::OpenSoundStream() const {
     auto stream = std::make_unique<VorbisStream>();
     std::string error;
     if (!stream->Open(m->bytes, error)) return nullptr;
+    stream->Limit(static_cast<int64_t>(m->soundSeconds * stream->rate()));
     return stream;
 }
 

@@ -67,7 +67,7 @@ TEST(HostileClip, ALongTrackIsDecodedAsItPlays) {
     ASSERT_TRUE(decoder.OpenBytes(clip, error, "Video/Long")) << error;
     EXPECT_EQ(decoder.sound(), nullptr);  // nothing decoded yet
     EXPECT_TRUE(decoder.hasSound());
-    EXPECT_DOUBLE_EQ(decoder.soundSeconds(), 3600);
+    EXPECT_DOUBLE_EQ(decoder.soundSeconds(), 120);  // the package's limit, not the claim
     auto stream = decoder.OpenSoundStream();
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(stream->channels(), 2);
