@@ -248,11 +248,11 @@ std::shared_ptr<const Mesh> Meshes::Load(std::string_view path) {
             return nullptr;
         }
         static constexpr std::string_view kJson[] = {".json"};
+        // A failure is kept too: a large broken file is read and logged once, not at every
+        // copy of a template that names it.
         const auto text = package->LoadText(path, kJson);
-        if (!text) return nullptr;
-        auto parsed = Parse(*text, "mesh " + std::string(path));
-        if (!parsed) return nullptr;
-        parsed->name = std::string(path);
+        auto parsed = text ? Parse(*text, "mesh " + std::string(path)) : nullptr;
+        if (parsed) parsed->name = std::string(path);
         mesh = std::move(parsed);
     }
     Cache().emplace(std::string(path), mesh);

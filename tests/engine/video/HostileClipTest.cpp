@@ -9,10 +9,15 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/app/FrameLoop.h"
 #include "engine/audio/Audio.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/video/TheoraDecoder.h"
+#include "engine/video/VideoPlayer.h"
 #include "engine/video/VorbisStream.h"
 #include "support/OggBuilder.h"
+#include "support/TempPackage.h"
 
 namespace {
 
@@ -77,6 +82,28 @@ TEST(HostileClip, ALongTrackIsDecodedAsItPlays) {
     EXPECT_LE(got, 4096u);
     for (float f : block)
         EXPECT_TRUE(std::isfinite(f) && std::fabs(f) <= 1);
+}
+
+// The player hands a long track to the audio layer as a stream; pictures go on by game
+// time without a device.
+TEST(HostileClip, ThePlayerStreamsALongTrack) {
+    testing_support::TempPackage pkg;
+    pkg.Write("Video/Long.ogv", LongTrackClip());
+    pkg.MakeCurrent();
+    Audio::Open(false);
+    Audio::TakePlayedEffects();
+    SceneManager::NewScene("Untitled");
+    auto* player = SceneObject::Create("Screen")->AddComponent<VideoPlayer>();
+    player->clip = "Video/Long";
+    ASSERT_TRUE(player->Play());
+    EXPECT_TRUE(player->hasSound());
+    EXPECT_EQ(Audio::TakePlayedEffects(), std::vector<std::string>{"Video/Long"});
+    for (int i = 0; i < 4; ++i)
+        FrameLoop::RunFrame(0.25f);
+    EXPECT_EQ(player->frame(), 16);    // a second in: frame 16 of 15 a second
+    EXPECT_TRUE(player->isPlaying());  // the sound plays on past the pictures
+    player->Stop();
+    Audio::Close();
 }
 
 // A stream that plays a tone of a fixed length, for the mixer's stream voice.
