@@ -24,8 +24,13 @@ protected:
                        R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
                            "children": [{"name": "PanelRoot"}]},
                           {"name": "Audio", "components": [{"kind": "AudioSource"}]})");
-        world.pkg.Write("Sound/Bgm.wav", "RIFF");
-        world.pkg.Write("Sound/Click.wav", "RIFF");
+        // The smallest sound a mixer takes: 8 kHz mono, no samples.
+        const std::string wav(
+            "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0"
+            "\x40\x1f\0\0\x01\0\x08\0data\0\0\0\0",
+            44);
+        world.pkg.Write("Sound/Bgm.wav", wav);
+        world.pkg.Write("Sound/Click.wav", wav);
         Table("MapConfig/音效事件表_SoundEventCfg", "EventId,SoundType,ResPath,Loop",
               "int,int,string,bool", "120001,0,Sound/Bgm,1\n120002,1,Sound/Click,0\n");
         Table("GuideConfig/聊天事件表_TalkEventConfig", "EventId,TalkId,EndEvents",
