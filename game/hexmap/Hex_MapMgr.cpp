@@ -152,24 +152,15 @@ Int2 Hex_MapMgr::GetGridPosByPlanePos(Vec3 planePos) {
     const double inner = r();
     const double x = planePos.x;
     const double z = planePos.z;
-<<<<<<< HEAD
+    // A point no cell can hold (what a camera of NaN size casts) gives a cell far off any
+    // map; points merely far away map to the last cells below.
+    constexpr int kFar = 100000000;
+    if (std::isnan(x) || std::isnan(z)) return {-kFar, -kFar};
     const long long band = FloorIn(2 * z / outer);  // bands of height R/2
     long long row = FloorDiv(band + 1, 3);
     const long long part = band + 1 - 3 * row;
     const long long k = FloorIn(x / inner);  // strips of width r
     long long column = FloorDiv(k - row + 1, 2);
-=======
-    // A point no cell can hold (a camera of NaN size, a ray along the plane) gives a cell
-    // far off the map, never a cast of NaN or of a number past int.
-    constexpr double kFar = 1e8;
-    if (!(std::fabs(2 * z / outer) < kFar) || !(std::fabs(x / inner) < kFar))
-        return {-static_cast<int>(kFar), -static_cast<int>(kFar)};
-    const int band = static_cast<int>(std::floor(2 * z / outer));  // bands of height R/2
-    int row = FloorDiv(band + 1, 3);
-    const int part = band + 1 - 3 * row;
-    const int k = static_cast<int>(std::floor(x / inner));  // strips of width r
-    int column = FloorDiv(k - row + 1, 2);
->>>>>>> media
     if (part == 2) {
         // The zig-zag between this row and the next.
         const double u = x - static_cast<double>(k) * inner;

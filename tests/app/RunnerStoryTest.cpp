@@ -24,11 +24,7 @@ protected:
                        R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
                            "children": [{"name": "PanelRoot"}]},
                           {"name": "Audio", "components": [{"kind": "AudioSource"}]})");
-        // The smallest sound a mixer takes: 8 kHz mono, no samples.
-        const std::string wav(
-            "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0"
-            "\x40\x1f\0\0\x01\0\x08\0data\0\0\0\0",
-            44);
+        const std::string wav = testing_support::MinimalWav();
         world.pkg.Write("Sound/Bgm.wav", wav);
         world.pkg.Write("Sound/Click.wav", wav);
         Table("MapConfig/音效事件表_SoundEventCfg", "EventId,SoundType,ResPath,Loop",
