@@ -152,6 +152,10 @@ Int2 Hex_MapMgr::GetGridPosByPlanePos(Vec3 planePos) {
     const double inner = r();
     const double x = planePos.x;
     const double z = planePos.z;
+    // A point no cell can hold (what a camera of NaN size casts) gives a cell far off any
+    // map; points merely far away map to the last cells below.
+    constexpr int kFar = 100000000;
+    if (std::isnan(x) || std::isnan(z)) return {-kFar, -kFar};
     const long long band = FloorIn(2 * z / outer);  // bands of height R/2
     long long row = FloorDiv(band + 1, 3);
     const long long part = band + 1 - 3 * row;

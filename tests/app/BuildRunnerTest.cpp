@@ -152,8 +152,8 @@ protected:
         Table("MapConfig/音效事件表_SoundEventCfg",
               "EventId,SoundType,ResPath,Loop\na,b,c,d\nint,int,string,bool\n",
               "120002,1,Sound/Effect/Sfx_Click,0\n120004,1,Sound/Effect/Sfx_Refuse,0\n");
-        world.pkg.Write("Sound/Effect/Sfx_Click.wav", "RIFF");
-        world.pkg.Write("Sound/Effect/Sfx_Refuse.wav", "RIFF");
+        world.pkg.Write("Sound/Effect/Sfx_Click.wav", testing_support::MinimalWav());
+        world.pkg.Write("Sound/Effect/Sfx_Refuse.wav", testing_support::MinimalWav());
         Table("MapConfig/UI事件表_UIEventCfg",
               "Index,ResPath,BtnEvents,FailEvents,IgnoreGridPos\na,b,c,d,e\n"
               "int,string,string,string,bool\n",

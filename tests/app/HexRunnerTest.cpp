@@ -129,6 +129,26 @@ TEST_F(HexRunnerTest, CleanGroundShowsWhenTheClearAnimationEnds) {
               std::string::npos);
 }
 
+// A clear animation whose player never stops (it loops) would keep the cell animating for
+// good: it ends at its duration, and the checker warns about it.
+TEST_F(HexRunnerTest, AClearAnimationThatNeverStopsEndsAtItsDuration) {
+    world.Template("Fx/Clear", R"({"name": "Clear",
+        "components": [{"kind": "Director", "fields": {"duration": 0.2, "wrapMode": "Loop"}}]})");
+    const std::string dumps = Run("frames 1\nevent 0 0 10001\nwait 0.5\ndump cells\n", "dump");
+    EXPECT_NE(dumps.find("{\"pos\":[0,0],\"type\":1,\"ground\":0,\"cloud\":1,"
+                         "\"playingAnimation\":false,\"groundRes\":\"G/N\""),
+              std::string::npos)
+        << dumps;
+    std::ostringstream out, err;
+    app::Main({"check", "--package", world.pkg.Root().string()}, out, err);
+    EXPECT_NE(out.str().find("Scenes/HexGame.json:"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(": warning: HexGameStarter.PrefabClearGrid: the timeline player of "
+                             "Fx/Clear never stops (wrapMode Loop); the cell's animation ends "
+                             "after its duration, 0.2 s"),
+              std::string::npos)
+        << out.str();
+}
+
 TEST_F(HexRunnerTest, PlayerAndAnimatorEvents) {
     const std::string dump =
         Run("frames 1\nevent 2 1 70003\nevent 0 0 100001\nframes 1\ndump player\n", "dump");

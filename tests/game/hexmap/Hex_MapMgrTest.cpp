@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ TEST(HexLattice, PlanePosToCell) {
         {{-2.4f, 0, -4.1569f - R + 0.05f}, {0, -1}},  // just above its corner 3
         {{-2.5f, 0, -4.1569f - R - 0.05f}, {0, -2}},
         {{-2.3f, 0, -4.1569f - R - 0.05f}, {1, -2}},
+        // What a camera of NaN size casts: a cell far off any map, no cast of NaN.
+        {{std::nanf(""), 0, 0}, {-100000000, -100000000}},
+        {{0, 0, std::nanf("")}, {-100000000, -100000000}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point);
