@@ -26,9 +26,11 @@
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/presentation/CameraMgr.h"
+#include "game/presentation/DragOverlay.h"
 #include "game/presentation/EffectMgr.h"
 #include "game/presentation/InputMgr.h"
 #include "game/presentation/ResolutionMgr.h"
+#include "game/presentation/SLG_Layers.h"
 #include "game/presentation/Shake.h"
 
 namespace game {
@@ -347,6 +349,7 @@ void BuildMgr::StartDragging(BuildingBase* building) {
     BuildingDragging = building;
     StartPos = building->GridPos;
     m_startCorner = building->curGridIndex;
+    DragOverlay::Begin(building->buildGo.Get());  // above what it passes over
 }
 
 void BuildMgr::StopDragging() {
@@ -394,6 +397,8 @@ void BuildMgr::ResetBuildingDragging() {
 }
 
 void BuildMgr::ClearDraggingState() {
+    BuildingBase* dragged = BuildingDragging.Get();
+    DragOverlay::End(dragged ? dragged->buildGo.Get() : nullptr, SLG_Building);
     HideAllMask();
     BuildingDragging = nullptr;
     StartPos = {0, 0};
@@ -405,6 +410,7 @@ void BuildMgr::InitGridMask() {
             MaskMatList.push_back(engine::Materials::Load(path));
     std::vector<MadeMask> made;
     MaskRoot = MakeGridMasks(0.5f, made);
+    ResolutionMgr::SetLayer(MaskRoot.Get(), DragOverlay::kLayer, true);  // drawn with the drag
     GridMasks.clear();
     for (const MadeMask& m : made)
         GridMasks.push_back({m.maskGo, m.render});
