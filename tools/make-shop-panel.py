@@ -65,8 +65,10 @@ def text(value, size, colour=(1, 1, 1, 1), alignment='MiddleCenter'):
                                        'alignment': alignment, 'raycastTarget': False}}
 
 
-def button(events):
-    return [{'kind': 'Button'}, {'kind': 'UIBtnEvent', 'fields': {'clickEvents': events}}]
+def button(events, look=True):
+    # The look: a press shrinks the button; a card's own greying is UIBuildCost's.
+    feel = [{'kind': 'UIButtonLook', 'fields': {'Tint': [1, 1, 1, 1]}}] if look else []
+    return [{'kind': 'Button'}, {'kind': 'UIBtnEvent', 'fields': {'clickEvents': events}}] + feel
 
 
 def main():
@@ -112,7 +114,7 @@ def main():
     # The dim cover takes the touches meant for the map while the shop is open; a tap on it
     # closes the shop, as the close button does.
     panel = node('Panel_Shop', (0, 0),
-                 components=[image(colour=(0.05, 0.08, 0.05, 0.45))] + button([CLOSE]),
+                 components=[image(colour=(0.05, 0.08, 0.05, 0.45))] + button([CLOSE], False),
                  children=[window], anchor=((0, 0), (1, 1)))
     path = os.path.join(CONTENT, 'UIPrefab', 'Panel', 'Panel_Shop.json')
     with open(path, 'w', encoding='utf-8') as f:

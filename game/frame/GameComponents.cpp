@@ -17,8 +17,8 @@
 #include "game/ui/GuideTalk.h"
 #include "game/ui/UIBtnEvent.h"
 #include "game/ui/UIBuildCost.h"
+#include "game/ui/UIButtonLook.h"
 #include "game/ui/UIComponent.h"
-#include "game/ui/UIDisabledLook.h"
 #include "game/ui/UIFitWidth.h"
 #include "game/ui/UIFixCost.h"
 #include "game/ui/UIFollow.h"
@@ -87,8 +87,10 @@ void RegisterGameComponents() {
         .Field("RefuseEvents", &UIBuildCost::RefuseEvents, "gridEvents")
         .Field("CapText", &UIBuildCost::CapText)
         .Field("CapEvents", &UIBuildCost::CapEvents, "gridEvents");
-    ComponentRegistry::Register<UIDisabledLook>("UIDisabledLook")
-        .Field("Tint", &UIDisabledLook::Tint);
+    ComponentRegistry::Register<UIButtonLook>("UIButtonLook")
+        .Field("Tint", &UIButtonLook::Tint)
+        .Field("PressScale", &UIButtonLook::PressScale)
+        .Field("RefuseSound", &UIButtonLook::RefuseSound);
     ComponentRegistry::Register<UIFixCost>("UIFixCost")
         .Field("Label", &UIFixCost::Label)
         .Field("PoorColor", &UIFixCost::PoorColor);

@@ -1,11 +1,12 @@
-#include "game/ui/UIDisabledLook.h"
+#include "game/ui/UIButtonLook.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "game/presentation/SoundManager.h"
 
 namespace game {
 
-bool UIDisabledLook::Off() const {
+bool UIButtonLook::Off() const {
     if (const auto* button = sceneObject().GetComponent<engine::Button>();
         button && !button->interactable)
         return true;
@@ -13,7 +14,25 @@ bool UIDisabledLook::Off() const {
     return image && !image->raycastTarget;
 }
 
-void UIDisabledLook::Update() {
+void UIButtonLook::OnPointerDown(engine::PointerEventData&) {
+    if (Off() || m_pressed) return;
+    m_pressed = true;
+    m_scale = sceneObject().localScale();
+    sceneObject().SetLocalScale({m_scale.x * PressScale, m_scale.y * PressScale, m_scale.z});
+}
+
+void UIButtonLook::OnPointerUp(engine::PointerEventData&) {
+    if (!m_pressed) return;
+    m_pressed = false;
+    sceneObject().SetLocalScale(m_scale);
+}
+
+void UIButtonLook::OnPointerClick(engine::PointerEventData&) {
+    if (Off() && !RefuseSound.empty())
+        HexProject::SoundManager::GetInstance().PlayEffect(RefuseSound);
+}
+
+void UIButtonLook::Update() {
     const bool off = Off();
     if (off == m_disabled) return;
     m_disabled = off;
