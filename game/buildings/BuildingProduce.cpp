@@ -135,6 +135,7 @@ void BuildingProduce::ShowBubble() {
             bubble->AddComponent<engine::Image>();
         }
         bubble->SetName("Produce_" + std::to_string(b->UID));
+        bubble->SetAsFirstSibling();  // under every panel and the guide's dialogue
         m_bubble = bubble;
         auto* follow = bubble->GetComponentInChildren<UIFollow>(true);
         if (!follow) follow = bubble->AddComponent<UIFollow>();

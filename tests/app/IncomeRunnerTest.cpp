@@ -105,8 +105,8 @@ TEST_F(IncomeRunnerTest, AFarmFillsItsBubbleUpToItsCapAndAClickCollectsIt) {
         Run("dt 0.1\nframes 1\nevent 1 1 80001\nwait 2.5\ndump buildings ui\n"
             "wait 3\ndump buildings\n"
             "click UIRoot/PanelRoot/Produce_0\ndump buildings resources ui sound\n");
-    EXPECT_NE(out.find("\"fixButton\":\"none\",\"ready\":{\"1\":10}}],\"ui\":[\"Gold\","
-                       "\"Produce_0\"]"),
+    EXPECT_NE(out.find("\"fixButton\":\"none\",\"ready\":{\"1\":10}}],\"ui\":[\"Produce_0\","
+                       "\"Gold\"]"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find("\"ready\":{\"1\":15}}]}"), std::string::npos) << "held at 3 rounds\n"
