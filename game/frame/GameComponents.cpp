@@ -90,7 +90,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<UIButtonLook>("UIButtonLook")
         .Field("Tint", &UIButtonLook::Tint)
         .Field("PressScale", &UIButtonLook::PressScale)
-        .Field("RefuseSound", &UIButtonLook::RefuseSound);
+        .Field("RefuseSound", &UIButtonLook::RefuseSound)
+        .Field("ShakeOnRefuse", &UIButtonLook::ShakeOnRefuse);
     ComponentRegistry::Register<UIFixCost>("UIFixCost")
         .Field("Label", &UIFixCost::Label)
         .Field("PoorColor", &UIFixCost::PoorColor);

@@ -1,13 +1,18 @@
 #include "game/presentation/DragOverlay.h"
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "game/presentation/CameraMgr.h"
 #include "game/presentation/ResolutionMgr.h"
+#include "game/presentation/SLG_Layers.h"
 
 namespace game {
 
 namespace {
+
+int g_users = 0;  // Begins without their End
 
 void Copy(const engine::Camera& from, engine::Camera& to) {
     to.orthographic = from.orthographic;
@@ -31,29 +36,34 @@ engine::Camera* DragOverlay::Make() {
     engine::Camera* main = CameraMgr::GetInstance().mainCam.Get();
     if (!main) return nullptr;
     if (engine::Camera* made = OverlayCamera()) return made;
-    main->cullingMask &= ~(1u << kLayer);
+    main->cullingMask &= ~((1u << kLayer) | (1u << SLG_PreBuilding));
     auto* object = engine::SceneObject::Create("DragCamera", &main->sceneObject());
     object->SetLocalPosition({0, 0, 0});
     auto* cam = object->AddComponent<engine::Camera>();
     Copy(*main, *cam);
     cam->clearFlags = engine::Camera::Clear::DepthOnly;
-    cam->cullingMask = 1u << kLayer;
+    cam->cullingMask = (1u << kLayer) | (1u << SLG_PreBuilding);
     object->AddComponent<DragOverlay>();
     object->SetActive(false);
+    g_users = 0;  // a new scene's camera: the old one's users went with it
     return cam;
 }
 
 void DragOverlay::Begin(engine::SceneObject* model) {
     engine::Camera* cam = Make();
-    if (!cam || !model) return;
-    ResolutionMgr::SetLayer(model, kLayer, true);
+    if (!cam) return;
+    ++g_users;
+    if (model) ResolutionMgr::SetLayer(model, kLayer, true);
     if (const engine::Camera* main = CameraMgr::GetInstance().mainCam.Get()) Copy(*main, *cam);
     cam->sceneObject().SetActive(true);
 }
 
 void DragOverlay::End(engine::SceneObject* model, int layer) {
     if (model) ResolutionMgr::SetLayer(model, layer, true);
-    if (engine::Camera* cam = OverlayCamera()) cam->sceneObject().SetActive(false);
+    engine::Camera* cam = OverlayCamera();
+    if (!cam) return;
+    g_users = std::max(0, g_users - 1);
+    if (g_users == 0) cam->sceneObject().SetActive(false);
 }
 
 void DragOverlay::LateUpdate() {

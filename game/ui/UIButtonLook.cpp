@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "game/presentation/Shake.h"
 #include "game/presentation/SoundManager.h"
 
 namespace game {
@@ -28,8 +29,9 @@ void UIButtonLook::OnPointerUp(engine::PointerEventData&) {
 }
 
 void UIButtonLook::OnPointerClick(engine::PointerEventData&) {
-    if (Off() && !RefuseSound.empty())
-        HexProject::SoundManager::GetInstance().PlayEffect(RefuseSound);
+    if (!Off()) return;
+    if (!RefuseSound.empty()) HexProject::SoundManager::GetInstance().PlayEffect(RefuseSound);
+    if (ShakeOnRefuse) Shake::Play(&sceneObject(), 10, Shake::kDuration);  // canvas units
 }
 
 void UIButtonLook::Update() {

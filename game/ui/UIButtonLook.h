@@ -15,7 +15,9 @@ namespace game {
 /// Disabled (its `Button` takes no clicks, or its own `Image` no touches, as a bar's 确定
 /// where the building cannot stand) it does not move, every graphic of the element and its
 /// children is multiplied by `Tint` (their own colours come back with it), and a tap plays
-/// `RefuseSound` (an audio path; empty plays none).
+/// `RefuseSound` (an audio path; empty plays none) and, with `ShakeOnRefuse`, shakes it. A
+/// button whose own image stops taking touches needs a child image that still does (a
+/// transparent "Catcher") for such a tap to reach it.
 class UIButtonLook : public engine::Component,
                      public engine::IPointerDownHandler,
                      public engine::IPointerUpHandler,
@@ -24,6 +26,7 @@ public:
     engine::Color Tint{0.5f, 0.5f, 0.5f, 1};
     float PressScale = 0.92f;
     std::string RefuseSound;
+    bool ShakeOnRefuse = false;
 
     bool disabled() const { return m_disabled; }
     void OnPointerDown(engine::PointerEventData& e) override;
