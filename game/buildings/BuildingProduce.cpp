@@ -38,29 +38,34 @@ bool TemplateExists(const std::string& path) {
 
 }  // namespace
 
-void BuildingProduce::Step(const std::vector<ResProductData>& entries, std::vector<float>& elapsed,
+bool BuildingProduce::Step(const std::vector<ResProductData>& entries, std::vector<float>& elapsed,
                            std::map<int, int>& ready, float seconds) {
     elapsed.resize(entries.size(), 0.0f);
-    std::map<int, int> cap;
-    for (const ResProductData& e : entries)
-        if (Makes(e)) cap[e.resId] += e.count * kRounds;
+    bool changed = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         const ResProductData& e = entries[i];
         if (!Makes(e)) continue;
-        const int limit = cap[e.resId];
-        if (ready[e.resId] >= limit) {
+        // The cap of a resource: kRounds rounds of every entry making it (a few entries).
+        int limit = 0;
+        for (const ResProductData& other : entries)
+            if (Makes(other) && other.resId == e.resId) limit += other.count * kRounds;
+        const auto held = ready.find(e.resId);
+        int amount = held == ready.end() ? 0 : held->second;
+        if (amount >= limit) {
             elapsed[i] = 0;  // a full store waits a whole round after a collect
             continue;
         }
         elapsed[i] += seconds;
-        while (elapsed[i] >= e.duration && ready[e.resId] < limit) {
+        if (elapsed[i] < e.duration) continue;
+        while (elapsed[i] >= e.duration && amount < limit) {
             elapsed[i] -= e.duration;
-            ready[e.resId] = std::min(limit, ready[e.resId] + e.count);
+            amount = std::min(limit, amount + e.count);
         }
-        if (ready[e.resId] >= limit) elapsed[i] = 0;
+        if (amount >= limit) elapsed[i] = 0;
+        ready[e.resId] = amount;
+        changed = true;
     }
-    for (auto it = ready.begin(); it != ready.end();)
-        it = it->second == 0 ? ready.erase(it) : std::next(it);
+    return changed;
 }
 
 BuildingBase* BuildingProduce::Owner() {
@@ -89,10 +94,9 @@ void BuildingProduce::Update() {
         m_elapsed.clear();  // another level, another table row
         m_level = b->curLevel;
     }
-    const size_t before = m_ready.size();
-    const std::map<int, int> old = m_ready;
-    Step(*entries, m_elapsed, m_ready, engine::Time::deltaTime());
-    if (m_ready != old || (before > 0 && !m_bubble)) ShowBubble();
+    if (Step(*entries, m_elapsed, m_ready, engine::Time::deltaTime()) ||
+        (!m_ready.empty() && !m_bubble))
+        ShowBubble();
 }
 
 void BuildingProduce::Take(BuildingProduce& other) {

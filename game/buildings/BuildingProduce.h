@@ -35,8 +35,8 @@ public:
     /// One step of `seconds` for `entries`: advances each entry's clock in `elapsed` (one
     /// slot per entry) and adds whole rounds to `ready`, up to `kRounds` rounds of the
     /// entries of each resource. Entries without a resource, count or finite duration make
-    /// nothing.
-    static void Step(const std::vector<CsvHelper::ResProductData>& entries,
+    /// nothing. True when `ready` changed. Allocates nothing while nothing is made.
+    static bool Step(const std::vector<CsvHelper::ResProductData>& entries,
                      std::vector<float>& elapsed, std::map<int, int>& ready, float seconds);
 
 protected:
