@@ -69,30 +69,32 @@ bool BuildingProduce::Step(const std::vector<ResProductData>& entries, std::vect
 }
 
 BuildingBase* BuildingProduce::Owner() {
-    return sceneObject().GetComponent<BuildingBase>();
+    if (!m_owner) m_owner = sceneObject().GetComponent<BuildingBase>();
+    return m_owner.Get();
 }
 
 const std::vector<ResProductData>* BuildingProduce::Entries() {
     const BuildingBase* b = Owner();
     if (!b || b->isPreBuild || b->IsDamaged || !b->m_BaseData || !b->m_BaseData->ProductRes)
         return nullptr;
+    // Tables do not change while the game runs: the row is looked up once per type and level.
+    if (b->BuildType == m_type && b->curLevel == m_level) return m_entries;
+    m_type = b->BuildType;
+    m_level = b->curLevel;
+    m_elapsed.clear();  // another level, another table row
     const auto* table =
         CsvHelper::CsvManager::GetInstance().GetCsv<CsvHelper::CsvBuildResProduceConfig>(
             CsvHelper::eCsvType::BuildResProduceConfig);
     const CsvHelper::CsvBuildResProduceData* group = table ? table->GetData(b->BuildType) : nullptr;
-    return group ? group->GetDataByLevel(b->curLevel) : nullptr;
+    m_entries = group ? group->GetDataByLevel(b->curLevel) : nullptr;
+    return m_entries;
 }
 
 void BuildingProduce::Update() {
-    const BuildingBase* b = Owner();
     const auto* entries = Entries();
-    if (!b || !entries) {
+    if (!entries) {
         m_elapsed.clear();  // a repaired building starts its rounds afresh
         return;
-    }
-    if (b->curLevel != m_level) {
-        m_elapsed.clear();  // another level, another table row
-        m_level = b->curLevel;
     }
     if (Step(*entries, m_elapsed, m_ready, engine::Time::deltaTime()) ||
         (!m_ready.empty() && !m_bubble))

@@ -52,7 +52,10 @@ private:
 
     std::map<int, int> m_ready;
     std::vector<float> m_elapsed;
-    int m_level = -1;  // the level m_elapsed counts for
+    int m_level = -1;  // the level m_elapsed and m_entries are for
+    int m_type = -1;
+    const std::vector<CsvHelper::ResProductData>* m_entries = nullptr;  // the table's row
+    engine::Ref<BuildingBase> m_owner;
     engine::Ref<engine::SceneObject> m_bubble;
 };
 
