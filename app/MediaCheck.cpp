@@ -14,6 +14,7 @@
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageSettings.h"
 #include "engine/audio/SoundHeader.h"
+#include "engine/audio/VorbisStream.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parser.h"
 #include "engine/render/Font.h"
@@ -21,7 +22,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/video/TheoraDecoder.h"
-#include "engine/video/VorbisStream.h"
 
 namespace app {
 namespace {
@@ -81,12 +81,10 @@ void CheckSound(ContentChecker& checker, const std::string& file, const std::str
         checker.Report(file, 0, true, "sound: " + error + "; it does not play");
         return;
     }
+    // Effects decode whole, music streams: past the limit it still plays as music.
     const double limit = engine::PackageSettings::mediaLimits().soundSeconds;
-    if (header.seconds > limit)
-        checker.Report(file, 0, false,
-                       "sound: " + std::to_string(static_cast<long long>(header.seconds)) +
-                           " s, longer than the " + std::to_string(static_cast<long long>(limit)) +
-                           " s an effect may last; it plays only as music");
+    if (!engine::SoundHeader::ReadFile(path, header, error, limit))
+        checker.Report(file, 0, false, "sound: " + error + "; it plays only as music");
 }
 
 void CheckClip(ContentChecker& checker, const std::string& file, const std::string& path) {

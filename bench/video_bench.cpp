@@ -9,9 +9,9 @@
 
 #include "engine/assets/Package.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/VorbisStream.h"
 #include "engine/render/Texture.h"
 #include "engine/video/TheoraDecoder.h"
-#include "engine/video/VorbisStream.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/VorbisStream.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/video/TheoraDecoder.h"
 #include "engine/video/VideoPlayer.h"
-#include "engine/video/VorbisStream.h"
 #include "support/OggBuilder.h"
 #include "support/TempPackage.h"
 
