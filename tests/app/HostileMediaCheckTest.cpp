@@ -13,6 +13,7 @@
 
 #include "support/CheckCopy.h"
 #include "support/OggBuilder.h"
+#include "support/OpeningClip.h"
 #include "support/TempPackage.h"
 
 namespace {

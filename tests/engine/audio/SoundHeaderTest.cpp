@@ -13,6 +13,7 @@
 #include "engine/audio/SoundHeader.h"
 #include "support/LogCapture.h"
 #include "support/OggBuilder.h"
+#include "support/OpeningClip.h"
 #include "support/TempPackage.h"
 
 namespace {

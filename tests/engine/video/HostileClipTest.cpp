@@ -17,6 +17,7 @@
 #include "engine/video/TheoraDecoder.h"
 #include "engine/video/VideoPlayer.h"
 #include "support/OggBuilder.h"
+#include "support/OpeningClip.h"
 #include "support/TempPackage.h"
 
 namespace {
