@@ -273,4 +273,9 @@ void GraphAssets::Clear() {
     Cache().loaded.clear();
 }
 
+namespace {
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { GraphAssets::Clear(); });
+}  // namespace
+
 }  // namespace engine
