@@ -321,7 +321,7 @@ TEST(WindowUnderX, TheStoryStartsWithItsClipAndAKeySkipsIt) {
                         .c_str()),
         0);
     ASSERT_TRUE(game.WaitFor("the second line", [&](const json& j) { return running(j, "Ask"); }));
-    EXPECT_EQ(game.Stop(), 0);
+    EXPECT_EQ(game.Stop(), 143) << game.Log();  // stopped in order: 128 + 15
 }
 
 }  // namespace
