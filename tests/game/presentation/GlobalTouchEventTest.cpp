@@ -8,6 +8,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneManager.h"
 #include "game/city/SLG_GameMgr.h"
 #include "game/city/SLG_Ground.h"
@@ -42,10 +43,17 @@ protected:
         engine::SceneManager::NewScene("City");
         cam = testing_support::MakeMapCamera();
         engine::SceneObject::Create("Touch")->AddComponent<game::GlobalTouchEvent>();
-        auto* ground = engine::SceneObject::Create("Ground")->AddComponent<game::SLG_Ground>();
-        ground->canDragCamera = true;
-        ground->ViewLeftBotton = {-5, -5};
-        ground->ViewRightUp = {5, 5};
+        {
+            // The ground places the camera when it wakes: where the camera stands now.
+            engine::ObjectLifecycle::BuildScope build;
+            auto* ground = engine::SceneObject::Create("Ground")->AddComponent<game::SLG_Ground>();
+            ground->GroundWidth = ground->GroundHeight = 8;
+            ground->StartPosition = cam->sceneObject().localPosition();
+            ground->StartRotation = {50, 0, 0};
+            ground->canDragCamera = true;
+            ground->ViewLeftBotton = {-5, -5};
+            ground->ViewRightUp = {5, 5};
+        }
         MakeBuilding("A", {-3, 0, 0}, true);
         MakeBuilding("B", {3, 0, 0}, true);
         MakeBuilding("Rock", {0, 0, 3}, false);
@@ -55,7 +63,10 @@ protected:
         o->SetLayer(21);
         o->SetPosition(at);
         o->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
-        if (listener) o->AddComponent<Building>();
+        if (!listener) return;
+        auto* b = o->AddComponent<Building>();
+        b->is2D = true;  // stays where the test puts it
+        b->CenterPos = {at.x, at.z};
     }
     Vec2 ScreenOf(Vec3 world) const { return testing_support::ScreenPoint(*cam, world); }
     void Do(char action, Vec2 p) { testing_support::PointerStep(action, p); }
