@@ -5,8 +5,10 @@
 namespace game {
 
 CityFootprint CityFootprint::Of(engine::Vec2 center, int xSize, int ySize) {
-    const auto x0 = static_cast<int>(std::trunc(center.x - static_cast<float>(xSize / 2)));
-    const auto y0 = static_cast<int>(std::trunc(center.y - static_cast<float>(ySize / 2)));
+    // Rounded down, not toward zero: a building standing left of or below the grid covers
+    // cells there (outside), not cell 0. For centres of 0 and up both agree.
+    const auto x0 = static_cast<int>(std::floor(center.x - static_cast<float>(xSize / 2)));
+    const auto y0 = static_cast<int>(std::floor(center.y - static_cast<float>(ySize / 2)));
     return {x0, y0, xSize, ySize};
 }
 

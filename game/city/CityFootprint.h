@@ -12,7 +12,7 @@ struct CityFootprint {
     int xSize = 0;
     int ySize = 0;
 
-    /// x0 = trunc(cx - xSize div 2), y0 likewise.
+    /// x0 = floor(cx - xSize div 2), y0 likewise.
     static CityFootprint Of(engine::Vec2 center, int xSize, int ySize);
     /// A centre on the grid: x floor + 0.5 for an odd size, the floor for an even one.
     static engine::Vec2 Snap(engine::Vec2 center, int xSize, int ySize);
