@@ -244,6 +244,10 @@ struct Assets {
 Assets& Cache() {
     return EngineContext::Part<Assets>(ResetStage::Services);
 }
+
+// A new session (another package) loads its own graphs.
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { GraphAssets::Clear(); });
 }  // namespace
 
 NodeGraph* GraphAssets::Load(std::string_view path) {

@@ -17,13 +17,13 @@ std::unique_ptr<CityCellMgr>& Slot() {
     return instance;
 }
 
-const bool kResetRegistered = (ProcessState::OnReset([] { Slot().reset(); }), true);
-
 }  // namespace
 
 CityCellMgr& CityCellMgr::Instatnce() {
-    (void)kResetRegistered;
-    if (!Slot()) Slot() = std::make_unique<CityCellMgr>();
+    if (!Slot()) {
+        Slot() = std::make_unique<CityCellMgr>();
+        ProcessState::OnReset([] { Slot().reset(); });
+    }
     return *Slot();
 }
 

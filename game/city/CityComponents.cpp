@@ -4,9 +4,19 @@
 #include "game/city/BuildingPosSetter.h"
 #include "game/city/CityEditCell.h"
 #include "game/city/Hand.h"
+#include "game/city/SLG_BattleNode.h"
+#include "game/city/SLG_BuildNode.h"
+#include "game/city/SLG_CombineNode.h"
+#include "game/city/SLG_EventNode.h"
 #include "game/city/SLG_ForceGuide.h"
+#include "game/city/SLG_ForceGuideNode.h"
 #include "game/city/SLG_Ground.h"
+#include "game/city/SLG_GuideNode.h"
+#include "game/city/SLG_LoadUINode.h"
+#include "game/city/SLG_UpLevelNode.h"
+#include "game/city/SLG_WeakGuideNode.h"
 #include "game/city/SceneEventListener2.h"
+#include "game/story/StoryNodeKinds.h"
 
 namespace game {
 
@@ -41,6 +51,53 @@ void RegisterCityComponents() {
     ComponentRegistry::Register<SLG_ForceGuide>("SLG_ForceGuide")
         .Field("Btn", &SLG_ForceGuide::Btn);
     ComponentRegistry::Register<CityEditCell>("CityEditCell");
+
+    // The city guide's node kinds, for graphs of kind SLG_Graph.
+    RegisterEventNode<SLG_BuildNode>("SLG_BuildNode")
+        .Field("BuildPrefab", &SLG_BuildNode::BuildPrefab)
+        .Field("BuildingId", &SLG_BuildNode::BuildingId)
+        .Field("BuildPos", &SLG_BuildNode::BuildPos)
+        .Field("BuildAnimation", &SLG_BuildNode::BuildAnimation)
+        .Field("BuildDuration", &SLG_BuildNode::BuildDuration)
+        .Output("BuildSuccess")
+        .Output("BuildFail");
+    RegisterEventNode<SLG_UpLevelNode>("SLG_UpLevelNode")
+        .Field("TargetId", &SLG_UpLevelNode::TargetId)
+        .Field("UpLevelAnimation", &SLG_UpLevelNode::UpLevelAnimation)
+        .Field("AnimationDuration", &SLG_UpLevelNode::AnimationDuration)
+        .Field("TargetNewPrefab", &SLG_UpLevelNode::TargetNewPrefab)
+        .Output("exit");
+    RegisterEventNode<SLG_CombineNode>("SLG_CombineNode")
+        .Field("TargetId1", &SLG_CombineNode::TargetId1)
+        .Field("TargetId2", &SLG_CombineNode::TargetId2)
+        .Field("CombineAnimation", &SLG_CombineNode::CombineAnimation)
+        .Field("AnimationDuration", &SLG_CombineNode::AnimationDuration)
+        .Field("CombineNewPrefab", &SLG_CombineNode::CombineNewPrefab)
+        .Field("NewBuildId", &SLG_CombineNode::NewBuildId)
+        .Output("exit");
+    RegisterEventNode<SLG_BattleNode>("SLG_BattleNode")
+        .Field("TargetId", &SLG_BattleNode::TargetId)
+        .Field("BattleAnimation", &SLG_BattleNode::BattleAnimation)
+        .Field("AnimationDuration", &SLG_BattleNode::AnimationDuration)
+        .Output("exit");
+    RegisterEventNode<SLG_GuideNode>("SLG_GuideNode")
+        .Field("TargetId", &SLG_GuideNode::TargetId)
+        .Field("ObjectName", &SLG_GuideNode::ObjectName)
+        .Field("GuidePrefab", &SLG_GuideNode::GuidePrefab)
+        .Output("exit");
+    RegisterEventNode<SLG_WeakGuideNode>("SLG_WeakGuideNode")
+        .Field("TargetId", &SLG_WeakGuideNode::TargetId)
+        .Field("GuidePrefab", &SLG_WeakGuideNode::GuidePrefab)
+        .Output("exit");
+    RegisterEventNode<SLG_ForceGuideNode>("SLG_ForceGuideNode")
+        .Field("GuidePrefab", &SLG_ForceGuideNode::GuidePrefab)
+        .Output("exit");
+    RegisterEventNode<SLG_LoadUINode>("SLG_LoadUINode")
+        .Field("TargetId", &SLG_LoadUINode::TargetId)
+        .Field("UIPrefab", &SLG_LoadUINode::UIPrefab)
+        .Field("Duration", &SLG_LoadUINode::Duration)
+        .Output("exit");
+    RegisterEventNode<SLG_EventNode>("SLG_EventNode").Output("exit");
 }
 
 }  // namespace game

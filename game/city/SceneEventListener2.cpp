@@ -133,6 +133,8 @@ engine::SceneObject* SceneEventListener2::LoadBuildingUI(const engine::TemplateR
                                                          bool showMask) {
     engine::SceneObject* copy = CityUI::LoadUIPrefab(prefab);
     if (!copy) return nullptr;
+    // A building placed this frame has not started yet: find its anchor now.
+    if (!OperationUIRoot) OperationUIRoot = Util::GetTrans(&sceneObject(), "OperationUIRoot");
     if (auto* bar = copy->GetComponentInChildren<CommonBuildingUI>(true))
         bar->SetBtnInfo(OperationUIRoot.Get(), std::move(successCb), std::move(failCb));
     if (auto* image = copy->GetComponent<engine::Image>()) image->SetEnabled(showMask);

@@ -15,6 +15,7 @@
 #include "game/city/SceneEventListener2.h"
 #include "game/frame/GameComponents.h"
 #include "game/presentation/GlobalTouchEvent.h"
+#include "game/story/StoryGameMgr.h"
 #include "support/MapCamera.h"
 
 namespace testing_support {
@@ -85,6 +86,21 @@ public:
         }
         Frame();
         return l;
+    }
+
+    /// Runs a city guide graph (`nodes`: the JSON list's members) through a story manager
+    /// whose UI root is "ui_root".
+    game::StoryGameMgr* Story(const std::string& nodes) {
+        pkg.Write("Graph/City.json", R"({"kind": "SLG_Graph", "nodes": [)" + nodes + "]}");
+        game::StoryGameMgr* story = nullptr;
+        {
+            engine::ObjectLifecycle::BuildScope build;
+            story = engine::SceneObject::Create("Story")->AddComponent<game::StoryGameMgr>();
+            story->curGraphPath = {"Graph/City"};
+            story->uiRoot = engine::SceneManager::Find("ui_root");
+        }
+        Frame();
+        return story;
     }
 
     static void Frame() { engine::FrameLoop::RunFrame(1.0f / 60); }
