@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TempPackage.h"
+#include "engine/anim/Animator.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Layers.h"
@@ -77,6 +78,9 @@ public:
             o->AddComponent<engine::BoxCollider>()->size = {static_cast<float>(xs), 1,
                                                             static_cast<float>(ys)};
             engine::SceneObject::Create("OperationUIRoot", o);
+            auto* animator = o->AddComponent<engine::Animator>();
+            for (const char* state : {"Up", "Fight", "Merge"})
+                animator->states.push_back({state, 1, false, {}});
             l = o->AddComponent<game::SceneEventListener2>();
             l->BuildingId = id;
             l->CenterPos = center;
