@@ -175,6 +175,7 @@ ContentChecker::ContentChecker() : m_tableFiles(kCsvTypeCount) {
     AddSource(CollectTableReferences);
     AddSource(CollectObjectFileReferences);
     AddSource(CollectCityReferences);
+    AddSource(CollectGraphProblems);
 }
 
 void ContentChecker::Report(std::string file, int line, bool error, std::string message) {

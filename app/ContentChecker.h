@@ -97,4 +97,11 @@ void CollectObjectFileReferences(ContentChecker& checker);
 /// animator lacks.
 void CollectCityReferences(ContentChecker& checker);
 
+/// The problems of the package's graph files: what the loader refuses (on the line of the
+/// offending key), paths that name no file, templates that lack what their node needs (a
+/// talk panel's Talk_End listener, a choice panel's listener per choice, a timeline's
+/// Director), and warnings for nodes no start node reaches, choices that lead nowhere and
+/// graphs without a start node.
+void CollectGraphProblems(ContentChecker& checker);
+
 }  // namespace app

@@ -32,6 +32,12 @@ engine::RawImage* VideoImageOf(engine::SceneObject* o) {
 
 }  // namespace
 
+// A graph named in the scene is there as the scene is, as one set in an editor would be.
+void StoryGameMgr::Awake() {
+    if (!curGraph && !curGraphPath.empty())
+        curGraph = dynamic_cast<StoryGraph*>(engine::GraphAssets::Load(curGraphPath.path));
+}
+
 void StoryGameMgr::Start() {
     if (!sceneObject().parent()) engine::SceneManager::DontDestroyOnLoad(&sceneObject());
     allTimers.clear();
@@ -51,6 +57,8 @@ void StoryGameMgr::Start() {
     resetMat = std::make_shared<engine::Material>();
     resetMat->shader = "Unlit/ClearColor";
     resetMat->color = engine::Color{0, 0, 0, 1};
+    // A pooled texture may still hold another user's pixels.
+    ResetVideoImage();
     if (!curGraph) {
         const std::string& path =
             curGraphPath.empty() ? std::string(kDefaultGraph) : curGraphPath.path;

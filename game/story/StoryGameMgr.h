@@ -61,6 +61,7 @@ public:
     void OnVideoPlayEnd(engine::VideoPlayer& player);
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -61,8 +61,9 @@ public:
         }
         env.push_back("SDL_AUDIODRIVER=disk");  // what would be heard, written to a file
         env.push_back("SDL_DISKAUDIOFILE=" + m_audio);
-        const std::vector<std::string> args = {GREENHEX_BINARY, "play",    "--screen", "480",
-                                               "270",           "--state", m_state};
+        const std::vector<std::string> args = {GREENHEX_BINARY, "play",    "--screen",
+                                               "480",           "270",     "--state",
+                                               m_state,         "--scene", "Scenes/HexGame"};
         std::vector<char*> argv, envp;
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
