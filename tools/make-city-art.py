@@ -70,13 +70,13 @@ def hall(level):
 
 def field(level):
     m = art.Mesh()
-    art.plot(m, -0.42, 0.42, -0.42, 0.42)
-    crops(m, -0.38, 0.38, -0.36, 0.36, 3, P['sprout'] if level == 1 else P['wheat'],
+    art.plot(m, -0.34, 0.34, -0.34, 0.34)
+    crops(m, -0.3, 0.3, -0.28, 0.28, 3, P['sprout'] if level == 1 else P['wheat'],
           0.18 if level == 1 else 0.34)
     if level >= 2:
-        fence(m, -0.46, 0.46, -0.46, 5)
-        cyl(m, 8, 0.12, 0.1, 0, 0.6, P['barn'], 0.32, 0.32)  # a little silo
-        cone(m, 8, 0.14, 0.6, 0.8, P['slate'], 0.32, 0.32)
+        fence(m, -0.38, 0.38, -0.38, 5)
+        cyl(m, 8, 0.1, 0.08, 0, 0.5, P['barn'], 0.26, 0.26)  # a little silo
+        cone(m, 8, 0.12, 0.5, 0.68, P['slate'], 0.26, 0.26)
     m.write('Field_Lv%d' % level)
 
 
@@ -125,7 +125,7 @@ def bounce(target='Model'):
             clip(0.3, 0.6, [0.92, 1.2, 0.92], [1, 1, 1], 'OutBack')]}]}}
 
 
-def building(name, mesh, size, building_id, operation=0, top=1.0):
+def building(name, mesh, size, building_id, operation=0, top=1.0, model_scale=1.0):
     states = [{'name': s, 'length': 0.6, 'events': [{'at': 0, 'function': 'Play'}]}
               for s in ('Up', 'Merge', 'Fight')]
     return {'name': name, 'layer': BUILDING_LAYER, 'components': [
@@ -137,14 +137,16 @@ def building(name, mesh, size, building_id, operation=0, top=1.0):
             'xSize': size[0], 'ySize': size[1], 'BuildingId': building_id,
             'curOperation': operation}}],
         'children': [
-            {'name': 'Model', 'components': [{'kind': 'MeshRenderer', 'fields': {
-                'mesh': 'City/Art/Meshes/' + mesh, 'material': 'Art/Materials/Building'}}]},
+            {'name': 'Model', 'scale': [model_scale] * 3, 'components': [
+                {'kind': 'MeshRenderer', 'fields': {
+                    'mesh': 'City/Art/Meshes/' + mesh,
+                    'material': 'Art/Materials/Building'}}]},
             {'name': 'OperationUIRoot', 'position': [0, top + 0.2, 0]}]}
 
 
 BUILDINGS = {
-    # template: (mesh, footprint, id, model height)
-    'Cottage': ('Cottage', (1, 1), 11, 0.8),
+    # template: (mesh, footprint, id, model height[, model scale])
+    'Workshop': ('Cottage', (2, 2), 11, 1.2, 1.6),
     'Hall_Lv1': ('Hall_Lv1', (2, 2), 12, 1.4),
     'Hall_Lv2': ('Hall_Lv2', (2, 2), 12, 2.3),
     'Field_Lv1': ('Field_Lv1', (1, 1), 13, 0.4),
@@ -155,8 +157,9 @@ BUILDINGS = {
 
 
 def building_templates():
-    for name, (mesh, size, bid, top) in BUILDINGS.items():
-        write_json('City/Building/%s.json' % name, building(name, mesh, size, bid, top=top))
+    for name, (mesh, size, bid, top, *scale) in BUILDINGS.items():
+        write_json('City/Building/%s.json' % name,
+                   building(name, mesh, size, bid, top=top, model_scale=(scale or [1.0])[0]))
 
 
 # ---- the overlay atlas and the UI pictures ----
@@ -225,7 +228,7 @@ def button(name, text, sprite, pos, size=(130, 52)):
         {'kind': 'Button'}], 'children': [label(text, 22)]}
 
 
-def operation_widget(name, confirm, refuse='取消', below=-70):
+def operation_widget(name, confirm, refuse='取消', below=56):
     """A confirm/refuse bar over a building; its root's image is the mask that a tap's
     widget shows (the build bar switches it off)."""
     return {'name': name, 'components': [
@@ -252,8 +255,7 @@ def guide_panel(name, text, with_hand=True):
          'children': [{'name': 'Text', 'components': [
              rect((-40, -20), anchors=([0, 0], [1, 1])),
              {'kind': 'Text', 'fields': {'text': text, 'fontSize': 22, 'raycastTarget': False,
-                                         'alignment': 'MiddleCenter',
-                                         'color': [0.25, 0.18, 0.12, 1]}}]}]},
+                                         'alignment': 'MiddleCenter', 'color': [1, 1, 1, 1]}}]}]},
         button('Ok', '知道了', 'Btn_Green', (0, 46), (120, 46))]
     if with_hand:
         children.append({'name': 'Hand', 'position': [40, -20, 0], 'components': [
@@ -292,7 +294,7 @@ def force_guide(name, title, text, button_text):
 
 
 def tip(name, text):
-    return {'name': name, 'components': [rect((0, 0)), {'kind': 'UIFollow'}], 'children': [
+    return {'name': name, 'components': [rect((0, 0))], 'children': [
         {'name': 'Box', 'position': [0, 60, 0], 'components': [
             rect((220, 60)), {'kind': 'Image', 'fields': {'sprite': 'UI/Panel/Tip_Box',
                                                            'sliced': True}}],
@@ -305,8 +307,8 @@ def ui_templates():
     write_json('UIPrefab/City/Btn_Battle.json', operation_widget('Btn_Battle', '出战'))
     write_json('UIPrefab/City/Btn_Destroy.json', operation_widget('Btn_Destroy', '拆除'))
     guides = {
-        'Guide_Build': '拖动小屋到绿色的格子上，再点“确定”',
-        'Guide_BuildAgain': '小屋没有建成，我们再试一次吧',
+        'Guide_Build': '把工坊拖到绿色的格子上，再点“确定”',
+        'Guide_BuildAgain': '工坊没有建成，我们再试一次吧',
         'Guide_UpLevel': '点一下大厅，把它升级',
         'Guide_Merge': '把左边的麦田拖到右边的麦田上，合成一块丰收的田',
         'Guide_Battle': '营地的士兵准备好了，点一下营地出战',
@@ -335,8 +337,8 @@ def scene():
     cam_pos = [round(centre[i] - f[i] * d, 3) for i in range(3)]
 
     def placed(template, centre_cell, op=0, name=None):
-        mesh, size, bid, top = BUILDINGS[template]
-        b = building(name or template, mesh, size, bid, op, top)
+        mesh, size, bid, top, *scale = BUILDINGS[template]
+        b = building(name or template, mesh, size, bid, op, top, (scale or [1.0])[0])
         b['components'][-1]['fields']['CenterPos'] = list(centre_cell)
         return b
 

@@ -2,9 +2,9 @@
 
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
+#include "game/city/CityUI.h"
 #include "game/city/SceneEventListener2.h"
 #include "game/story/StoryGraph.h"
-#include "game/ui/UIFollow.h"
 
 namespace game {
 
@@ -20,16 +20,21 @@ bool SLG_LoadUINode::TryStart() {
     if (!target) return false;
     followTrans = ListenerOf(target)->OperationUIRoot.Get();
     if (curGraph) instantObject = curGraph->LoadUIPrefab(UIPrefab);
-    // A panel that follows something follows the building unless it names its own target.
-    if (engine::SceneObject* panel = instantObject.Get())
-        if (auto* follow = panel->GetComponentInChildren<UIFollow>(true))
-            if (!follow->TargetFollow) follow->TargetFollow = followTrans;
     isPlayingAni = true;
+    Place();
     return true;
+}
+
+// The panel stands over the building's anchor while it shows.
+void SLG_LoadUINode::Place() {
+    engine::SceneObject* panel = instantObject.Get();
+    const engine::SceneObject* anchor = followTrans.Get();
+    if (panel && anchor) CityUI::Follow(*panel, *anchor);
 }
 
 void SLG_LoadUINode::Tick(float time) {
     if (!isPlayingAni) return;
+    Place();
     alreadyPlayTime += time;
     if (Duration > alreadyPlayTime) return;
     isPlayingAni = false;

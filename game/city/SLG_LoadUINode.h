@@ -21,6 +21,9 @@ protected:
     void ResetRunTime() override;
     bool TryStart() override;
     void Tick(float time) override;
+
+private:
+    void Place();
 };
 
 }  // namespace game

@@ -20,21 +20,20 @@ TEST(StoryCheck, GraphFaultsOnTheirLines) {
     pkg.Write("UIPrefab/T/OneChoice.json", R"({"name": "OneChoice", "children": [
         {"name": "A", "components": [{"kind": "OptionEventListener", "fields": {"eventIndex": 0}}]}]})");
     pkg.Write("Timeline/NoDirector.json", R"({"name": "NoDirector"})");
-    pkg
-        .Write(
-            "Graph/Bad.json",
-            "{\"kind\": \"StoryGraph\", \"nodes\": [\n"                                         // 1
-            "{\"id\": \"s\", \"kind\": \"StartNode\", \"out\": {\"exit\": [\"t\", \"q\"]}},\n"  // 2
-            "{\"id\": \"t\", \"kind\": \"TalkNode\", \"talkContext\": \"UIPrefab/T/Mute\"},\n"  // 3
-            "{\"id\": \"q\", \"kind\": \"OptionNode\", \"UIPrefab\": \"UIPrefab/T/OneChoice\",\n"
-            " \"exitList\": [{}, {}], \"out\": {\"exitList 0\": [\"v\"], \"exitList 2\": "
-            "[\"v\"]}},\n"  // 5
-            "{\"id\": \"v\", \"kind\": \"VideoNode\", \"data\": {\"clip\": \"Video/Gone\"}},\n"  // 6
-            "{\"id\": \"lost\", \"kind\": \"TimelineNode\",\n"                      // 7
-            " \"TimelineInfo\": {\"TimelinePrefab\": \"Timeline/NoDirector\"}},\n"  // 8
-            "{\"id\": \"x\", \"kind\": \"Teleport\"},\n"                            // 9
-            "{\"id\": \"w\", \"kind\": \"WaitNode\", \"speed\": 3}\n"               // 10
-            "]}\n");
+    pkg.Write(
+        "Graph/Bad.json",
+        "{\"kind\": \"StoryGraph\", \"nodes\": [\n"                                         // 1
+        "{\"id\": \"s\", \"kind\": \"StartNode\", \"out\": {\"exit\": [\"t\", \"q\"]}},\n"  // 2
+        "{\"id\": \"t\", \"kind\": \"TalkNode\", \"talkContext\": \"UIPrefab/T/Mute\"},\n"  // 3
+        "{\"id\": \"q\", \"kind\": \"OptionNode\", \"UIPrefab\": \"UIPrefab/T/OneChoice\",\n"
+        " \"exitList\": [{}, {}], \"out\": {\"exitList 0\": [\"v\"], \"exitList 2\": "
+        "[\"v\"]}},\n"                                                                       // 5
+        "{\"id\": \"v\", \"kind\": \"VideoNode\", \"data\": {\"clip\": \"Video/Gone\"}},\n"  // 6
+        "{\"id\": \"lost\", \"kind\": \"TimelineNode\",\n"                                   // 7
+        " \"TimelineInfo\": {\"TimelinePrefab\": \"Timeline/NoDirector\"}},\n"               // 8
+        "{\"id\": \"x\", \"kind\": \"Teleport\"},\n"                                         // 9
+        "{\"id\": \"w\", \"kind\": \"WaitNode\", \"speed\": 3}\n"                            // 10
+        "]}\n");
     pkg.Write("Graph/Empty.json", R"({"kind": "StoryGraph", "nodes": []})");
     pkg.Write("Graph/NotAGraph.json", R"({"kind": "Storyline", "nodes": []})");
 
