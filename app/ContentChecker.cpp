@@ -176,6 +176,7 @@ ContentChecker::ContentChecker() : m_tableFiles(kCsvTypeCount) {
     AddSource(CollectObjectFileReferences);
     AddSource(CollectCityReferences);
     AddSource(CollectGraphProblems);
+    AddSource(CollectMediaFiles);
 }
 
 void ContentChecker::Report(std::string file, int line, bool error, std::string message) {

@@ -104,4 +104,9 @@ void CollectCityReferences(ContentChecker& checker);
 /// graphs without a start node.
 void CollectGraphProblems(ContentChecker& checker);
 
+/// The media as the game opens them: PNG headers and data against the size limits, sound
+/// headers, video clips (headers, picture size, sound track), mesh files, the settings'
+/// font and sprite borders.
+void CollectMediaFiles(ContentChecker& checker);
+
 }  // namespace app
