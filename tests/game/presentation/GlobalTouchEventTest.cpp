@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/ObjectLifecycle.h"
@@ -113,6 +114,26 @@ TEST_F(GlobalTouchEventTest, AnObjectWithoutListenerIsSkippedWithAWarning) {
     ASSERT_EQ(log.Warnings().size(), 1u);
     EXPECT_NE(log.Warnings()[0].find("Rock"), std::string::npos);
     EXPECT_GT(Vec3::Distance(before, cam->sceneObject().position()), 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// On a touch screen the city follows the primary finger only: a second finger on another
+// building reaches nothing.
+TEST_F(GlobalTouchEventTest, OnlyThePrimaryFingerReachesBuildings) {
+    const Vec2 a = ScreenOf({-3, 0, 0});
+    const Vec2 b = ScreenOf({3, 0, 0});
+    engine::Input::TouchDown(0, a);
+    engine::FrameLoop::RunFrame(1.0f / 60);
+    engine::Input::TouchDown(1, b);
+    engine::FrameLoop::RunFrame(1.0f / 60);
+    engine::Input::TouchUp(1, b);
+    engine::FrameLoop::RunFrame(1.0f / 60);
+    engine::Input::TouchUp(0, a);
+    engine::FrameLoop::RunFrame(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.down", "A.up", "A.click"}));
 }
 
 }  // namespace
