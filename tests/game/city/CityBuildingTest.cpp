@@ -187,8 +187,17 @@ TEST_F(CityBuildingTest, QAndEOrbitTheCameraAboutTheGroundPointInTheMiddle) {
 }
 
 TEST_F(CityBuildingTest, TheHandGoesAtTheFirstPressAnywhere) {
-    auto* hand = engine::SceneObject::Create("Hand")->AddComponent<game::Hand>();
-    const engine::Ref<engine::SceneObject> ref(&hand->sceneObject());
+    // Made in the input stage of the frame of a press (a guide button's click makes it):
+    // that press does not count.
+    engine::Ref<engine::SceneObject> ref;
+    const int hook = engine::FrameLoop::AddHook(engine::FrameLoop::Stage::PreUpdate, [&ref] {
+        if (!ref)
+            ref = &engine::SceneObject::Create("Hand")->AddComponent<game::Hand>()->sceneObject();
+    });
+    engine::PointerEvents::Press({10, 10});
+    CityWorld::Frame();
+    engine::FrameLoop::RemoveHook(hook);
+    engine::PointerEvents::Release({10, 10});
     CityWorld::Frame();
     EXPECT_TRUE(ref);
     // A second finger is no primary press and leaves it; the first finger's press removes it.
