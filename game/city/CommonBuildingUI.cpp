@@ -56,7 +56,8 @@ bool CommonBuildingUI::ConfirmEnabled() const {
 }
 
 void CommonBuildingUI::OnClickConfirm() {
-    if (isClickBtn) return;  // one answer
+    if (m_answered) return;  // it answered already and is going
+    // A second confirm before the answer starts the wait again.
     isClickBtn = true;
     if (!AnimationName.empty()) {
         if (auto* animator = sceneObject().GetComponent<engine::Animator>())

@@ -154,9 +154,11 @@ TEST_F(CityBuildingTest, AWidgetAnswersOnceAndWaitsForItsAnimation) {
     w->OnClickConfirm();
     w->OnClickRefuse();  // ignored after a confirm
     CityWorld::Frame();
+    CityWorld::Frame();
+    w->OnClickConfirm();  // a second confirm starts the wait again: three more frames
+    CityWorld::Frame();
+    CityWorld::Frame();
     EXPECT_EQ(ok, 0);
-    CityWorld::Frame();
-    CityWorld::Frame();
     CityWorld::Frame();
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(refused, 0);
