@@ -97,7 +97,7 @@ TemplateFacts ReadTemplate(const std::string& path) {
 class GraphFile {
 public:
     GraphFile(ContentChecker& checker, std::string file, const std::string& text, const Node& root)
-        : m_checker(checker), m_file(std::move(file)), m_lines(text), m_root(root) {
+        : m_checker(checker), m_file(std::move(file)), m_lines(text) {
         if (const Node* nodes = root.Find("nodes"); nodes && nodes->IsArray()) {
             std::size_t i = 0;
             for (const auto& n : nodes->AsArray()) {
@@ -115,11 +115,6 @@ public:
         std::vector<std::string> where{"nodes", std::to_string(it->second)};
         where.insert(where.end(), keys.begin(), keys.end());
         return m_lines.LineOf(where);
-    }
-    const Node* Item(const engine::GraphNode& node) const {
-        const auto it = m_index.find(node.id);
-        return it == m_index.end() ? nullptr
-                                   : m_root.Get("nodes")->Get(static_cast<int>(it->second)).get();
     }
     void Error(int line, std::string message) {
         m_checker.Report(m_file, line, true, std::move(message));
@@ -158,7 +153,6 @@ private:
     ContentChecker& m_checker;
     std::string m_file;
     JsonLines m_lines;
-    const Node& m_root;
     std::map<std::string, std::size_t> m_index;
 };
 

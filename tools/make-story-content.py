@@ -77,7 +77,7 @@ def talk_panel(name, speaker, text):
     left = speaker == "Guide"
     x = -400 if left else 400
     portrait = dict(image("UI/Talk/Portrait_" + speaker, [300, 400], [x, -60, 0]), name="Portrait")
-    tag = dict(image("UI/Talk/NameTag_" + speaker, [200, 56], [-330 if left else 330, -175, 0]),
+    tag = dict(image("UI/Talk/NameTag_" + speaker, [200, 56], [-330 if left else 330, -150, 0]),
                name="NameTag")
     box = dict(image("UI/Talk/TalkBox", [1040, 170], [0, -265, 0], sliced=True), name="TextBox")
     box["children"] = [label("Context", text, [960, 120], (0, -5, 0), 30),

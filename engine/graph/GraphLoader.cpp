@@ -244,10 +244,6 @@ struct Assets {
 Assets& Cache() {
     return EngineContext::Part<Assets>(ResetStage::Services);
 }
-
-// A new session (another package) loads its own graphs.
-const bool kResetRegistered =
-    EngineContext::OnReset(ResetStage::Services, [] { GraphAssets::Clear(); });
 }  // namespace
 
 NodeGraph* GraphAssets::Load(std::string_view path) {
@@ -276,5 +272,10 @@ NodeGraph* GraphAssets::Load(std::string_view path) {
 void GraphAssets::Clear() {
     Cache().loaded.clear();
 }
+
+namespace {
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { GraphAssets::Clear(); });
+}  // namespace
 
 }  // namespace engine

@@ -65,7 +65,6 @@ void StoryGameMgr::Start() {
         curGraph = dynamic_cast<StoryGraph*>(engine::GraphAssets::Load(path));
         if (!curGraph) engine::Log::Error("StoryGameMgr: no story graph at " + path);
     }
-    m_started = true;
     if (curGraph) curGraph->StartPlay();
 }
 

@@ -65,9 +65,6 @@ protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-
-private:
-    bool m_started = false;
 };
 
 }  // namespace game
