@@ -8,6 +8,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/assets/Package.h"
 #include "engine/assets/Templates.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/ObjectLifecycle.h"
@@ -63,27 +64,34 @@ struct City {
     engine::SceneObject* root = nullptr;
 };
 
-// What OnDrag does for a building being placed once the snapped centre moved one cell:
-// the confirm button's state from CheckCanBuild and the overlay's highlight, then what the
-// renderer takes of the mesh (the changed ranges).
+// One drag step of a 3 x 3 building being placed, as the city's touch surface delivers it
+// (SceneEventListener2::OnDrag: the finger's ground point, the snapped move, the build bar's
+// confirm from CheckCanBuild, the overlay's highlight), then what the renderer takes of the
+// mesh: the changed ranges. Every step crosses into the next cell.
 void BM_DragStep3x3On200x200(benchmark::State& state) {
     City city(200, 200);
-    game::SceneEventListener2* b = city.Place("City/Building/Hall_Lv1", {100, 100}, 1);
+    game::SceneEventListener2* b = city.Place("City/Building/Hall_Lv1", {100.5f, 100.5f}, 1);
     b->xSize = b->ySize = 3;
     b->curOperation = game::OperationType::建造;
     b->LoadBuildUI({}, {});
     engine::FrameLoop::RunFrame(1.0f / 60);
     game::SLG_GameMgr& mgr = game::SLG_GameMgr::GetInstance();
     mgr.StartShowGrid();
-    mgr.SetBuildInfo(*b);
+    const engine::Camera* cam = engine::Camera::main();
+    const auto screen = [cam](float x, float z) {
+        const engine::Vec3 s = cam->WorldToScreenPoint({x, 0, z});
+        return engine::Vec2{s.x, s.y};
+    };
+    engine::PointerEventData e;
+    e.position = screen(100.5f, 100.5f);
+    b->OnPointerDown(e);
+    b->OnDrag(e);
     mgr.m_mesh->TakeChangedVertices();
     int i = 0;
     size_t vertices = 0;
     for (auto _ : state) {
-        const float step = static_cast<float>(i++ % 40);
-        b->SetCenterPos({80.5f + step, 100.5f});
-        benchmark::DoNotOptimize(mgr.CheckCanBuild(*b));
-        mgr.SetBuildInfo(*b);
+        e.position = screen(96.5f + static_cast<float>(i++ % 8), 100.5f);
+        b->OnDrag(e);
         for (const auto& [first, end] : mgr.m_mesh->TakeChangedVertices())
             vertices += end - first;
     }

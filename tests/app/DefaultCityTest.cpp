@@ -23,10 +23,10 @@ TEST(DefaultCity, TheGuideWalksThroughEveryOperation) {
     const std::string o = out.str();
     // Every step finished, in order.
     size_t at = 0;
-    for (const char* node : {"Welcome", "Ruin demolished", "Explain building",
-                             "Build a workshop", "Show the hall", "Upgrade the hall",
-                             "Show the fields", "Merge the fields", "Show the barracks", "Battle",
-                             "Victory", "City lesson done"}) {
+    for (const char* node :
+         {"Welcome", "Ruin demolished", "Explain building", "Build a workshop", "Show the hall",
+          "Upgrade the hall", "Show the fields", "Merge the fields", "Show the barracks", "Battle",
+          "Victory", "City lesson done"}) {
         at = o.find(std::string("节点播放完毕:") + node + "\"", at);
         ASSERT_NE(at, std::string::npos) << node << "\n" << o;
     }
