@@ -25,11 +25,17 @@ void SLG_Ground::Awake() {
     ResetCameraData();
 }
 
+// A camera that woke after the ground is placed when the ground starts.
+void SLG_Ground::Start() {
+    if (!m_cameraPlaced) ResetCameraData();
+}
+
 void SLG_Ground::ResetCameraData() {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
     cam->sceneObject().SetLocalPosition(StartPosition);
     cam->sceneObject().SetLocalEulerAngles(StartRotation);
+    m_cameraPlaced = true;
 }
 
 void SLG_Ground::Update() {

@@ -31,7 +31,11 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
+
+private:
+    bool m_cameraPlaced = false;
 };
 
 }  // namespace game

@@ -225,6 +225,18 @@ TEST_F(CityGuideNodesTest, ANodeWhoseBuildingIsMissingWaitsAndSaysSoOnce) {
     EXPECT_EQ(Building(6)->curOperation, OperationType::升级);
 }
 
+TEST_F(CityGuideNodesTest, AMergeWithOneOfItsBuildingsMissingChangesNothing) {
+    world.Building("A", 1, {1.5f, 1.5f});
+    Run(R"({"id": "n", "name": "Merge", "kind": "SLG_CombineNode", "TargetId1": 1,
+            "TargetId2": 8, "CombineNewPrefab": "City/Manor"})");
+    CityWorld::Frame();
+    CityWorld::Frame();
+    EXPECT_EQ(Building(1)->curOperation, OperationType::无);  // not draggable yet
+    EXPECT_FALSE(Building(1)->PointerUpCallBack);
+    ASSERT_FALSE(log.Errors().empty());
+    EXPECT_EQ(log.Errors().back(), "城市引导节点 Merge 找不到建筑 id:8");
+}
+
 TEST_F(CityGuideNodesTest, PanelsOverBuildingsFinishByTheirButtonsOrTheirTime) {
     world.Building("Hall", 6, {1.5f, 1.5f});
     Run(R"({"id": "n", "kind": "SLG_GuideNode", "TargetId": 6, "GuidePrefab": "UIPrefab/City/Guide",
