@@ -141,9 +141,10 @@ engine::SceneObject* SLG_GameMgr::GetObjectById(int id, const std::string& name)
 void SLG_GameMgr::ReportOutside(const engine::SceneObject& go, int x, int y) {
     std::string line = "城市建筑的格子在地图外: " + go.name() + " (" + std::to_string(x) + ", " +
                        std::to_string(y) + ")";
-    if (line == m_lastOutside) return;
+    // Said once per building and cell: a drag along the edge asks every step.
+    if (m_reportedOutside.size() > 4096) m_reportedOutside.clear();
+    if (!m_reportedOutside.insert(line).second) return;
     engine::Log::Error(line);
-    m_lastOutside = std::move(line);
 }
 
 void SLG_GameMgr::SetCellInfo(engine::SceneObject* go, bool isAdd) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,12 +79,11 @@ public:
     int OverlayKind(int index) const;
 
 private:
-    // Error line for a footprint cell outside the grid; the same line is not repeated
-    // while a drag keeps it there.
+    // Error line for a footprint cell outside the grid, once per building and cell.
     void ReportOutside(const engine::SceneObject& go, int x, int y);
     // Cells of `rect` that a registered building other than `except` covers become taken.
     void RemarkCovered(const CityFootprint& rect, const engine::SceneObject* except);
-    std::string m_lastOutside;
+    std::set<std::string> m_reportedOutside;
 };
 
 }  // namespace game

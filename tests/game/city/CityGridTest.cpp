@@ -141,6 +141,10 @@ TEST_F(CityGridTest, CellsOutsideTheGridAreAnErrorAndCannotBeBuiltOn) {
     free->SetCenterPos({-0.5f, 2.5f});
     EXPECT_FALSE(CityWorld::Mgr().CheckCanBuild(*free));
     EXPECT_EQ(log.Errors().back(), "城市建筑的格子在地图外: Free (-1, 2)");
+    const size_t errors = log.Errors().size();
+    CityWorld::Mgr().SetBuildInfo(*free);  // asked again during a drag: said once
+    EXPECT_FALSE(CityWorld::Mgr().CheckCanBuild(*free));
+    EXPECT_EQ(log.Errors().size(), errors);
     free->SetCenterPos({5.5f, 0.5f});
     EXPECT_FALSE(CityWorld::Mgr().CheckCanBuild(*free));  // taken by Edge
     (void)edge;
