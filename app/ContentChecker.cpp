@@ -175,6 +175,8 @@ ContentChecker::ContentChecker() : m_tableFiles(kCsvTypeCount) {
     AddSource(CollectTableReferences);
     AddSource(CollectObjectFileReferences);
     AddSource(CheckGoalTable);
+    AddSource(CollectCityReferences);
+    AddSource(CollectGraphProblems);
     AddSource(CollectMediaFiles);
 }
 

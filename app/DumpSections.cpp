@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/BuildDump.h"
+#include "app/CityDump.h"
 #include "app/DumpValue.h"
 #include "app/HexDump.h"
 #include "app/Runner.h"
@@ -74,9 +75,11 @@ const std::vector<DumpSection>& DumpSections() {
         {"talk", TalkSection},
         {"sound", SoundSection},
         {"timeline", TimelineSection},
+        {"story", StorySection},
         {"goal", GoalSection},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
         {"render", RenderSection},
+        {"city", CitySection},
     };
     return sections;
 }
