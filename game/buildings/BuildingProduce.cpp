@@ -116,7 +116,7 @@ bool BuildingProduce::Collect() {
     for (const auto& [type, amount] : collected)
         ResourceMgr::GetInstance().AddRes(type, amount);
     if (const UIProduceBubble* bubble =
-            m_bubble ? m_bubble->GetComponent<UIProduceBubble>() : nullptr)
+            m_bubble ? m_bubble->GetComponentInChildren<UIProduceBubble>(true) : nullptr)
         bubble->FlyToCounters(collected);
     RemoveBubble();
     GoalMgr::GetInstance().Report(GoalMgr::Kind::Collect);

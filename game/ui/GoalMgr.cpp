@@ -35,8 +35,7 @@ const char* GoalMgr::KindName(Kind kind) {
 }
 
 void GoalMgr::Init() {
-    TimerMgr::GetInstance().UnRegisterUpdateEvent(m_timer);
-    m_timer = -1;
+    m_timer = -1;  // the timer manager's start-up dropped it
     m_table = std::make_unique<CsvHelper::CsvGoalConfig>();
     m_shown.clear();
     m_current = -1;

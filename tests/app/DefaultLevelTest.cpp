@@ -56,7 +56,8 @@ constexpr const char* kStory =
 // The level's last step told the story: the guide's two lines of thanks, then the story's
 // closing line, tapped away.
 constexpr const char* kAfterTheLevel =
-    "wait 2.2\ntap 640 100\nwait 2.8\ntap 640 100\nwait 1\ndump story\nwait 1\nclick UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
+    "wait 2.2\ntap 640 100\nwait 2.8\ntap 640 100\nwait 1\ndump story\nwait 1\nclick "
+    "UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
     "wait 0.5\ndump story\n";
 
 struct Way {
