@@ -261,9 +261,9 @@ void BM_SceneReadyAndTeardown(benchmark::State& state) {
             readyMs += std::chrono::duration<double, std::milli>(ready - start).count();
             const auto down = std::chrono::steady_clock::now();
             game::ProcessState::Reset();
-            teardownMs += std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - down)
-                              .count();
+            teardownMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - down)
+                    .count();
         }
     }
     const double n = static_cast<double>(state.iterations());

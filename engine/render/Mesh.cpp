@@ -105,7 +105,16 @@ void Mesh::MarkChanged() {
     RecalculateBounds();
 }
 
+namespace {
+std::atomic<uint64_t> g_boundsEpoch{0};
+}  // namespace
+
+uint64_t Mesh::BoundsEpoch() {
+    return g_boundsEpoch.load(std::memory_order_relaxed);
+}
+
 void Mesh::RecalculateBounds() {
+    g_boundsEpoch.fetch_add(1, std::memory_order_relaxed);
     if (vertices.empty()) {
         boundsMin = boundsMax = Vec3::Zero();
         return;

@@ -32,6 +32,8 @@ struct Mesh {
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
     void MarkChanged();
     void RecalculateBounds();
+    /// Counts the bounds recalculated in the process, so the renderer's index can tell.
+    static uint64_t BoundsEpoch();
     /// Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     /// Builds from plain arrays, as code that makes meshes at run time has them;

@@ -1,6 +1,30 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/RenderIndex.h"
+
 namespace engine {
+
+RendererMesh& RendererMesh::operator=(std::shared_ptr<const Mesh> mesh) {
+    if (mesh == m_mesh) return *this;
+    m_mesh = std::move(mesh);
+    RenderIndex::Changed(m_owner);
+    return *this;
+}
+
+MeshRenderer::~MeshRenderer() {
+    EnabledList<MeshRenderer>::Remove(this);
+    RenderIndex::Remove(*this);
+}
+
+void MeshRenderer::OnEnable() {
+    EnabledList<MeshRenderer>::Add(this);
+    RenderIndex::Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    EnabledList<MeshRenderer>::Remove(this);
+    RenderIndex::Remove(*this);
+}
 
 Material* MeshRenderer::material() {
     if (!m_instance) {

@@ -12,6 +12,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderIndex.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 
@@ -22,10 +23,9 @@ struct Item {
     const MeshRenderer* renderer;
     const Material* material;
     const Mat4* world;  // the object's cached matrix, valid for the frame
-    int layer;
     int queue;
+    int order;    // among the enabled renderers: ties keep it
     Vec3 center;  // of the bounding sphere, world space
-    float radius;
 };
 
 // A run of opaque items drawn in one call.
@@ -55,6 +55,7 @@ struct State {
     DrawList2D drawList;
     std::set<std::string, std::less<>> unknownShaders;  // each reported once
     // Reused from frame to frame so a frame allocates nothing once warm.
+    std::vector<const RenderIndex::Entry*> candidates;
     std::vector<Item> items;
     std::deque<Bucket> buckets;  // stable addresses; instance vectors keep their capacity
     size_t bucketsUsed = 0;
@@ -95,25 +96,26 @@ const Texture* TextureOf(const Material& m) {
     return Textures::White().get();
 }
 
-float MaxScale(const Mat4& m) {
-    const auto len = [&](int c) { return m.Column3(c).Length(); };
-    return std::max(len(0), std::max(len(1), len(2)));
-}
-
 void Collect(State& s) {
-    for (MeshRenderer* r : EnabledList<MeshRenderer>::items()) {
-        const Material* m = r->activeMaterial();
-        if (!r->mesh || !m) continue;
-        const SceneObject& o = r->sceneObject();
-        const Mat4& world = o.localToWorldMatrix();  // cached by the object until it moves
-        const Mesh& mesh = *r->mesh;
-        const Vec3 localCenter = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
-        const float radius = (mesh.boundsMax - mesh.boundsMin).Length() * 0.5f * MaxScale(world);
-        s.items.push_back(
-            {r, m, &world, o.layer(), QueueOf(*m), world.MultiplyPoint3x4(localCenter), radius});
-    }
     for (Camera* c : EnabledList<Camera>::items())
         s.cameras.push_back(c);
+}
+
+// What the camera may see, in the order of the enabled renderers.
+void Visible(State& s, const Camera& cam, const Frustum& frustum) {
+    s.candidates.clear();
+    s.items.clear();
+    RenderIndex::Query(frustum, s.candidates);
+    for (const RenderIndex::Entry* e : s.candidates) {
+        if (!cam.SeesLayer(e->layer) || !frustum.Sees(e->center, e->radius)) continue;
+        const MeshRenderer* r = e->renderer;
+        const Material* m = r->activeMaterial();
+        if (!m) continue;
+        s.items.push_back({r, m, &r->sceneObject().localToWorldMatrix(), QueueOf(*m),
+                           RenderIndex::Order(*e), e->center});
+    }
+    std::sort(s.items.begin(), s.items.end(),
+              [](const Item& a, const Item& b) { return a.order < b.order; });
 }
 
 SceneLight FindLight() {
@@ -126,32 +128,6 @@ SceneLight FindLight() {
     light.ambient = l->ambient;
     return light;
 }
-
-// The six planes of the view volume from a view-projection (normals point inwards).
-struct Frustum {
-    float planes[6][4];
-    explicit Frustum(const Mat4& vp) {
-        const auto row = [&](int r, int c) { return vp.m[c * 4 + r]; };
-        for (int p = 0; p < 6; ++p) {
-            const int axis = p / 2;
-            const float sign = p % 2 ? -1.0f : 1.0f;
-            float len = 0;
-            for (int c = 0; c < 4; ++c) {
-                planes[p][c] = row(3, c) + sign * row(axis, c);
-                if (c < 3) len += planes[p][c] * planes[p][c];
-            }
-            len = std::sqrt(len);
-            if (len > 0)
-                for (float& v : planes[p])
-                    v /= len;
-        }
-    }
-    bool Sees(Vec3 c, float r) const {
-        for (const auto& p : planes)
-            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
-        return true;
-    }
-};
 
 void Issue(State& s, const DrawCommand& cmd, const SceneLight& light) {
     s.backend->Draw(cmd, light);
@@ -181,6 +157,7 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     const Vec3 forward = cam.sceneObject().forward();
 
     const Frustum frustum(viewProjection);
+    Visible(s, cam, frustum);
 
     // Opaque: one bucket per queue, order, material and mesh, in the order they are first
     // met, so equal renderers share one call. Blended: far to near, neighbours that match
@@ -190,7 +167,6 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     s.blended.clear();
     Bucket* last = nullptr;
     for (const Item& item : s.items) {
-        if (!cam.SeesLayer(item.layer) || !frustum.Sees(item.center, item.radius)) continue;
         if (item.queue >= 2500) {
             s.blended.push_back({Vec3::Dot(item.center - eye, forward), &item});
             continue;
@@ -370,7 +346,6 @@ void Renderer::RenderFrame(Int2 size) {
     const auto start = std::chrono::steady_clock::now();
     s.stats = {};
     s.textures.clear();
-    s.items.clear();
     s.cameras.clear();
     Collect(s);
     std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {

@@ -10,6 +10,13 @@
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
+namespace {
+SceneObject::ChangeHook g_changeHook = nullptr;
+}  // namespace
+
+void SceneObject::SetChangeHook(ChangeHook hook) {
+    g_changeHook = hook;
+}
 
 SceneObject::SceneObject(std::string name) : Object(std::move(name)) {}
 
@@ -37,7 +44,9 @@ void SceneObject::SetLayer(int layer) {
         Log::Error("layer out of range 0-31: " + std::to_string(layer));
         return;
     }
+    if (m_layer == layer) return;
     m_layer = layer;
+    if (m_watchers && g_changeHook) g_changeHook(*this);
 }
 
 std::string SceneObject::ToString() const {
@@ -220,6 +229,7 @@ void SceneObject::MarkWorldDirty() {
     if (m_worldDirty) return;
     m_worldDirty = true;
     m_inverseDirty = true;
+    if (m_watchers && g_changeHook) g_changeHook(*this);
     for (auto& child : m_children)
         child->MarkWorldDirty();
 }
