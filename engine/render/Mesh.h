@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,11 +29,14 @@ struct Mesh {
     uint64_t revision = 0;
     Vec3 boundsMin;
     Vec3 boundsMax;
+    /// How many mesh renderers hold it (kept by them).
+    mutable std::atomic<int> rendererUses{0};
 
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
     void MarkChanged();
     void RecalculateBounds();
-    /// Counts the bounds recalculated in the process, so the renderer's index can tell.
+    /// Counts the changes of bounds of meshes that renderers hold, so the renderer's index
+    /// can tell.
     static uint64_t BoundsEpoch();
     /// Smooth normals from the triangles (area weighted).
     void RecalculateNormals();

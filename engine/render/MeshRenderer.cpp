@@ -4,8 +4,14 @@
 
 namespace engine {
 
+RendererMesh::~RendererMesh() {
+    if (m_mesh) --m_mesh->rendererUses;
+}
+
 RendererMesh& RendererMesh::operator=(std::shared_ptr<const Mesh> mesh) {
     if (mesh == m_mesh) return *this;
+    if (m_mesh) --m_mesh->rendererUses;
+    if (mesh) ++mesh->rendererUses;
     m_mesh = std::move(mesh);
     RenderIndex::Changed(m_owner);
     return *this;

@@ -18,6 +18,7 @@ class RendererMesh {
 public:
     explicit RendererMesh(MeshRenderer& owner) : m_owner(owner) {}
     RendererMesh(const RendererMesh&) = delete;
+    ~RendererMesh();
     RendererMesh& operator=(const RendererMesh& other) { return *this = other.m_mesh; }
     RendererMesh& operator=(std::shared_ptr<const Mesh> mesh);
     RendererMesh& operator=(std::nullptr_t) { return *this = std::shared_ptr<const Mesh>(); }
