@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderIndex.h"
@@ -64,6 +65,13 @@ struct State {
     std::vector<InstanceData> instances;
     std::vector<Camera*> cameras;
     std::unordered_set<uint64_t> textures;
+    // The frame is built into `record` (`out` while building), then carried out on the
+    // backend unless it sums up to the frame on the target already.
+    FrameRecord record;
+    RenderBackend* out = nullptr;
+    uint64_t lastHash = 0;
+    bool drawnOnce = false;
+    uint64_t blits = 0;  // a blit changes a render texture the next frame may show
 };
 
 State& S() {
@@ -130,7 +138,7 @@ SceneLight FindLight() {
 }
 
 void Issue(State& s, const DrawCommand& cmd, const SceneLight& light) {
-    s.backend->Draw(cmd, light);
+    s.out->Draw(cmd, light);
     ++s.stats.drawCalls;
     s.stats.triangles += cmd.mesh->triangleCount() * static_cast<int>(cmd.instances.size());
     if (cmd.texture != Textures::White().get()) s.textures.insert(cmd.texture->id);
@@ -140,17 +148,17 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     const Texture* target = cam.targetTexture.get();
     const Int2 size = target ? Int2{target->width, target->height} : screen;
     if (size.x <= 0 || size.y <= 0) return;
-    s.backend->BeginTarget(target, size);
+    s.out->BeginTarget(target, size);
     const int vx = static_cast<int>(cam.viewport.x * static_cast<float>(size.x));
     const int vy = static_cast<int>(cam.viewport.y * static_cast<float>(size.y));
     const int vw = static_cast<int>(cam.viewport.width * static_cast<float>(size.x));
     const int vh = static_cast<int>(cam.viewport.height * static_cast<float>(size.y));
     if (vw <= 0 || vh <= 0) return;
-    s.backend->SetViewport(vx, vy, vw, vh);
+    s.out->SetViewport(vx, vy, vw, vh);
     if (cam.clearFlags == Camera::Clear::SolidColor) {
-        s.backend->Clear(&cam.backgroundColor, true);
+        s.out->Clear(&cam.backgroundColor, true);
     } else if (cam.clearFlags == Camera::Clear::DepthOnly) {
-        s.backend->Clear(nullptr, true);
+        s.out->Clear(nullptr, true);
     }
     const Mat4 viewProjection = Renderer::ViewProjection(cam, {vw, vh});
     const Vec3 eye = cam.sceneObject().position();
@@ -248,15 +256,15 @@ void DrawOverlays(State& s, Int2 size, const SceneLight& light) {
     }
     s.drawList.Finish();
     if (s.drawList.batchCount() == 0) return;
-    s.backend->BeginTarget(nullptr, size);
-    s.backend->SetViewport(0, 0, size.x, size.y);
+    s.out->BeginTarget(nullptr, size);
+    s.out->SetViewport(0, 0, size.x, size.y);
     const Mat4 projection =
         Mat4::Orthographic(0, static_cast<float>(size.x), 0, static_cast<float>(size.y), -1, 1);
     static const InstanceData kOnce[1] = {{}};
     for (int i = 0; i < s.drawList.batchCount(); ++i) {
         DrawList2D::Batch& b = s.drawList.batch(i);
         b.mesh.MarkChanged();
-        s.backend->SetScissor(b.clipped ? &b.clip : nullptr);
+        s.out->SetScissor(b.clipped ? &b.clip : nullptr);
         DrawCommand cmd;
         cmd.mesh = &b.mesh;
         cmd.shader = ShaderKind::Ui;
@@ -268,7 +276,7 @@ void DrawOverlays(State& s, Int2 size, const SceneLight& light) {
         cmd.depthWrite = false;
         Issue(s, cmd, light);
     }
-    s.backend->SetScissor(nullptr);
+    s.out->SetScissor(nullptr);
 }
 
 }  // namespace
@@ -341,12 +349,24 @@ Mat4 Renderer::ViewProjection(const Camera& cam, Int2 size) {
 }
 
 void Renderer::RenderFrame(Int2 size) {
+    Render(size, true);
+}
+
+bool Renderer::RenderFrameIfChanged(Int2 size) {
+    return Render(size, false);
+}
+
+bool Renderer::Render(Int2 size, bool always) {
     State& s = S();
-    if (!s.backend) return;
+    if (!s.backend) return false;
     const auto start = std::chrono::steady_clock::now();
+    const RenderStats kept = s.stats;
     s.stats = {};
     s.textures.clear();
     s.cameras.clear();
+    s.record.Begin();
+    s.record.Mix(s.blits);
+    s.out = &s.record;
     Collect(s);
     std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
         if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr))
@@ -354,16 +374,26 @@ void Renderer::RenderFrame(Int2 size) {
         return a->depth < b->depth;
     });
     const SceneLight light = FindLight();
-    s.backend->BeginTarget(nullptr, size);
-    s.backend->SetViewport(0, 0, size.x, size.y);
+    s.out->BeginTarget(nullptr, size);
+    s.out->SetViewport(0, 0, size.x, size.y);
     const Color black = Color::Black();
-    s.backend->Clear(&black, true);
+    s.out->Clear(&black, true);
     for (const Camera* cam : s.cameras)
         DrawCamera(s, *cam, size, light);
+    s.record.HashMeshContents(true);
     DrawOverlays(s, size, light);
+    const bool same = s.drawnOnce && s.record.hash() == s.lastHash;
+    if (same && !always) {
+        s.stats = kept;  // the picture on the target is still that frame's
+        return false;
+    }
+    s.record.Replay(*s.backend);
+    s.lastHash = s.record.hash();
+    s.drawnOnce = true;
     s.stats.textures = static_cast<int>(s.textures.size());
     s.stats.cpuMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return true;
 }
 
 const RenderStats& Renderer::lastFrame() {
@@ -411,6 +441,7 @@ void Renderer::Blit(const Texture* source, const Texture& target, const Material
     cmd.depthTest = false;
     cmd.depthWrite = false;
     s.backend->Draw(cmd, SceneLight{});
+    ++s.blits;
 }
 
 int Renderer::AddOverlay(std::function<void(DrawList2D&)> pass) {
@@ -429,6 +460,7 @@ void Renderer::Reset() {
     s.overlays.clear();
     s.drawList.Clear();
     s.unknownShaders.clear();
+    s.drawnOnce = false;
 }
 
 }  // namespace engine
