@@ -6,6 +6,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/StopSignals.h"
 #include "engine/app/Window.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -43,7 +44,7 @@ long long MainLoop::Run(Window& window, const Options& o) {
     long long frames = 0;
     g_drawn = 0;
     while (!Application::quitRequested()) {
-        if (!window.PumpEvents()) {
+        if (!window.PumpEvents() || StopSignals::Requested() != 0) {
             Application::Quit();
             break;
         }
