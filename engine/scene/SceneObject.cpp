@@ -218,11 +218,13 @@ Vec3 SceneObject::lossyScale() const {
 
 const Mat4& SceneObject::worldToLocalMatrix() const {
     UpdateWorld();
-    if (m_inverseDirty) {
-        m_worldToLocal = m_localToWorld.InverseAffine();
+    if (m_inverseDirty || !m_worldToLocal) {
+        // Made on first use: most objects never need it, and a map holds many.
+        if (!m_worldToLocal) m_worldToLocal = std::make_unique<Mat4>();
+        *m_worldToLocal = m_localToWorld.InverseAffine();
         m_inverseDirty = false;
     }
-    return m_worldToLocal;
+    return *m_worldToLocal;
 }
 
 void SceneObject::MarkWorldDirty() {

@@ -188,7 +188,7 @@ private:
     }
     void RecomputeWorld() const;
     mutable Mat4 m_localToWorld;
-    mutable Mat4 m_worldToLocal;
+    mutable std::unique_ptr<Mat4> m_worldToLocal;
     mutable Quat m_worldRotation;
     mutable bool m_worldDirty = true;
     mutable bool m_inverseDirty = true;
