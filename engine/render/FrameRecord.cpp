@@ -16,17 +16,32 @@ void FrameRecord::Begin() {
 }
 
 void FrameRecord::Bytes(const void* data, size_t size) {
-    // Eight bytes at a time: a frame sums up some ten thousand instances.
+    // Four lanes of eight bytes: a frame sums up thousands of instances and vertices, and
+    // one chain of multiplies would wait on itself.
+    constexpr uint64_t kPrime = 0x100000001b3ull;
     const auto* p = static_cast<const unsigned char*>(data);
     uint64_t h = m_hash;
+    if (size >= 32) {
+        uint64_t lane[4] = {h, h ^ 0x9e3779b97f4a7c15ull, h ^ 0xc2b2ae3d27d4eb4full,
+                            h ^ 0x165667b19e3779f9ull};
+        for (; size >= 32; size -= 32, p += 32)
+            for (int i = 0; i < 4; ++i) {
+                uint64_t w;
+                std::memcpy(&w, p + 8 * i, 8);
+                lane[i] = (lane[i] ^ w) * kPrime;
+                lane[i] ^= lane[i] >> 29;
+            }
+        for (const uint64_t l : lane)
+            h = (h ^ l) * kPrime;
+    }
     for (; size >= 8; size -= 8, p += 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);
-        h = (h ^ w) * 0x100000001b3ull;
+        h = (h ^ w) * kPrime;
         h ^= h >> 29;
     }
     for (; size > 0; --size, ++p)
-        h = (h ^ *p) * 0x100000001b3ull;
+        h = (h ^ *p) * kPrime;
     m_hash = h;
 }
 
