@@ -74,6 +74,7 @@ const std::vector<DumpSection>& DumpSections() {
         {"talk", TalkSection},
         {"sound", SoundSection},
         {"timeline", TimelineSection},
+        {"story", StorySection},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
         {"render", RenderSection},
     };

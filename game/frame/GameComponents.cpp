@@ -14,6 +14,7 @@
 #include "game/presentation/UIDragComponent.h"
 #include "game/services/FramesPerSecond.h"
 #include "game/services/global/LogManager.h"
+#include "game/story/StoryComponents.h"
 #include "game/ui/GuideTalk.h"
 #include "game/ui/UIBtnEvent.h"
 #include "game/ui/UIBuildCost.h"
@@ -27,6 +28,7 @@ namespace game {
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
     RegisterGuideTalkComponents();
+    RegisterStoryComponents();
     engine::TypeRegistry::Register<HexEventData>("HexEventData")
         .Field("eventId", &HexEventData::eventId)
         .Field("animationName", &HexEventData::animationName);
