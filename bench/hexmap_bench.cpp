@@ -40,6 +40,8 @@ using game::Hex_MapMgr;
 
 const fs::path kDefaultPackage = fs::path(GREENHEX_SOURCE_DIR) / "content";
 constexpr const char* kMapTable = "CsvConfig/MapConfig/地图表_MapInfoCfg.csv";
+// Started in directly, as `greenhex run --scene` does: the story before it is not measured.
+constexpr const char* kHexScene = "Scenes/HexGame";
 
 // The default package with `cells` cells in its map (0: the package as it ships). The
 // default rows come first; the added cells fill a square around them, row by row, and take
@@ -125,6 +127,7 @@ public:
     Game(const GrownPackage& pkg, Mode mode, benchmark::State& state) {
         app::RunOptions options;
         options.package = pkg.path().string();
+        options.scene = kHexScene;
         options.render = mode == kGl;
         std::ostringstream err;
         m_session = std::make_unique<app::GameSession>();
@@ -249,6 +252,7 @@ void BM_SceneReadyAndTeardown(benchmark::State& state) {
         {
             app::RunOptions options;
             options.package = pkg.path().string();
+            options.scene = kHexScene;
             std::ostringstream err;
             app::GameSession session;
             if (!session.Begin(options, err)) {
