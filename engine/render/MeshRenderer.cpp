@@ -5,15 +5,19 @@
 namespace engine {
 
 RendererMesh::~RendererMesh() {
-    if (m_mesh) --m_mesh->rendererUses;
+    if (m_owner && m_mesh) --m_mesh->rendererUses;
 }
 
 RendererMesh& RendererMesh::operator=(std::shared_ptr<const Mesh> mesh) {
     if (mesh == m_mesh) return *this;
+    if (!m_owner) {
+        m_mesh = std::move(mesh);
+        return *this;
+    }
     if (m_mesh) --m_mesh->rendererUses;
     if (mesh) ++mesh->rendererUses;
     m_mesh = std::move(mesh);
-    RenderIndex::Changed(m_owner);
+    RenderIndex::Changed(*m_owner);
     return *this;
 }
 

@@ -16,8 +16,9 @@ class MeshRenderer;
 /// renderer's index that the bounds changed.
 class RendererMesh {
 public:
-    explicit RendererMesh(MeshRenderer& owner) : m_owner(owner) {}
-    RendererMesh(const RendererMesh&) = delete;
+    explicit RendererMesh(MeshRenderer& owner) : m_owner(&owner) {}
+    /// A copy (`auto m = renderer->mesh;`) holds the mesh and belongs to no renderer.
+    RendererMesh(const RendererMesh& other) : m_owner(nullptr) { *this = other.m_mesh; }
     ~RendererMesh();
     RendererMesh& operator=(const RendererMesh& other) { return *this = other.m_mesh; }
     RendererMesh& operator=(std::shared_ptr<const Mesh> mesh);
@@ -35,7 +36,7 @@ public:
     }
 
 private:
-    MeshRenderer& m_owner;
+    MeshRenderer* m_owner;
     std::shared_ptr<const Mesh> m_mesh;
 };
 

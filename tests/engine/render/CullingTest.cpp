@@ -197,6 +197,8 @@ TEST(CullingIndex, DestroyedRenderersLeaveTheIndex) {
         r->mesh = Meshes::Box();
         r->sharedMaterial = material;
         r->tint = {static_cast<float>(round) / 4096, 1, 1, 1};
+        auto copy = r->mesh;  // a copy belongs to no renderer: changing it changes nothing
+        copy = nullptr;
         drawn.clear();
         Renderer::RenderFrame(kScreen);
         EXPECT_EQ(drawn, std::multiset<int>{round});
