@@ -114,6 +114,9 @@ void FrameRecord::Draw(const DrawCommand& c, const SceneLight& light) {
         Value(mesh.id);
         Value(mesh.revision);
     }
+    // Vertices edited in place wait for the backend without a new revision: such a frame
+    // always differs, and the backend takes the edits as it draws.
+    if (!mesh.changedVertices().empty()) Value(++m_edits);
     Value(c.texture ? c.texture->id : 0);
     Value(c.texture ? c.texture->revision : 0);
     const int flags[5] = {static_cast<int>(c.shader), c.blend, c.depthTest, c.depthWrite,

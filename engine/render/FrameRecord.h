@@ -56,6 +56,7 @@ private:
     std::vector<Op> m_ops;
     std::vector<InstanceData> m_instances;
     uint64_t m_hash = 0;
+    uint64_t m_edits = 0;  // never reset: each frame with waiting edits sums up anew
     bool m_meshContents = false;
 };
 

@@ -34,6 +34,12 @@ public:
     friend bool operator==(const RendererMesh& a, const RendererMesh& b) {
         return a.m_mesh == b.m_mesh;
     }
+    template <class T>
+    friend bool operator==(const RendererMesh& a, const std::shared_ptr<T>& b) {
+        return a.m_mesh == b;
+    }
+    friend bool operator==(const RendererMesh& a, const Mesh* b) { return a.m_mesh.get() == b; }
+    friend bool operator==(const RendererMesh& a, std::nullptr_t) { return !a.m_mesh; }
 
 private:
     MeshRenderer* m_owner;

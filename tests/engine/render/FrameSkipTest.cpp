@@ -29,7 +29,10 @@ public:
     void SetViewport(int, int, int, int) override {}
     void Clear(const Color*, bool) override {}
     void SetScissor(const Rect*) override {}
-    void Draw(const DrawCommand&, const SceneLight&) override { ++*draws; }
+    void Draw(const DrawCommand& c, const SceneLight&) override {
+        c.mesh->TakeChangedVertices();  // as a GL backend uploads them
+        ++*draws;
+    }
     bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
     void Present(Int2) override {}
 };
@@ -41,6 +44,7 @@ struct World {
     MeshRenderer* box;
     std::shared_ptr<Material> material;
     std::shared_ptr<Texture> texture;
+    std::shared_ptr<Mesh> mesh;
     std::string label = "A";
 };
 
@@ -68,7 +72,8 @@ TEST_P(FrameSkip, UnchangedFramesAreSkippedAndChangesDrawn) {
     w.texture = Texture::Solid(2, 2);
     w.material->mainTexture = w.texture;
     w.box = SceneObject::Create("box")->AddComponent<MeshRenderer>();
-    w.box->mesh = Meshes::Box();
+    w.mesh = Meshes::Box();
+    w.box->mesh = w.mesh;
     w.box->sharedMaterial = w.material;
     const int overlay = Renderer::AddOverlay([&w](DrawList2D& list) {
         list.AddQuad({10, 10, w.label == "A" ? 20.0f : 30.0f, 20}, {0, 0, 1, 1}, Color::White(),
