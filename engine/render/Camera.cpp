@@ -3,6 +3,8 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFields.h"
@@ -37,6 +39,21 @@ void RegisterEngineComponents() {
         .Field("ambient", &Light::ambient);
     RegisterAudioComponents();
     RegisterVideoComponents();
+    ComponentRegistry::Register<NavMeshSurface>("NavMeshSurface")
+        .Field("mesh", &NavMeshSurface::mesh)
+        .Field("cellSize", &NavMeshSurface::cellSize)
+        .Field("cellHeight", &NavMeshSurface::cellHeight)
+        .Field("agentRadius", &NavMeshSurface::agentRadius)
+        .Field("agentHeight", &NavMeshSurface::agentHeight)
+        .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
+        .Field("agentMaxSlope", &NavMeshSurface::agentMaxSlope);
+    ComponentRegistry::Register<NavMeshAgent>("NavMeshAgent")
+        .Field("speed", &NavMeshAgent::speed)
+        .Field("acceleration", &NavMeshAgent::acceleration)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Field("radius", &NavMeshAgent::radius)
+        .Field("height", &NavMeshAgent::height)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance);
 }
 
 }  // namespace engine
