@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/timeline/Director.h"
+#include "engine/timeline/PlayableTrack.h"
 
 namespace engine {
 
@@ -38,11 +39,13 @@ void RegisterAnimComponents() {
         .Field("name", &AnimatorState::name)
         .Field("length", &AnimatorState::length)
         .Field("loop", &AnimatorState::loop)
-        .Field("events", &AnimatorState::events);
+        .Field("events", &AnimatorState::events)
+        .Field("next", &AnimatorState::next);
     ComponentRegistry::Register<Animator>("Animator")
         .Field("states", &Animator::states)
         .Field("defaultState", &Animator::defaultState)
-        .Field("speed", &Animator::speed);
+        .Field("speed", &Animator::speed)
+        .Field("triggers", &Animator::triggers);
     // A track in a file: {"kind": "transform", "target": "Ship",
     //   "clips": [{"start": 0, "end": 2, "from": [0, 0, 0], "to": [5, 0, 0]}]}
     TypeRegistry::Register<TimelineClip>("TimelineClip")

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/FieldIO.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/timeline/Director.h"
+
+namespace engine {
+
+class Director;
+
+/// A reference that a clip or a track makes to an object of the scene it plays in,
+/// `{"ref": "Path"}`, resolved through the playing director when its playables are made:
+/// first below the director's object, then from the roots of the loaded scenes. A
+/// component reference takes the first component of that kind on the object.
+template <class T>
+struct ExposedReference {
+    std::string path;
+
+    T* Resolve(const SceneObject& directorObject) const {
+        if (path.empty()) return nullptr;
+        SceneObject* o = directorObject.Find(path);
+        if (!o) o = SceneManager::Find(path);
+        if (!o) return nullptr;
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return o;
+        else
+            return o->GetComponent<T>();
+    }
+};
+
+template <class T>
+struct FieldIO<ExposedReference<T>> {
+    static std::string Type() { return "scene reference"; }
+    static bool Read(const json::Node& n, ExposedReference<T>& out, LoadContext&) {
+        if (n.IsNull()) {
+            out.path.clear();
+            return true;
+        }
+        return n.IsTable() && ReadValue(*n.Get("ref"), out.path);
+    }
+    static void Write(FieldWriter& w, const ExposedReference<T>& v) {
+        if (v.path.empty())
+            w.Null();
+        else
+            w.String(v.path);
+    }
+};
+
+/// What every clip of a custom track has: its span in seconds and the lengths of the linear
+/// ramps of its weight at either end. `displayName` is what the track names it.
+struct PlayableClip {
+    float start = 0;
+    float end = 0;
+    float easeIn = 0;
+    float easeOut = 0;
+    std::string displayName;
+
+    /// The weight at director time t: 0 outside [start, end), else 1 ramped over the eases.
+    float WeightAt(double t) const;
+    bool ActiveAt(double t) const { return t >= start && t < end; }
+};
+
+/// Registers a clip record with the timing fields first, then the kind's own.
+template <class Clip>
+TypeBuilder<Clip> RegisterClip(std::string name) {
+    static_assert(std::is_base_of_v<PlayableClip, Clip>);
+    auto b = TypeRegistry::Register<Clip>(std::move(name));
+    b.Field("start", &Clip::start)
+        .Field("end", &Clip::end)
+        .Field("easeIn", &Clip::easeIn)
+        .Field("easeOut", &Clip::easeOut);
+    return b;
+}
+
+/// One clip's state in a frame of the director.
+struct ClipFrame {
+    float weight = 0;
+    double localTime = 0;  // seconds since the clip's start
+    bool active = false;
+};
+
+/// A track of a kind registered by the game: clip assets, and behaviours (one per clip)
+/// made when the director's graph is made; a mixer may run over all clips each frame.
+/// The director calls, in order: OnGraphCreate (on Play from stopped), per frame
+/// OnClipPlay / OnClipPause as each clip becomes active or stops being active (a pause of
+/// the director pauses the active ones), then ProcessFrame with every clip's weight;
+/// OnGraphDestroy when it stops or is destroyed.
+class PlayableTrack {
+public:
+    virtual ~PlayableTrack() = default;
+
+    std::string kind;
+    ExposedReference<SceneObject> binding;
+
+    virtual size_t clipCount() const = 0;
+    virtual const PlayableClip& clipAt(size_t index) const = 0;
+    /// Reads the `clips` list of the track's file entry.
+    virtual bool ReadClips(const json::Node& clips, LoadContext& ctx) = 0;
+
+    virtual void OnGraphCreate(Director&) {}
+    virtual void OnGraphDestroy(Director&) {}
+    virtual void OnClipPlay(Director&, size_t) {}
+    virtual void OnClipPause(Director&, size_t) {}
+    virtual void ProcessFrame(Director&, std::span<const ClipFrame>) {}
+
+    /// Each clip's frame at director time t.
+    void Frames(double t, std::vector<ClipFrame>& out) const;
+    /// The bound object, resolved through the director.
+    SceneObject* Bound(const Director& director) const;
+
+    // The director's bookkeeping of which clips are active.
+    std::vector<char> wasActive;
+};
+
+/// Clips of one record type.
+template <class Clip>
+class ClipTrack : public PlayableTrack {
+public:
+    std::vector<Clip> clips;
+
+    size_t clipCount() const override { return clips.size(); }
+    const PlayableClip& clipAt(size_t index) const override { return clips[index]; }
+    bool ReadClips(const json::Node& n, LoadContext& ctx) override {
+        return FieldIO<std::vector<Clip>>::Read(n, clips, ctx);
+    }
+};
+
+/// The custom track kinds by name.
+class TrackKinds {
+public:
+    using Factory = std::function<std::shared_ptr<PlayableTrack>()>;
+    static void Register(std::string kind, Factory make);
+    /// A new track of `kind`, or null when no such kind is registered.
+    static std::shared_ptr<PlayableTrack> Make(std::string_view kind);
+    static void Clear();
+};
+
+/// A director's track: an engine kind as a record, or a registered custom kind with its
+/// `binding` and `clips`.
+template <>
+struct FieldIO<TimelineTrack> {
+    static std::string Type() { return "track"; }
+    static bool Read(const json::Node& n, TimelineTrack& out, LoadContext& ctx) {
+        if (!n.IsTable()) return false;
+        std::string kind;
+        if (const json::Node* k = n.Get("kind").get(); k && ReadValue(*k, kind)) {
+            if (auto track = TrackKinds::Make(kind)) {
+                bool fits = true;
+                for (const auto& entry : n.AsTable()) {
+                    if (entry.key == "kind") continue;
+                    if (entry.key == "binding") {
+                        fits = FieldIO<ExposedReference<SceneObject>>::Read(*entry.value,
+                                                                            track->binding, ctx) &&
+                               fits;
+                    } else if (entry.key == "clips") {
+                        fits = track->ReadClips(*entry.value, ctx) && fits;
+                    } else {
+                        ctx.Error(kind + ": unknown field " + std::string(entry.key));
+                        fits = false;
+                    }
+                }
+                out.kind = kind;
+                out.playable = std::move(track);
+                return fits;
+            }
+        }
+        return ReadFields(TypeSlot<TimelineTrack>(), &out, n, ctx);
+    }
+};
+
+}  // namespace engine
