@@ -3,6 +3,9 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/cinema/CinemaBrain.h"
+#include "engine/cinema/FreeLookRig.h"
+#include "engine/cinema/TargetGroup.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
@@ -54,6 +57,20 @@ void RegisterEngineComponents() {
         .Field("radius", &NavMeshAgent::radius)
         .Field("height", &NavMeshAgent::height)
         .Field("stoppingDistance", &NavMeshAgent::stoppingDistance);
+    ComponentRegistry::Register<CinemaBrain>("CinemaBrain")
+        .Field("defaultBlend", &CinemaBrain::defaultBlend);
+    ComponentRegistry::Register<FreeLookRig>("FreeLookRig")
+        .Field("follow", &FreeLookRig::follow)
+        .Field("lookAt", &FreeLookRig::lookAt)
+        .Field("priority", &FreeLookRig::priority)
+        .Field("radius", &FreeLookRig::radius)
+        .Field("height", &FreeLookRig::height)
+        .Field("verticalAxis", &FreeLookRig::verticalAxis);
+    TypeRegistry::Register<TargetGroupMember>("TargetGroupMember")
+        .Field("target", &TargetGroupMember::target)
+        .Field("weight", &TargetGroupMember::weight)
+        .Field("radius", &TargetGroupMember::radius);
+    ComponentRegistry::Register<TargetGroup>("TargetGroup").Field("targets", &TargetGroup::targets);
 }
 
 }  // namespace engine
