@@ -125,10 +125,11 @@ bool Input::GetKeyUp(KeyCode key) {
 
 float Input::GetAxis(std::string_view axis) {
     auto held = [](KeyCode a, KeyCode b) { return GetKey(a) || GetKey(b); };
-    if (axis == "Horizontal")
+    // The fight's camera axes read the same keys.
+    if (axis == "Horizontal" || axis == "CameraHorizontal")
         return (held(KeyCode::D, KeyCode::RightArrow) ? 1.0f : 0.0f) -
                (held(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
-    if (axis == "Vertical")
+    if (axis == "Vertical" || axis == "CameraVertical")
         return (held(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f) -
                (held(KeyCode::S, KeyCode::DownArrow) ? 1.0f : 0.0f);
     return 0;

@@ -74,10 +74,11 @@ template <class Clip>
 TypeBuilder<Clip> RegisterClip(std::string name) {
     static_assert(std::is_base_of_v<PlayableClip, Clip>);
     auto b = TypeRegistry::Register<Clip>(std::move(name));
-    b.Field("start", &Clip::start)
-        .Field("end", &Clip::end)
-        .Field("easeIn", &Clip::easeIn)
-        .Field("easeOut", &Clip::easeOut);
+    using Seconds = float Clip::*;
+    b.Field("start", static_cast<Seconds>(&PlayableClip::start))
+        .Field("end", static_cast<Seconds>(&PlayableClip::end))
+        .Field("easeIn", static_cast<Seconds>(&PlayableClip::easeIn))
+        .Field("easeOut", static_cast<Seconds>(&PlayableClip::easeOut));
     return b;
 }
 

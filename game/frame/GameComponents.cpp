@@ -6,6 +6,7 @@
 #include "game/city/SLG_Ground.h"
 #include "game/city/SceneEventListener2.h"
 #include "game/events/SLG_ResItem.h"
+#include "game/fight/FightComponents.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/HexEventListener.h"
 #include "game/presentation/GlobalTouchEvent.h"
@@ -27,6 +28,7 @@ namespace game {
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
     RegisterGuideTalkComponents();
+    RegisterFightComponents();
     engine::TypeRegistry::Register<HexEventData>("HexEventData")
         .Field("eventId", &HexEventData::eventId)
         .Field("animationName", &HexEventData::animationName);
