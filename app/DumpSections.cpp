@@ -2,6 +2,7 @@
 
 #include "app/BuildDump.h"
 #include "app/DumpValue.h"
+#include "app/FightDump.h"
 #include "app/HexDump.h"
 #include "app/Runner.h"
 #include "app/StoryDump.h"
@@ -74,6 +75,7 @@ const std::vector<DumpSection>& DumpSections() {
         {"talk", TalkSection},
         {"sound", SoundSection},
         {"timeline", TimelineSection},
+        {"fight", FightSection},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
         {"render", RenderSection},
     };

@@ -39,7 +39,7 @@ constexpr Grammar kGrammar[] = {
     {"drag", 2, 2},       {"release", 2, 2},      {"tap", 2, 2},      {"press-cell", 2, 3},
     {"drag-cell", 2, 3},  {"release-cell", 2, 3}, {"tap-cell", 2, 2}, {"key", 1, 1},
     {"event", 3, 3},      {"click", 1, 1},        {"sync", 0, 0},     {"dump", 0, 64},
-    {"screenshot", 1, 1},
+    {"screenshot", 1, 1}, {"move", 2, 2},         {"rtap", 2, 2},     {"hold", 2, 2},
 };
 
 bool IsInt(const std::string& s, long long& out) {
@@ -89,6 +89,14 @@ std::string CheckArgs(const ScriptCommand& c, double& dt) {
     } else if (c.name == "key") {
         if (engine::KeyFromName(c.args[0]) == engine::KeyCode::None)
             return "unknown key '" + c.args[0] + "'";
+    } else if (c.name == "hold") {
+        if (engine::KeyFromName(c.args[0]) == engine::KeyCode::None)
+            return "unknown key '" + c.args[0] + "'";
+        if (!IsNumber(c.args[1], d) || d < 0 || d > kMaxWait)
+            return "hold needs a number of seconds from 0 to 3600";
+        if (d / dt > static_cast<double>(kMaxFrames))
+            return "hold " + c.args[1] + " needs more than " + std::to_string(kMaxFrames) +
+                   " frames at this dt";
     } else if (c.name == "event") {
         for (const auto& a : c.args)
             if (!IsIntIn(a, kIntMin, kIntMax))
@@ -144,20 +152,25 @@ public:
         } else if (c.name == "dt") {
             m_dt = static_cast<float>(std::stod(c.args[0]));
         } else if (c.name == "wait") {
-            const double target = engine::Time::time() + std::stod(c.args[0]);
-            // A tolerance for the float frame times summed into the clock. The frame cap
-            // ends a wait that a stopped clock (time scale 0) would never end; a quit ends it
-            // too.
-            long long run = 0;
-            bool running = true;
-            for (; running && engine::Time::time() < target - 1e-6 && run < kMaxFrames; ++run)
-                running = Frames(1);
-            if (running && engine::Time::time() < target - 1e-6)
-                return "wait ran " + std::to_string(kMaxFrames) +
-                       " frames and game time did not get there (time scale " +
-                       std::to_string(engine::Time::timeScale()) + ")";
+            if (std::string problem = RunFor(std::stod(c.args[0])); !problem.empty())
+                return problem;
         } else if (c.name == "key") {
             engine::Input::QueueKeyTap(engine::KeyFromName(c.args[0]));
+            Frames(1);
+        } else if (c.name == "hold") {
+            const engine::KeyCode key = engine::KeyFromName(c.args[0]);
+            engine::Input::KeyEvent(key, true);
+            const std::string problem = RunFor(std::stod(c.args[1]));
+            engine::Input::KeyEvent(key, false);
+            if (!problem.empty()) return problem;
+        } else if (c.name == "move") {
+            engine::Input::MouseMove({std::stof(c.args[0]), std::stof(c.args[1])});
+            Frames(1);
+        } else if (c.name == "rtap") {
+            const engine::Vec2 p{std::stof(c.args[0]), std::stof(c.args[1])};
+            engine::PointerEvents::Press(p, 1);
+            Frames(1);
+            engine::PointerEvents::Release(p, 1);
             Frames(1);
         } else if (c.name == "event") {
             game::GridEventMgr::GetInstance().DoEvent({std::stoi(c.args[0]), std::stoi(c.args[1])},
@@ -214,6 +227,22 @@ public:
     }
 
 private:
+    // Frames until `seconds` more of game time have passed. A tolerance for the float frame
+    // times summed into the clock. The frame cap ends a wait that a stopped clock (time
+    // scale 0) would never end; a quit ends it too.
+    std::string RunFor(double seconds) {
+        const double target = engine::Time::time() + seconds;
+        long long run = 0;
+        bool running = true;
+        for (; running && engine::Time::time() < target - 1e-6 && run < kMaxFrames; ++run)
+            running = Frames(1);
+        if (running && engine::Time::time() < target - 1e-6)
+            return "wait ran " + std::to_string(kMaxFrames) +
+                   " frames and game time did not get there (time scale " +
+                   std::to_string(engine::Time::timeScale()) + ")";
+        return {};
+    }
+
     // The screen point of the centre of cell (C, R), or of its corner K.
     static std::optional<engine::Vec2> CellScreenPoint(const std::vector<std::string>& args) {
         const engine::Camera* camera = game::CameraMgr::GetInstance().mainCam.Get();
