@@ -69,7 +69,8 @@ NodePtr FightSection() {
         const auto d = Node::NewTable();
         d->Set("name", ui->charNameText ? ui->charNameText->text : std::string());
         d->Set("line", ui->dialogueLineText ? ui->dialogueLineText->text : std::string());
-        d->Set("size", static_cast<int64_t>(ui->dialogueLineText ? ui->dialogueLineText->fontSize : 0));
+        d->Set("size",
+               static_cast<int64_t>(ui->dialogueLineText ? ui->dialogueLineText->fontSize : 0));
         out->Set("dialogue", d);
     } else {
         out->Set("dialogue", Node::NewNull());

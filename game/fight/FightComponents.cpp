@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/fight/CameraManager.h"
+#include "game/fight/FallOver.h"
 #include "game/fight/FollowObject.h"
 #include "game/fight/GameManager.h"
 #include "game/fight/InputManager.h"
@@ -32,6 +33,10 @@ void RegisterFightComponents() {
     ComponentRegistry::Register<FollowObject>("FollowObject")
         .Field("target", &FollowObject::target)
         .Field("offset", &FollowObject::offset);
+    ComponentRegistry::Register<FallOver>("FallOver")
+        .Field("target", &FallOver::target)
+        .Field("seconds", &FallOver::seconds)
+        .Method("Fall", &FallOver::Fall);
     ComponentRegistry::Register<GameManager>("GameManager");
     ComponentRegistry::Register<InputManager>("InputManager")
         .Field("mouseMovesCamera", &InputManager::mouseMovesCamera)

@@ -35,6 +35,9 @@ void InputManager::Update() {
 
 void InputManager::Gameplay() {
     currentMousePos = Input::mousePosition();
+    if (currentMousePos.x != 0 || currentMousePos.y != 0 || Input::GetMouseButton(0) ||
+        Input::GetMouseButton(1))
+        m_mouseSeen = true;
     const float now = static_cast<float>(engine::Time::unscaledTime());
     bool secondFingerTap = false;
     Vec2 secondFingerAt;
@@ -153,7 +156,7 @@ Vec2 InputManager::ScrollAmount() const {
     const CameraManager* cm = CameraManager::Instance();
     const bool framing = cm && cm->IsFramingPlatoon();
     // On a touch screen the pointer only says where a finger is while one is down.
-    const bool pointerLive = !m_touchSeen || Input::GetMouseButton(0);
+    const bool pointerLive = m_mouseSeen && (!m_touchSeen || Input::GetMouseButton(0));
     bool mouseScrolled = false;
     if (mouseMovesCamera && !framing && pointerLive) {
         const engine::Int2 screen = Input::screenSize();

@@ -54,6 +54,7 @@ private:
     engine::SceneObject* UnitUnder(engine::Vec2 at) const;
 
     bool m_touchSeen = false;
+    bool m_mouseSeen = false;      // no edge scrolling before the pointer has been anywhere
     bool m_leftCancelled = false;  // a second finger's tap took over the first one's gesture
 };
 
