@@ -52,8 +52,10 @@ void NavMeshAgent::ApplyParams() {
     p.maxSpeed = std::max(speed, 0.0f);
     p.collisionQueryRange = p.radius * 12;
     p.pathOptimizationRange = p.radius * 30;
-    p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+    // No separation push: it reaches far beyond the agents' radii and would hold a chaser
+    // off the one it chases. Avoidance and the crowd's overlap resolution keep them apart.
+    p.separationWeight = 0;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     p.obstacleAvoidanceType = 0;
     crowd->updateAgentParameters(m_index, &p);
