@@ -155,23 +155,24 @@ struct FieldIO<TimelineTrack> {
         std::string kind;
         if (const json::Node* k = n.Get("kind").get(); k && ReadValue(*k, kind)) {
             if (auto track = TrackKinds::Make(kind)) {
-                bool fits = true;
+                // What does not fit is an error line and is left out; the track and the
+                // director's other tracks still play.
                 for (const auto& entry : n.AsTable()) {
                     if (entry.key == "kind") continue;
                     if (entry.key == "binding") {
-                        fits = FieldIO<ExposedReference<SceneObject>>::Read(*entry.value,
-                                                                            track->binding, ctx) &&
-                               fits;
+                        if (!FieldIO<ExposedReference<SceneObject>>::Read(*entry.value,
+                                                                          track->binding, ctx))
+                            ctx.Error(kind + ".binding: expected a reference");
                     } else if (entry.key == "clips") {
-                        fits = track->ReadClips(*entry.value, ctx) && fits;
+                        if (!track->ReadClips(*entry.value, ctx))
+                            ctx.Error(kind + ".clips: a clip does not fit; the track has none");
                     } else {
                         ctx.Error(kind + ": unknown field " + std::string(entry.key));
-                        fits = false;
                     }
                 }
                 out.kind = kind;
                 out.playable = std::move(track);
-                return fits;
+                return true;
             }
         }
         return ReadFields(TypeSlot<TimelineTrack>(), &out, n, ctx);

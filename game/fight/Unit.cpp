@@ -196,7 +196,8 @@ Unit* Unit::GetNearestHostileUnit() {
     const Vec3 here = sceneObject().position();
     for (const auto& ref : hostiles) {
         Unit* h = ref.Get();
-        if (IsDeadOrNull(h)) continue;
+        // A unit tagged with the other side's name is never its own enemy.
+        if (IsDeadOrNull(h) || h == this) continue;
         const float d = Vec3::Distance(here, h->sceneObject().position());
         if (d <= template_.guardDistance && d < best) {
             best = d;

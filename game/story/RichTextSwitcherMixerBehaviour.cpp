@@ -36,7 +36,7 @@ void RichTextSwitcherMixerBehaviour::ProcessFrame(
     const float rest = 1 - total;
     label->color = {c.r + rest * m_DefaultColor.r, c.g + rest * m_DefaultColor.g,
                     c.b + rest * m_DefaultColor.b, c.a + rest * m_DefaultColor.a};
-    label->fontSize = static_cast<int>(std::lround(size + rest * m_DefaultFontSize));
+    label->fontSize = static_cast<int>(std::lrint(size + rest * m_DefaultFontSize));
     if (nonZero != 1 && greatest < rest) text = m_DefaultText;
     label->text = text;
 }
