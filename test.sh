@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a normal build, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the formatting check.
+# AddressSanitizer and UndefinedBehaviorSanitizer, every other preset built, the fuzzers,
+# then the formatting check.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -14,6 +15,17 @@ ctest --preset dev
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan
+
+# Every other preset is built with all its targets (release: what play.sh and the
+# benchmarks use), so none stops building unnoticed; ccache keeps the rebuilds cheap.
+for preset in $(cmake --list-presets=build | sed -n 's/^ *"\(.*\)".*/\1/p'); do
+    case "$preset" in
+        dev | asan) continue ;;
+        fuzz) [ -x tools/fuzz.sh ] && continue ;;  # built and run there
+    esac
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+done
 
 if [ -x tools/fuzz.sh ]; then tools/fuzz.sh; fi
 

@@ -13,6 +13,7 @@
 #include "app/PlayState.h"
 #include "app/Runner.h"
 #include "engine/app/MainLoop.h"
+#include "engine/app/StopSignals.h"
 #include "engine/app/Window.h"
 #include "engine/assets/PackageSettings.h"
 #include "engine/audio/Audio.h"
@@ -128,6 +129,11 @@ int PlayInWindow(PlayOptions& o, std::ostream& out, std::ostream& err,
         << " game ticks\n";
     engine::Audio::Close();
     engine::Renderer::Reset();
+    if (const int signal = engine::StopSignals::Requested(); signal != 0) {
+        err << "greenhex: stopped by " << engine::StopSignals::Name(signal) << " at frame "
+            << engine::Time::frameCount() << "\n";
+        return 128 + signal;
+    }
     return 0;
 }
 
@@ -192,6 +198,8 @@ int CmdPlay(const Args& args, std::ostream& out, std::ostream& err) {
             << ": " << m.text << std::endl;
     });
     int status = 0;
+    // Before SDL starts, which would otherwise take the two signals for itself.
+    engine::StopSignals::Scope signals;
     try {
         const char* driver = getenv("SDL_VIDEODRIVER");
         const bool noDisplay = driver && (std::string_view(driver) == "offscreen" ||

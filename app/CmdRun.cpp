@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/GameSession.h"
 #include "app/Runner.h"
+#include "engine/app/StopSignals.h"
 
 namespace app {
 
@@ -24,6 +25,8 @@ int CmdRun(const Args& args, std::ostream& out, std::ostream& err) {
     std::vector<ScriptCommand> script;
     if (!ParseScript(file, options.script, script, err)) return 2;
     try {
+        // Before the session: it is ended, and its records saved, however the run stops.
+        engine::StopSignals::Scope signals;
         RunOutput output(out);
         GameSession session;
         if (!session.Begin(options, err)) return 2;

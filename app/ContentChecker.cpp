@@ -174,6 +174,7 @@ ContentChecker::ContentChecker() : m_tableFiles(kCsvTypeCount) {
     AddSource(CheckSettings);
     AddSource(CollectTableReferences);
     AddSource(CollectObjectFileReferences);
+    AddSource(CollectMediaFiles);
 }
 
 void ContentChecker::Report(std::string file, int line, bool error, std::string message) {

@@ -91,4 +91,9 @@ void CollectTableReferences(ContentChecker& checker);
 /// path that name no object, and the grid event ids and resource paths their fields hold.
 void CollectObjectFileReferences(ContentChecker& checker);
 
+/// The media as the game opens them: PNG headers and data against the size limits, sound
+/// headers, video clips (headers, picture size, sound track), mesh files, the settings'
+/// font and sprite borders.
+void CollectMediaFiles(ContentChecker& checker);
+
 }  // namespace app

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,15 @@
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ObjectReader.h"
 #include "engine/assets/Package.h"
+#include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parser.h"
 #include "engine/json/Table.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/timeline/Director.h"
 #include "game/frame/GameComponents.h"
 
 namespace app {
@@ -86,8 +90,35 @@ private:
                 for (const auto& path : paths)
                     if (!path.empty())
                         m_checker.Reference({Kind::ResourcePath, 0, 0, path, m_file, line, at});
+                if (kindName == "HexGameStarter" &&
+                    (entry.key == "PrefabWashGrid" || entry.key == "PrefabClearGrid") &&
+                    paths.size() == 1)
+                    CheckCellAnimation(paths[0], line, at);
             }
         }
+    }
+
+    // A cell stays busy while its wash or clear animation plays: one whose player never
+    // stops is ended by the game at its duration, which the author should know.
+    void CheckCellAnimation(const std::string& path, int line, const std::string& at) {
+        const engine::Package* package = engine::Package::Current();
+        constexpr std::string_view kJson[] = {".json"};
+        if (!package || package->Find(path, kJson).fault != engine::Package::Fault::None)
+            return;  // the path's own check reports it
+        engine::ObjectLifecycle::BuildScope build;
+        engine::SceneObject* copy = engine::Templates::Instantiate(path, nullptr);
+        if (!copy) return;
+        const auto* d = copy->GetComponentInChildren<engine::Director>(true);
+        if (d && d->wrapMode != engine::Director::WrapMode::None) {
+            std::ostringstream duration;
+            duration << d->duration;
+            m_checker.Report(
+                m_file, line, false,
+                at + ": the timeline player of " + path + " never stops (wrapMode " +
+                    (d->wrapMode == engine::Director::WrapMode::Hold ? "Hold" : "Loop") +
+                    "); the cell's animation ends after its duration, " + duration.str() + " s");
+        }
+        engine::DestroyImmediate(copy);
     }
 
     ContentChecker& m_checker;

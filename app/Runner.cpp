@@ -11,6 +11,7 @@
 #include "app/DumpValue.h"
 #include "app/UIDump.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/StopSignals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -360,6 +361,13 @@ int RunScript(const std::vector<ScriptCommand>& script, const std::string& fileN
     ScriptRun run(out, screenshotDir);
     for (const ScriptCommand& c : script) {
         const std::string problem = run.Execute(c);
+        if (const int signal = engine::StopSignals::Requested(); signal != 0) {
+            // The game has quit; the session's end saves what waits to be sent.
+            out.flush();
+            err << "greenhex: stopped by " << engine::StopSignals::Name(signal) << " at frame "
+                << engine::Time::frameCount() << "\n";
+            return 128 + signal;
+        }
         if (!problem.empty()) {
             out.flush();
             err << fileName << ":" << c.line << ": " << problem << "\n";

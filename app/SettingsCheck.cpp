@@ -20,9 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kFile = "settings.json";
-constexpr std::string_view kKeys[] = {
-    "startScene",       "referenceResolution", "layers",    "saveStringKey", "assetBundleMask",
-    "cryptCompressKey", "logEndpoint",         "logCaFile", "font",          "spriteBorders"};
+constexpr std::string_view kKeys[] = {"startScene",    "referenceResolution", "layers",
+                                      "saveStringKey", "assetBundleMask",     "cryptCompressKey",
+                                      "logEndpoint",   "logCaFile",           "font",
+                                      "spriteBorders", "mediaLimits"};
 constexpr std::string_view kSceneExtensions[] = {".json"};
 
 // The first quoted name of a message ("settings.json: \"logEndpoint\" must be ...").

@@ -1,12 +1,14 @@
 // Cost of building remote log records and batches, and of the senders on a quiet frame.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/platform/Paths.h"
 #include "game/frame/ProcessState.h"
 #include "game/services/LogManager.h"
+#include "game/services/LogQueueFile.h"
 #include "game/services/LogRecordWriter.h"
 #include "game/services/LogSendQueue.h"
 
@@ -37,6 +39,28 @@ void BM_RecordAndEnvelope(benchmark::State& state) {
     state.SetLabel(state.range(0) != 0 ? "crypt_compress cipher" : "no cipher");
 }
 BENCHMARK(BM_RecordAndEnvelope)->Arg(0)->Arg(1);
+
+// One envelope copied to the queue file as it is queued: a write, and a flush to the disk
+// every 64 lines (the file is in the system's temporary folder).
+void BM_QueueFileLine(benchmark::State& state) {
+    LogRecordWriter writer(Sources(true));
+    const std::string envelope =
+        writer.GenCBLogString("zellikevent", "14-CLOUD_CLEAR_X_Y", "{\"pos\":[3, -2]}", false);
+    std::string folder = (std::filesystem::temp_directory_path() / "gh_queue_XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::string error;
+    auto file = TovoGame::LogQueueFile::Create(folder, nullptr, error);
+    std::uint64_t seq = 0;
+    for (auto _ : state)
+        file->Queued(seq++, envelope);
+    file.reset();
+    std::filesystem::remove_all(folder);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(envelope.size()));
+}
+BENCHMARK(BM_QueueFileLine)->Iterations(20000);
 
 // The text of one full immediate batch of 50 envelopes.
 void BM_Batch50(benchmark::State& state) {

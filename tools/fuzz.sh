@@ -31,5 +31,6 @@ for source in fuzz/*_fuzz.cpp; do
         exit 1
     fi
     runs=$(grep -oE '#[0-9]+' "$log" | tail -n 1 | tr -d '#')
-    echo "$target: ${seconds}s, ${runs:-?} runs, no failure"
+    rate=$(grep -oE 'exec/s: [0-9]+' "$log" | tail -n 1 | grep -oE '[0-9]+')
+    echo "$target: ${seconds}s, ${runs:-?} runs (${rate:-?} a second), no failure"
 done

@@ -105,6 +105,11 @@ def effects():
     mix(out, note(midi(72), 0.35, decay=9), 0.05)
     mix(out, note(midi(76), 0.4, decay=8), 0.12)
     write('Sound/Effect/Sfx_Build.wav', out)
+    # Refuse: two dull falling tones, a gentle "no".
+    out = []
+    mix(out, note(midi(58), 0.14, attack=0.003, decay=14, harmonics=(1.0, 0.5, 0.3)), 0)
+    mix(out, note(midi(53), 0.22, attack=0.003, decay=12, harmonics=(1.0, 0.5, 0.3)), 0.12)
+    write('Sound/Effect/Sfx_Refuse.wav', out)
 
 
 if __name__ == '__main__':

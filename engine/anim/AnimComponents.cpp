@@ -31,6 +31,7 @@ void RegisterAnimComponents() {
     //   "events": [{"at": 0.5, "function": "Damage", "int": 1}]}
     TypeRegistry::Register<AnimationEvent>("AnimationEvent")
         .Field("at", &AnimationEvent::at)
+        .Range(0)
         .Field("function", &AnimationEvent::functionName)
         .Field("int", &AnimationEvent::intParameter)
         .Field("float", &AnimationEvent::floatParameter)
@@ -38,6 +39,7 @@ void RegisterAnimComponents() {
     TypeRegistry::Register<AnimatorState>("AnimatorState")
         .Field("name", &AnimatorState::name)
         .Field("length", &AnimatorState::length)
+        .Range(0)
         .Field("loop", &AnimatorState::loop)
         .Field("events", &AnimatorState::events)
         .Field("next", &AnimatorState::next);
@@ -45,12 +47,15 @@ void RegisterAnimComponents() {
         .Field("states", &Animator::states)
         .Field("defaultState", &Animator::defaultState)
         .Field("speed", &Animator::speed)
+        .Range(0)
         .Field("triggers", &Animator::triggers);
     // A track in a file: {"kind": "transform", "target": "Ship",
     //   "clips": [{"start": 0, "end": 2, "from": [0, 0, 0], "to": [5, 0, 0]}]}
     TypeRegistry::Register<TimelineClip>("TimelineClip")
         .Field("start", &TimelineClip::start)
+        .Range(0)
         .Field("end", &TimelineClip::end)
+        .Range(0)
         .Field("from", &TimelineClip::from)
         .Field("to", &TimelineClip::to)
         .Field("ease", &TimelineClip::ease)
@@ -63,9 +68,11 @@ void RegisterAnimComponents() {
     ComponentRegistry::Register<Director>("Director")
         .Field("tracks", &Director::tracks)
         .Field("duration", &Director::duration)
+        .Range(0)
         .Field("playOnAwake", &Director::playOnAwake)
         .Field("wrapMode", &Director::wrapMode)
         .Field("speed", &Director::speed)
+        .Range(0)
         .Field("destroyOnStop", &Director::destroyOnStop)
         // An animator state's events can start and hold a director on the same object.
         .Method("Play", &Director::Play)

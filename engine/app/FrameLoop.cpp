@@ -6,6 +6,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/app/Application.h"
+#include "engine/app/StopSignals.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -62,6 +63,8 @@ public:
 }  // namespace
 
 bool FrameLoop::RunFrame(float seconds) {
+    // SIGTERM or SIGINT: the game quits as if asked to, before this frame.
+    if (StopSignals::Requested() != 0) Application::Quit();
     if (Application::quitRequested()) {
         SceneManager::UnloadAll();
         return false;

@@ -13,7 +13,8 @@ public:
     enum class Stage { PreUpdate, Render };
 
     /// Runs one frame; false, running nothing, once Application::Quit was asked. The
-    /// frame in which Quit is asked runs to its end and then tears the scenes down.
+    /// frame in which Quit is asked runs to its end and then tears the scenes down. A stop
+    /// signal (StopSignals) asks Quit before the frame.
     static bool RunFrame(float seconds);
     /// A callback run every frame at `stage`; returns a token for RemoveHook. An exception
     /// from a hook is logged and the frame goes on.

@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/StopSignals.h"
 #include "engine/app/Window.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -28,7 +29,7 @@ long long MainLoop::Run(Window& window, const Options& o) {
     double carry = o.tickSeconds;
     long long frames = 0;
     while (!Application::quitRequested()) {
-        if (!window.PumpEvents()) {
+        if (!window.PumpEvents() || StopSignals::Requested() != 0) {
             Application::Quit();
             break;
         }

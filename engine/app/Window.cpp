@@ -75,6 +75,8 @@ bool StartVideo(bool offscreen, std::string& error) {
     // Touches are turned into the one pointer here; SDL's own mouse copies would double them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SIGINT and SIGTERM are the game's (StopSignals), not a quit event nobody may read.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
         return false;

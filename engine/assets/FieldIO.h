@@ -127,8 +127,10 @@ struct FieldIO<std::vector<T>> {
         std::vector<T> items;
         // Items keep their place: a reference item hands its address to a later fix-up.
         items.reserve(n.AsArray().size());
-        for (const json::NodePtr& item : n.AsArray())
+        for (const json::NodePtr& item : n.AsArray()) {
+            LoadContext::Scope at(ctx, items.size());
             if (!FieldIO<T>::Read(*item, items.emplace_back(), ctx)) return false;
+        }
         out = std::move(items);
         return true;
     }

@@ -55,15 +55,19 @@ bool ReadValue(const json::Node& node, uint32_t& out) {
     return true;
 }
 
+// Content numbers are finite: NaN and infinity (which the parser accepts, as it does
+// 1e999) would pass every later comparison and reach sizes and casts unchecked.
 bool ReadValue(const json::Node& node, double& out) {
     if (!IsNumeric(node)) return false;
-    out = node.AsNumber();
+    const double d = node.AsNumber();
+    if (!std::isfinite(d)) return false;
+    out = d;
     return true;
 }
 
 bool ReadValue(const json::Node& node, float& out) {
     double d = 0;
-    if (!ReadValue(node, d)) return false;
+    if (!ReadValue(node, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
     return true;
 }

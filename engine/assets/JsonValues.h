@@ -17,6 +17,7 @@ bool ReadValue(const json::Node& node, bool& out);
 bool ReadValue(const json::Node& node, int& out);
 /// A whole number 0 to 4294967295 (a layer mask).
 bool ReadValue(const json::Node& node, uint32_t& out);
+/// A finite number: NaN and infinities are refused (a float also beyond its range).
 bool ReadValue(const json::Node& node, float& out);
 bool ReadValue(const json::Node& node, double& out);
 bool ReadValue(const json::Node& node, std::string& out);

@@ -1,6 +1,9 @@
 #include "engine/assets/PackageSettings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <type_traits>
+#include <vector>
 
 #include "engine/assets/JsonValues.h"
 #include "engine/assets/Package.h"
@@ -16,7 +19,58 @@ struct State {
     json::NodePtr root = json::Node::NewTable();
     std::string startScene = "Scenes/HexGame";
     Int2 referenceResolution{1280, 720};
+    MediaLimits limits;
 };
+
+// No window or texture is wider than this.
+constexpr int kMaxScreenSide = 16384;
+
+bool ReadLimits(const json::Node& node, MediaLimits& limits, const std::string& file) {
+    if (!node.IsTable()) {
+        Log::Error(file + ": \"mediaLimits\" must be an object of limits");
+        return false;
+    }
+    bool ok = true;
+    const auto positive = [&](const char* key, auto& into) {
+        const json::Node* value = node.Find(key);
+        if (!value) return;
+        double d = 0;
+        if (!ReadValue(*value, d) || !(d > 0) || d > 1e15) {
+            Log::Error(file + ": \"mediaLimits\" \"" + key + "\" must be a number above 0");
+            ok = false;
+            return;
+        }
+        into = static_cast<std::remove_reference_t<decltype(into)>>(d);
+    };
+    positive("textureSide", limits.textureSide);
+    positive("texturePixels", limits.texturePixels);
+    positive("clipPixels", limits.clipPixels);
+    positive("soundSeconds", limits.soundSeconds);
+    positive("meshTriangles", limits.meshTriangles);
+    limits.textureSide = std::min(limits.textureSide, kMaxScreenSide);
+    return ok;
+}
+
+// Each entry [left, bottom, right, top], none negative; whether it fits its image is
+// checked when the sprite loads.
+bool CheckSpriteBorders(const json::Node& node, const std::string& file) {
+    if (!node.IsTable()) {
+        Log::Error(file +
+                   ": \"spriteBorders\" must map sprite paths to [left, bottom, right, top]");
+        return false;
+    }
+    bool ok = true;
+    for (const auto& entry : node.AsTable()) {
+        std::vector<float> v;
+        if (!ReadValue(*entry.value, v) || v.size() != 4 ||
+            *std::min_element(v.begin(), v.end()) < 0) {
+            Log::Error(file + ": \"spriteBorders\" of \"" + entry.key +
+                       "\" must be [left, bottom, right, top] pixels, none negative");
+            ok = false;
+        }
+    }
+    return ok;
+}
 
 State& S() {
     static State state;
@@ -45,13 +99,23 @@ bool PackageSettings::Load(const Package& package) {
     }
     Int2 res;
     if (root->Has("referenceResolution")) {
-        if (ReadValue(*root->Get("referenceResolution"), res) && res.x > 0 && res.y > 0) {
+        if (ReadValue(*root->Get("referenceResolution"), res) && res.x > 0 && res.y > 0 &&
+            res.x <= kMaxScreenSide && res.y <= kMaxScreenSide) {
             s.referenceResolution = res;
         } else {
-            Log::Error(file + ": \"referenceResolution\" must be [width, height]");
+            Log::Error(file + ": \"referenceResolution\" must be [width, height], 1 to " +
+                       std::to_string(kMaxScreenSide) + " pixels each");
             ok = false;
         }
     }
+    if (const json::Node* limits = root->Find("mediaLimits"))
+        ok = ReadLimits(*limits, s.limits, file) && ok;
+    if (const json::Node* font = root->Find("font"); font && !font->IsString()) {
+        Log::Error(file + ": \"font\" must be the resource path of a .ttf, .otf or .ttc file");
+        ok = false;
+    }
+    if (const json::Node* borders = root->Find("spriteBorders"))
+        ok = CheckSpriteBorders(*borders, file) && ok;
     if (const json::Node* layers = root->Find("layers")) {
         if (!layers->IsTable()) {
             Log::Error(file + ": \"layers\" must map layer numbers to names");
@@ -79,6 +143,12 @@ const std::string& PackageSettings::startScene() {
 }
 Int2 PackageSettings::referenceResolution() {
     return S().referenceResolution;
+}
+const MediaLimits& PackageSettings::mediaLimits() {
+    return S().limits;
+}
+void PackageSettings::SetMediaLimits(const MediaLimits& limits) {
+    S().limits = limits;
 }
 const json::Node& PackageSettings::Root() {
     return *S().root;

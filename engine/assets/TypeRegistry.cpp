@@ -57,6 +57,7 @@ bool ReadFields(const TypeInfo* info, void* owner, const json::Node& n, LoadCont
     if (!info || !n.IsTable()) return false;
     bool fits = true;
     for (const auto& entry : n.AsTable()) {
+        LoadContext::Scope at(ctx, entry.key);
         const FieldInfo* f = info->FindField(entry.key);
         if (!f || !f->read) {
             ctx.Error(info->name + ": unknown field " + entry.key);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -30,12 +33,13 @@ std::optional<A> Convert(const MethodArg& arg) {
             if (r.ec == std::errc() && r.ptr == s->data() + s->size()) return v;
         }
     } else if constexpr (std::is_floating_point_v<A>) {
-        if (auto* f = std::get_if<float>(&arg)) return static_cast<A>(*f);
+        // from_chars takes "nan" and "inf": a method never sees either.
+        if (auto* f = std::get_if<float>(&arg); f && std::isfinite(*f)) return static_cast<A>(*f);
         if (auto* i = std::get_if<int>(&arg)) return static_cast<A>(*i);
         if (auto* s = std::get_if<std::string>(&arg)) {
             A v{};
             const auto r = std::from_chars(s->data(), s->data() + s->size(), v);
-            if (r.ec == std::errc() && r.ptr == s->data() + s->size()) return v;
+            if (r.ec == std::errc() && r.ptr == s->data() + s->size() && std::isfinite(v)) return v;
         }
     } else {
         static_assert(std::is_constructible_v<A, const std::string&>,
@@ -43,6 +47,30 @@ std::optional<A> Convert(const MethodArg& arg) {
         if (auto* s = std::get_if<std::string>(&arg)) return A(*s);
     }
     return std::nullopt;
+}
+
+// Whether every number of a value lies in [low, high] (above low when `low` is open).
+inline bool InRange(double v, double low, double high, bool open) {
+    return (open ? v > low : v >= low) && v <= high;
+}
+inline bool InRange(Vec2 v, double low, double high, bool open) {
+    return InRange(v.x, low, high, open) && InRange(v.y, low, high, open);
+}
+inline bool InRange(Vec3 v, double low, double high, bool open) {
+    return InRange(v.x, low, high, open) && InRange(v.y, low, high, open) &&
+           InRange(v.z, low, high, open);
+}
+template <class T>
+bool InRange(const std::vector<T>& v, double low, double high, bool open) {
+    for (const T& item : v)
+        if (!InRange(item, low, high, open)) return false;
+    return true;
+}
+
+inline std::string Number(double v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    return std::string(text, end);
 }
 
 template <class A>
@@ -87,6 +115,26 @@ public:
         return *this;
     }
 
+    /// The last field refuses numbers outside [low, high] (above `low` with `open`): sizes,
+    /// lengths and planes that a negative value turns inside out. The field keeps its value.
+    TypeBuilder& Range(double low, double high = 1e30, bool open = false) {
+        FieldInfo& f = m_info.fields.back();
+        const std::type_index known[] = {typeid(float), typeid(double), typeid(Vec2), typeid(Vec3),
+                                         typeid(std::vector<float>)};
+        if (std::find(std::begin(known), std::end(known), f.valueType) == std::end(known))
+            throw std::logic_error("Range on " + f.name + ", a field of a type it cannot check");
+        f.type += open ? ", above " : ", at least ";
+        f.type += type_detail::Number(low);
+        if (high < 1e30) f.type += " and at most " + type_detail::Number(high);
+        f.read = [address = f.address, low, high, open, valueType = f.valueType](
+                     void* owner, const json::Node& n, LoadContext& ctx) {
+            return RangeRead(address(owner), valueType, n, ctx, low, high, open);
+        };
+        return *this;
+    }
+    /// Above `low`.
+    TypeBuilder& Above(double low) { return Range(low, 1e30, true); }
+
     /// A method content may call by name: `void M()` or `void M(A)`, A a bool, number or
     /// text; what it returns is dropped.
     template <class R>
@@ -110,6 +158,26 @@ public:
 
 private:
     static T* Owner(void* owner) { return static_cast<T*>(static_cast<Base*>(owner)); }
+
+    template <class F>
+    static bool RangeReadAs(void* at, const json::Node& n, LoadContext& ctx, double low,
+                            double high, bool open) {
+        F value = *static_cast<F*>(at);
+        if (!FieldIO<F>::Read(n, value, ctx) || !type_detail::InRange(value, low, high, open))
+            return false;
+        *static_cast<F*>(at) = std::move(value);
+        return true;
+    }
+    static bool RangeRead(void* at, std::type_index type, const json::Node& n, LoadContext& ctx,
+                          double low, double high, bool open) {
+        if (type == typeid(float)) return RangeReadAs<float>(at, n, ctx, low, high, open);
+        if (type == typeid(double)) return RangeReadAs<double>(at, n, ctx, low, high, open);
+        if (type == typeid(Vec2)) return RangeReadAs<Vec2>(at, n, ctx, low, high, open);
+        if (type == typeid(Vec3)) return RangeReadAs<Vec3>(at, n, ctx, low, high, open);
+        if (type == typeid(std::vector<float>))
+            return RangeReadAs<std::vector<float>>(at, n, ctx, low, high, open);
+        return false;  // not reached: Range refuses other types
+    }
 
     template <class Call>
     TypeBuilder& AddMethod(std::string name, std::string argType, Call call) {

@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
 #include <utility>
 
 #include "engine/assets/Package.h"
+#include "engine/assets/PackageSettings.h"
+#include "engine/audio/SoundHeader.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
@@ -27,6 +30,7 @@ public:
     void StopVoice(int) override {}
     void SetMusicVolume(float) override {}
     int PlaySamples(const std::shared_ptr<const AudioSamples>&, float) override { return m_next++; }
+    int PlayStream(std::unique_ptr<AudioStream>, float) override { return m_next++; }
     void PauseVoice(int, bool) override {}
     std::optional<double> VoiceClock(int) const override { return std::nullopt; }
     bool VoicePlaying(int) const override { return false; }
@@ -37,20 +41,60 @@ private:
 
 constexpr int kChannels = 16;
 
-// Samples converted to the device's format and played from memory; the audio thread counts
-// the bytes it mixes, which is the voice's clock.
+// A voice with a clock: the audio thread counts the bytes of sound it mixes.
 struct SampleVoice {
     std::vector<Uint8> data;
     Mix_Chunk* chunk = nullptr;
     std::atomic<int64_t> mixed{0};
+    std::atomic<bool> ended{false};  // a stream ran out (its silent chunk plays on)
     double bytesPerSecond = 1;
 
-    ~SampleVoice() {
+    // A stream: pulled through a converter to the device's format, written over a short
+    // silent chunk that loops until the voice stops.
+    std::unique_ptr<AudioStream> stream;
+    SDL_AudioStream* convert = nullptr;
+    bool drained = false;  // audio thread only
+    std::vector<float> pulled;
+
+    virtual ~SampleVoice() {
         if (chunk) Mix_FreeChunk(chunk);  // halts the channel if it still plays it
+        if (convert) SDL_FreeAudioStream(convert);
     }
 
     static void Count(int, void*, int length, void* voice) {
         static_cast<SampleVoice*>(voice)->mixed.fetch_add(length, std::memory_order_relaxed);
+    }
+
+    static void Fill(int, void* out, int length, void* self) {
+        auto& v = *static_cast<SampleVoice*>(self);
+        auto* bytes = static_cast<Uint8*>(out);
+        int done = 0;
+        while (done < length) {
+            if (SDL_AudioStreamAvailable(v.convert) > 0) {
+                const int got = SDL_AudioStreamGet(v.convert, bytes + done, length - done);
+                if (got <= 0) break;
+                done += got;
+                continue;
+            }
+            if (v.drained) break;
+            const size_t frames = v.pulled.size() / static_cast<size_t>(v.stream->channels());
+            const size_t n = v.stream->Read(v.pulled.data(), frames);
+            if (n < frames) {
+                v.drained = true;
+                SDL_AudioStreamPut(v.convert, v.pulled.data(),
+                                   static_cast<int>(n * v.stream->channels() * sizeof(float)));
+                SDL_AudioStreamFlush(v.convert);
+            } else if (SDL_AudioStreamPut(v.convert, v.pulled.data(),
+                                          static_cast<int>(v.pulled.size() * sizeof(float))) != 0) {
+                v.drained = true;
+            }
+        }
+        v.mixed.fetch_add(done, std::memory_order_relaxed);
+        if (done < length) {
+            std::memset(bytes + done, 0,
+                        static_cast<size_t>(length - done));  // signed: 0 is silence
+            v.ended.store(true, std::memory_order_relaxed);
+        }
     }
 };
 
@@ -136,6 +180,40 @@ public:
         m_voices[channel] = std::move(voice);
         return Claim(channel);
     }
+    int PlayStream(std::unique_ptr<AudioStream> sound, float volume) override {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        if (!sound || sound->channels() < 1 || sound->rate() < 1 ||
+            !Mix_QuerySpec(&rate, &format, &channels))
+            return -1;
+        auto voice = std::make_unique<SampleVoice>();
+        voice->convert =
+            SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(sound->channels()), sound->rate(),
+                               format, static_cast<Uint8>(channels), rate);
+        if (!voice->convert) {
+            Log::Error("sound: cannot convert a stream (" + std::string(SDL_GetError()) + ")");
+            return -1;
+        }
+        voice->bytesPerSecond =
+            static_cast<double>(rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        voice->pulled.resize(1024 * static_cast<size_t>(sound->channels()));
+        voice->stream = std::move(sound);
+        voice->data.assign(4096, 0);
+        const int channel = Mix_GroupAvailable(-1);
+        if (channel < 0 || channel >= kChannels) return -1;  // every channel busy
+        m_voices[channel].reset();
+        voice->chunk =
+            Mix_QuickLoad_RAW(voice->data.data(), static_cast<Uint32>(voice->data.size()));
+        if (!voice->chunk || !Mix_RegisterEffect(channel, &SampleVoice::Fill, nullptr, voice.get()))
+            return -1;
+        if (Mix_PlayChannel(channel, voice->chunk, -1) < 0) {
+            Mix_UnregisterAllEffects(channel);
+            return -1;
+        }
+        Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        m_voices[channel] = std::move(voice);
+        return Claim(channel);
+    }
     void PauseVoice(int voice, bool paused) override {
         const int channel = ChannelOf(voice);
         if (channel < 0) return;
@@ -152,7 +230,8 @@ public:
     }
     bool VoicePlaying(int voice) const override {
         const int channel = ChannelOf(voice);
-        return channel >= 0 && Mix_Playing(channel);
+        return channel >= 0 && Mix_Playing(channel) &&
+               !(m_voices[channel] && m_voices[channel]->ended.load(std::memory_order_relaxed));
     }
 
 private:
@@ -204,6 +283,9 @@ struct State {
     float effectsVolume = 1;
     std::vector<std::string> played;
     std::map<std::string, std::string, std::less<>> files;  // clip -> file, "" when missing
+    // Clips whose header was read, as music (streamed) and as effects (decoded whole):
+    // whether the mixer may have them.
+    std::map<std::pair<std::string, bool>, bool, std::less<>> playable;
 };
 
 State& S() {
@@ -257,6 +339,7 @@ void Audio::Close() {
     s.musicLoops = false;
     s.played.clear();
     s.files.clear();
+    s.playable.clear();
 }
 
 std::string_view Audio::backendName() {
@@ -277,8 +360,26 @@ std::string Audio::ResolveClip(std::string_view clip) {
     return file;
 }
 
+std::string Audio::PlayableFile(std::string_view clip, bool music) {
+    std::string file = ResolveClip(clip);
+    if (file.empty()) return file;
+    auto [it, added] = S().playable.try_emplace({std::string(clip), music}, false);
+    if (added) {
+        // Effects decode whole into memory; music streams, so its length costs nothing.
+        const double limit = music ? 0 : PackageSettings::mediaLimits().soundSeconds;
+        SoundHeader header;
+        std::string error;
+        it->second = SoundHeader::ReadFile(file, header, error, limit);
+        if (!it->second)
+            Log::Error("sound " + std::string(clip) + " (" + file + "): " + error +
+                       "; it does not play");
+    }
+    if (!it->second) file.clear();
+    return file;
+}
+
 bool Audio::PlayMusic(std::string_view clip, bool loop) {
-    const std::string file = ResolveClip(clip);
+    const std::string file = PlayableFile(clip, true);
     if (file.empty()) return false;
     if (!Backend().PlayMusic(file, loop)) return false;
     S().music = std::string(clip);
@@ -297,7 +398,7 @@ bool Audio::PlayOneShot(std::string_view clip, float volume) {
 }
 
 int Audio::PlayVoice(std::string_view clip, float volume, bool loop) {
-    const std::string file = ResolveClip(clip);
+    const std::string file = PlayableFile(clip, false);
     if (file.empty()) return -1;
     S().played.emplace_back(clip);
     return Backend().PlayEffect(file, volume * S().effectsVolume, loop);
@@ -311,6 +412,12 @@ int Audio::PlaySamples(const std::shared_ptr<const AudioSamples>& sound, float v
     if (!sound || sound->frames() == 0) return -1;
     S().played.push_back(sound->name);
     return Backend().PlaySamples(sound, volume * S().effectsVolume);
+}
+
+int Audio::PlayStream(std::unique_ptr<AudioStream> sound, const std::string& name, float volume) {
+    if (!sound) return -1;
+    S().played.push_back(name);
+    return Backend().PlayStream(std::move(sound), volume * S().effectsVolume);
 }
 
 void Audio::PauseVoice(int voice, bool paused) {

@@ -21,6 +21,17 @@ struct AudioSamples {
     double seconds() const { return rate > 0 ? static_cast<double>(frames()) / rate : 0; }
 };
 
+/// Sound decoded as it plays (a long video track): the audio thread pulls it, so only a
+/// few thousand samples are in memory at a time. Once playing, only that thread reads it.
+class AudioStream {
+public:
+    virtual ~AudioStream() = default;
+    virtual int rate() const = 0;
+    virtual int channels() const = 0;
+    /// Up to `frames` interleaved frames into `out`; fewer only at the end (0: ended).
+    virtual size_t Read(float* out, size_t frames) = 0;
+};
+
 /// What plays sound. The SDL_mixer backend plays through the audio device; the null one
 /// plays nothing (tests, headless runs, machines without sound) but keeps the same record.
 class AudioBackend {
@@ -37,6 +48,8 @@ public:
     virtual void SetMusicVolume(float volume) = 0;
     /// Plays decoded samples once; a voice id, or -1 when nothing plays.
     virtual int PlaySamples(const std::shared_ptr<const AudioSamples>& sound, float volume) = 0;
+    /// Plays a stream once; a voice id, or -1 when nothing plays (so by default).
+    virtual int PlayStream(std::unique_ptr<AudioStream> /*sound*/, float /*volume*/) { return -1; }
     virtual void PauseVoice(int voice, bool paused) = 0;
     /// Seconds of a PlaySamples voice mixed so far: the clock a video follows. Nullopt when
     /// the backend keeps no clock (the null backend: callers follow game time).
@@ -66,6 +79,9 @@ public:
     static void StopVoice(int voice);
     /// Decoded samples played once as an effect voice (a video clip's sound track).
     static int PlaySamples(const std::shared_ptr<const AudioSamples>& sound, float volume = 1);
+    /// A stream played once as an effect voice; `name` goes into the record of what played.
+    static int PlayStream(std::unique_ptr<AudioStream> sound, const std::string& name,
+                          float volume = 1);
     static void PauseVoice(int voice, bool paused);
     static std::optional<double> VoiceClock(int voice);
     static bool VoicePlaying(int voice);
@@ -83,6 +99,10 @@ public:
 
     /// The file of a clip; empty (with an error line, once per clip) when it names none.
     static std::string ResolveClip(std::string_view clip);
+    /// The file of a clip whose header a mixer can take (channels, rate, bits, and for an
+    /// effect, which decodes whole, its length within the package's limit); empty, with
+    /// an error line once per clip, when it names none or its header is refused.
+    static std::string PlayableFile(std::string_view clip, bool music);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/core/Format.h"
@@ -15,6 +16,13 @@ struct WebRequest::Callbacks {
     static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* self) {
         auto* request = static_cast<WebRequest*>(self);
         const std::size_t n = size * count;
+        // A short answer is all that is asked for: a longer one is not read on.
+        if (request->m_maxAnswerBytes > 0 &&
+            n > request->m_maxAnswerBytes -
+                    std::min(request->m_maxAnswerBytes, request->m_bytes.size())) {
+            request->m_answerCut = true;
+            return 0;
+        }
         request->m_bytes.insert(request->m_bytes.end(), data, data + n);
         return n;
     }
@@ -56,6 +64,7 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::shared_ptr<WebRequest> reques
         return request;
     }
     request->m_easy = easy;
+    request->m_maxAnswerBytes = options.maxAnswerBytes;
     curl_easy_setopt(easy, CURLOPT_URL, request->m_url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, options.httpsOnly ? "https" : "http,https,file");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -118,6 +127,8 @@ void WebRequest::Finish(int curlCode, const char* error) {
     const bool http = scheme != nullptr && strncasecmp(scheme, "http", 4) == 0;
     if (error != nullptr) {
         m_error = error;
+    } else if (m_answerCut) {
+        m_error = Format("answer longer than %zu bytes: transfer stopped", m_maxAnswerBytes);
     } else if (code != CURLE_OK) {
         m_error = m_errorBuffer[0] != '\0' ? std::string(m_errorBuffer)
                                            : std::string(curl_easy_strerror(code));

@@ -16,6 +16,9 @@ struct WebRequestOptions {
     double timeoutSeconds = 0;
     /// Refuses every scheme but https (uploads that must never travel in clear).
     bool httpsOnly = false;
+    /// Most bytes of the answer's body kept; a longer answer stops the transfer, which ends
+    /// with an error and AnswerCut. 0 keeps the whole body, however long.
+    std::size_t maxAnswerBytes = 0;
 };
 
 /// One GET or POST of an http, https or file URL. It starts at creation and advances only
@@ -45,6 +48,9 @@ public:
     [[nodiscard]] std::string Text() const;
     [[nodiscard]] const std::string& Url() const { return m_url; }
     [[nodiscard]] std::uint64_t BytesSent() const { return m_bytesSent; }
+    /// The answer's body went past maxAnswerBytes and the transfer was stopped there
+    /// (StatusCode still says what the server answered).
+    [[nodiscard]] bool AnswerCut() const { return m_answerCut; }
 
     /// Stops the transfer; the request reads as done with the error "aborted".
     void Abort();
@@ -72,6 +78,8 @@ private:
     long long m_dlTotal = 0;
     long long m_dlNow = 0;
     std::uint64_t m_bytesSent = 0;
+    std::size_t m_maxAnswerBytes = 0;
+    bool m_answerCut = false;
     bool m_done = false;
 };
 

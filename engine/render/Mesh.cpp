@@ -1,9 +1,11 @@
 #include "engine/render/Mesh.h"
 
 #include <atomic>
+#include <cmath>
 #include <map>
 
 #include "engine/assets/Package.h"
+#include "engine/assets/PackageSettings.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parser.h"
@@ -90,7 +92,8 @@ bool ReadFloats(const json::Node* node, std::vector<float>& out) {
     if (!node) return true;
     if (!node->IsArray()) return false;
     for (const json::NodePtr& item : node->AsArray()) {
-        if (!item->IsNumber()) return false;
+        // NaN and infinities would reach the bounds, the normals and culling.
+        if (!item->IsNumber() || !(std::fabs(item->AsNumber()) <= 1e30)) return false;
         out.push_back(static_cast<float>(item->AsNumber()));
     }
     return true;
@@ -161,13 +164,25 @@ std::shared_ptr<Mesh> Meshes::Parse(std::string_view text, const std::string& wh
         Log::Error(where + ": not a JSON object");
         return nullptr;
     }
-    std::vector<float> positions, normals, uvs, colors, triangles;
-    if (!ReadFloats(root->Find("positions"), positions) ||
-        !ReadFloats(root->Find("normals"), normals) || !ReadFloats(root->Find("uvs"), uvs) ||
-        !ReadFloats(root->Find("colors"), colors) ||
-        !ReadFloats(root->Find("triangles"), triangles)) {
-        Log::Error(where + ": positions, normals, uvs, colors and triangles must be number arrays");
+    // Refused before a number is read: a mesh past the limit costs a frame its time.
+    const size_t limit = static_cast<size_t>(PackageSettings::mediaLimits().meshTriangles);
+    const json::Node* list = root->Find("triangles");
+    if (const size_t n = list && list->IsArray() ? list->AsArray().size() / 3 : 0; n > limit) {
+        Log::Error(where + ": \"triangles\" holds " + std::to_string(n) +
+                   " triangles, more than the limit of " + std::to_string(limit));
         return nullptr;
+    }
+    std::vector<float> positions, normals, uvs, colors, triangles;
+    const std::pair<const char*, std::vector<float>*> arrays[] = {{"positions", &positions},
+                                                                  {"normals", &normals},
+                                                                  {"uvs", &uvs},
+                                                                  {"colors", &colors},
+                                                                  {"triangles", &triangles}};
+    for (const auto& [key, into] : arrays) {
+        if (!ReadFloats(root->Find(key), *into)) {
+            Log::Error(where + ": \"" + key + "\" must be an array of finite numbers");
+            return nullptr;
+        }
     }
     const size_t count = positions.size() / 3;
     if (count == 0 || positions.size() % 3 != 0) {
@@ -233,11 +248,11 @@ std::shared_ptr<const Mesh> Meshes::Load(std::string_view path) {
             return nullptr;
         }
         static constexpr std::string_view kJson[] = {".json"};
+        // A failure is kept too: a large broken file is read and logged once, not at every
+        // copy of a template that names it.
         const auto text = package->LoadText(path, kJson);
-        if (!text) return nullptr;
-        auto parsed = Parse(*text, "mesh " + std::string(path));
-        if (!parsed) return nullptr;
-        parsed->name = std::string(path);
+        auto parsed = text ? Parse(*text, "mesh " + std::string(path)) : nullptr;
+        if (parsed) parsed->name = std::string(path);
         mesh = std::move(parsed);
     }
     Cache().emplace(std::string(path), mesh);

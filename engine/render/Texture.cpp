@@ -3,10 +3,12 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 
 #include "engine/assets/Package.h"
+#include "engine/assets/PackageSettings.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
@@ -14,6 +16,11 @@ namespace engine {
 namespace {
 
 std::atomic<uint64_t> g_nextTextureId{1};
+
+int& DeviceMaxSide() {
+    static int side = 0;
+    return side;
+}
 
 std::map<std::string, std::shared_ptr<const Texture>, std::less<>>& Cache() {
     static std::map<std::string, std::shared_ptr<const Texture>, std::less<>> cache;
@@ -32,6 +39,35 @@ Pool& TemporaryPool() {
 
 Texture::Texture() : id(g_nextTextureId++) {}
 
+std::string Textures::CheckSize(int width, int height) {
+    const MediaLimits& limits = PackageSettings::mediaLimits();
+    int side = limits.textureSide;
+    if (DeviceMaxSide() > 0) side = std::min(side, DeviceMaxSide());
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width > side || height > side)
+        return size + ", wider than the limit of " + std::to_string(side) + " a side";
+    if (static_cast<long long>(width) * height > limits.texturePixels)
+        return size + ", more than the limit of " + std::to_string(limits.texturePixels) +
+               " pixels";
+    return {};
+}
+
+void Textures::SetDeviceMaxSide(int side) {
+    DeviceMaxSide() = side;
+}
+
+std::shared_ptr<const Texture> Textures::Placeholder() {
+    static const std::shared_ptr<const Texture> placeholder = [] {
+        auto t = Texture::Solid(2, 2, 0xFF00FFFFu);
+        for (size_t i : {4u, 8u})  // two dark squares of four
+            t->pixels[i] = t->pixels[i + 1] = t->pixels[i + 2] = 0x20;
+        t->filter = false;
+        t->path = "#Placeholder";
+        return t;
+    }();
+    return placeholder;
+}
+
 std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba) {
     auto t = std::make_shared<Texture>();
     t->width = width;
@@ -48,6 +84,16 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba) {
 
 std::shared_ptr<Texture> Textures::Decode(std::string_view bytes, const std::string& where) {
     int w = 0, h = 0, channels = 0;
+    // The header first: a small file may claim a huge picture.
+    if (!stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                               static_cast<int>(bytes.size()), &w, &h, &channels)) {
+        Log::Error(where + ": not a readable image (" + stbi_failure_reason() + ")");
+        return nullptr;
+    }
+    if (const std::string refused = CheckSize(w, h); !refused.empty()) {
+        Log::Error(where + ": " + refused);
+        return nullptr;
+    }
     stbi_set_flip_vertically_on_load(1);
     unsigned char* data =
         stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -73,15 +119,13 @@ std::shared_ptr<const Texture> Textures::Load(std::string_view path) {
         return nullptr;
     }
     static constexpr std::string_view kPng[] = {".png"};
+    // A failure is kept too, so that it is logged once, not at every frame that draws it.
     const auto file = package->Resolve(path, kPng);
-    if (!file) return nullptr;
+    if (!file) return Cache().emplace(std::string(path), nullptr).first->second;
     const auto bytes = ReadFileBytes(*file);
-    if (!bytes) {
-        Log::Error(where + ": cannot be read");
-        return nullptr;
-    }
-    auto texture = Decode(*bytes, where);
-    if (!texture) return nullptr;
+    if (!bytes) Log::Error(where + ": cannot be read; a placeholder is drawn");
+    auto texture = bytes ? Decode(*bytes, where + " (" + file->string() + ")") : nullptr;
+    if (!texture) return Cache().emplace(std::string(path), Placeholder()).first->second;
     texture->path = std::string(path);
     Cache().emplace(std::string(path), texture);
     return texture;

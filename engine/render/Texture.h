@@ -27,10 +27,17 @@ struct Texture {
 };
 
 /// Textures by resource path (PNG files of the package), cached. Null with an error line
-/// when the path names no readable PNG.
+/// when the path names no file; the placeholder, with one error line, when the file is no
+/// readable PNG or its size is past the limits (the package's, and the GPU's).
 class Textures {
 public:
     static std::shared_ptr<const Texture> Load(std::string_view path);
+    /// What is drawn for a texture that cannot be: a small checkerboard.
+    static std::shared_ptr<const Texture> Placeholder();
+    /// The longest side the GPU takes (GL_MAX_TEXTURE_SIZE); 0 or less: no GPU limit.
+    static void SetDeviceMaxSide(int side);
+    /// Empty when a PNG of this size may load; else why not. `where` starts the text.
+    static std::string CheckSize(int width, int height);
     /// Decodes PNG (or any format stb_image reads) bytes; `where` names them in error lines.
     static std::shared_ptr<Texture> Decode(std::string_view bytes, const std::string& where);
     /// Writes rows given top to bottom as a PNG file; false when it cannot be written.

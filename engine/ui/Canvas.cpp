@@ -171,13 +171,16 @@ void RegisterUIComponents() {
         .Field("sortingOrder", &Canvas::sortingOrder);
     ComponentRegistry::Register<RectTransform>("RectTransform")
         .Field("anchorMin", &RectTransform::anchorMin)
+        .Range(0, 1)
         .Field("anchorMax", &RectTransform::anchorMax)
+        .Range(0, 1)
         .Field("pivot", &RectTransform::pivot)
         .Field("sizeDelta", &RectTransform::sizeDelta);
     ComponentRegistry::Register<Image>("Image")
         .Field("sprite", &Image::sprite)
         .Field("sliced", &Image::sliced)
         .Field("border", &Image::border)
+        .Range(0)
         .Field("color", static_cast<Color Image::*>(&Graphic::color))
         .Field("raycastTarget", static_cast<bool Image::*>(&Graphic::raycastTarget));
     ComponentRegistry::Register<RawImage>("RawImage")

@@ -2,155 +2,49 @@
 
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
-#include <vorbis/codec.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/assets/Package.h"
+#include "engine/assets/PackageSettings.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Texture.h"
+#include "engine/video/OggPages.h"
+#include "engine/video/VorbisStream.h"
 
 namespace engine {
 
 namespace {
 
-// Feeds the pages of an Ogg file held in memory, in file order.
-struct PageReader {
-    const std::string& bytes;
-    size_t fed = 0;
-    ogg_sync_state sync{};
-
-    explicit PageReader(const std::string& b) : bytes(b) { ogg_sync_init(&sync); }
-    ~PageReader() { ogg_sync_clear(&sync); }
-    PageReader(const PageReader&) = delete;
-    PageReader& operator=(const PageReader&) = delete;
-
-    // The next page; false at the end of the file.
-    bool Next(ogg_page& page) {
-        while (ogg_sync_pageout(&sync, &page) != 1) {
-            if (fed >= bytes.size()) return false;
-            const size_t n = std::min<size_t>(4096, bytes.size() - fed);
-            char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
-            std::memcpy(buffer, bytes.data() + fed, n);
-            ogg_sync_wrote(&sync, static_cast<long>(n));
-            fed += n;
-        }
-        return true;
-    }
-};
-
-// Vorbis decoding state, torn down in the reverse order of its set-up.
-struct VorbisState {
-    vorbis_info info{};
-    vorbis_comment comment{};
-    vorbis_dsp_state dsp{};
-    vorbis_block block{};
-    bool dspOpen = false, blockOpen = false;
-
-    VorbisState() {
-        vorbis_info_init(&info);
-        vorbis_comment_init(&comment);
-    }
-    ~VorbisState() {
-        if (blockOpen) vorbis_block_clear(&block);
-        if (dspOpen) vorbis_dsp_clear(&dsp);
-        vorbis_comment_clear(&comment);
-        vorbis_info_clear(&info);
-    }
-    VorbisState(const VorbisState&) = delete;
-    VorbisState& operator=(const VorbisState&) = delete;
-};
+// Tracks up to this many samples (20 s of 44.1 kHz stereo, 7 MB) are decoded whole as the
+// clip opens; longer ones are decoded as they play.
+constexpr int64_t kWholeSamples = 20 * 44100 * 2;
 
 }  // namespace
 
-bool DecodeVorbisTrack(const std::string& bytes, AudioSamples& into, std::string& error) {
-    error.clear();
-    PageReader reader(bytes);
-    VorbisState v;
-    ogg_stream_state stream;
-    bool found = false;
-    ogg_page page;
-    // Beginning-of-stream pages come first; the one whose first packet is a Vorbis
-    // identification header is the track.
-    while (!found && reader.Next(page)) {
-        if (!ogg_page_bos(&page)) break;
-        ogg_stream_init(&stream, ogg_page_serialno(&page));
-        ogg_stream_pagein(&stream, &page);
-        ogg_packet packet;
-        if (ogg_stream_packetpeek(&stream, &packet) == 1 && vorbis_synthesis_idheader(&packet))
-            found = true;
-        else
-            ogg_stream_clear(&stream);
-    }
-    if (!found) return false;
-    struct Closer {
-        ogg_stream_state& s;
-        ~Closer() { ogg_stream_clear(&s); }
-    } closer{stream};
-    const auto pageIn = [&] {
-        // The page already read belongs to whichever stream; ours takes its own.
-        if (ogg_page_serialno(&page) == stream.serialno) ogg_stream_pagein(&stream, &page);
-    };
-    const auto packetOut = [&](ogg_packet& packet) {
-        for (;;) {
-            const int r = ogg_stream_packetout(&stream, &packet);
-            if (r == 1) return true;
-            if (r < 0) continue;  // a gap: the packets after it still decode
-            if (!reader.Next(page)) return false;
-            pageIn();
-        }
-    };
-    if (!ogg_page_bos(&page)) pageIn();  // the page that ended the search
-    for (int n = 0; n < 3; ++n) {
-        ogg_packet packet;
-        if (!packetOut(packet)) {
-            error = "incomplete Vorbis headers";
-            return false;
-        }
-        if (vorbis_synthesis_headerin(&v.info, &v.comment, &packet) != 0) {
-            error = "broken Vorbis headers";
-            return false;
-        }
-    }
-    if (v.info.channels < 1 || v.info.channels > 8 || v.info.rate < 1 ||
-        vorbis_synthesis_init(&v.dsp, &v.info) != 0) {
-        error = "broken Vorbis headers";
-        return false;
-    }
-    v.dspOpen = true;
-    vorbis_block_init(&v.dsp, &v.block);
-    v.blockOpen = true;
-
-    const int channels = v.info.channels;
-    into.rate = static_cast<int>(v.info.rate);
-    into.channels = channels;
+bool DecodeVorbisTrack(std::shared_ptr<const std::string> bytes, AudioSamples& into,
+                       std::string& error, int64_t maxFrames) {
+    VorbisStream stream;
+    if (!stream.Open(std::move(bytes), error)) return false;
+    stream.Limit(maxFrames);
+    into.rate = stream.rate();
+    into.channels = stream.channels();
     into.samples.clear();
-    ogg_packet packet;
-    while (packetOut(packet)) {
-        if (vorbis_synthesis(&v.block, &packet) != 0) continue;  // a broken packet is skipped
-        vorbis_synthesis_blockin(&v.dsp, &v.block);
-        float** pcm = nullptr;
-        int n;
-        while ((n = vorbis_synthesis_pcmout(&v.dsp, &pcm)) > 0) {
-            for (int i = 0; i < n; ++i)
-                for (int c = 0; c < channels; ++c)
-                    into.samples.push_back(std::clamp(pcm[c][i], -1.0f, 1.0f));
-            vorbis_synthesis_read(&v.dsp, n);
-        }
-        // The last page's position says where the sound ends inside the last block.
-        if (packet.e_o_s && packet.granulepos >= 0) {
-            const size_t end = static_cast<size_t>(packet.granulepos) * channels;
-            if (end < into.samples.size()) into.samples.resize(end);
-            break;
-        }
+    constexpr size_t kStep = 4096;
+    const auto channels = static_cast<size_t>(into.channels);
+    for (size_t got = kStep; got == kStep;) {
+        const size_t at = into.samples.size();
+        into.samples.resize(at + kStep * channels);
+        got = stream.Read(into.samples.data() + at, kStep);
+        into.samples.resize(at + got * channels);
     }
     return true;
 }
 
 struct TheoraDecoder::State {
-    std::string bytes;  // the whole file: clips are short
-    PageReader reader{bytes};
+    std::shared_ptr<const std::string> bytes;  // the whole file, shared with its sound stream
+    OggPages reader{*bytes};
     ogg_stream_state stream{};
     bool streamOpen = false;
     th_info info{};
@@ -158,9 +52,11 @@ struct TheoraDecoder::State {
     th_setup_info* setup = nullptr;
     th_dec_ctx* decoder = nullptr;
     std::shared_ptr<const AudioSamples> sound;
+    bool streamed = false;  // the track is long: decoded as it plays
+    double soundSeconds = 0;
     std::string soundError;
 
-    State() {
+    explicit State(std::shared_ptr<const std::string> b) : bytes(std::move(b)) {
         th_info_init(&info);
         th_comment_init(&comment);
     }
@@ -225,8 +121,23 @@ struct TheoraDecoder::State {
             if (r == 0) break;  // the first frame: it stays in the stream
             ogg_stream_packetout(&stream, &packet);
         }
-        decoder = setup ? th_decode_alloc(&info, setup) : nullptr;
-        if (!decoder || info.pic_width == 0 || info.pic_height == 0) {
+        if (!setup || info.pic_width == 0 || info.pic_height == 0) {
+            error = "incomplete Theora headers";
+            return false;
+        }
+        // The decoder allocates frames of the coded size: refused before it does.
+        const long long pixels = static_cast<long long>(info.frame_width) * info.frame_height;
+        const MediaLimits& limits = PackageSettings::mediaLimits();
+        if (pixels > limits.clipPixels ||
+            static_cast<int>(std::max(info.pic_width, info.pic_height)) > limits.textureSide) {
+            error = "pictures of " + std::to_string(info.frame_width) + " x " +
+                    std::to_string(info.frame_height) + ", more than the limit of " +
+                    std::to_string(limits.clipPixels) + " pixels or " +
+                    std::to_string(limits.textureSide) + " a side";
+            return false;
+        }
+        decoder = th_decode_alloc(&info, setup);
+        if (!decoder) {
             error = "incomplete Theora headers";
             return false;
         }
@@ -249,33 +160,61 @@ bool TheoraDecoder::Open(const std::string& file, std::string& error,
 }
 
 bool TheoraDecoder::OpenBytes(std::string bytes, std::string& error, const std::string& soundName) {
-    m = std::make_unique<State>();
-    m->bytes = std::move(bytes);
+    auto shared = std::make_shared<const std::string>(std::move(bytes));
+    m = std::make_unique<State>(shared);
     if (!m->Start(error)) {
         m.reset();
         return false;
     }
-    auto sound = std::make_shared<AudioSamples>();
-    sound->name = soundName;
-    if (DecodeVorbisTrack(m->bytes, *sound, m->soundError) && sound->frames() > 0)
-        m->sound = std::move(sound);
+    VorbisStream track;
+    if (!track.Open(shared, m->soundError)) return true;
+    // Cut at the package's sound limit: a last page may claim any length.
+    const auto limit =
+        static_cast<int64_t>(PackageSettings::mediaLimits().soundSeconds * track.rate());
+    const int64_t length = track.lengthFrames() < 0 ? -1 : std::min(track.lengthFrames(), limit);
+    if (length >= 0 && length <= kWholeSamples / track.channels()) {
+        auto sound = std::make_shared<AudioSamples>();
+        sound->name = soundName;
+        if (DecodeVorbisTrack(shared, *sound, m->soundError, length) && sound->frames() > 0)
+            m->sound = std::move(sound);
+        return true;
+    }
+    m->streamed = true;
+    m->soundSeconds = static_cast<double>(length < 0 ? limit : length) / track.rate();
     return true;
 }
 
 void TheoraDecoder::Rewind() {
     if (!m) return;
-    std::string bytes = std::move(m->bytes);
-    auto sound = std::move(m->sound);
-    std::string soundError = std::move(m->soundError);
+    auto old = std::move(m);
     std::string error;
-    m = std::make_unique<State>();
-    m->bytes = std::move(bytes);
+    m = std::make_unique<State>(old->bytes);
     if (!m->Start(error)) {
         m.reset();
         return;
     }
-    m->sound = std::move(sound);  // decoded once, as the clip opened
-    m->soundError = std::move(soundError);
+    m->sound = std::move(old->sound);  // decoded once, as the clip opened
+    m->streamed = old->streamed;
+    m->soundSeconds = old->soundSeconds;
+    m->soundError = std::move(old->soundError);
+}
+
+bool TheoraDecoder::hasSound() const {
+    return m && (m->sound || m->streamed);
+}
+
+double TheoraDecoder::soundSeconds() const {
+    if (!m) return 0;
+    return m->sound ? m->sound->seconds() : m->soundSeconds;
+}
+
+std::unique_ptr<AudioStream> TheoraDecoder::OpenSoundStream() const {
+    if (!m || !m->streamed) return nullptr;
+    auto stream = std::make_unique<VorbisStream>();
+    std::string error;
+    if (!stream->Open(m->bytes, error)) return nullptr;
+    stream->Limit(static_cast<int64_t>(m->soundSeconds * stream->rate()));
+    return stream;
 }
 
 const std::shared_ptr<const AudioSamples>& TheoraDecoder::sound() const {

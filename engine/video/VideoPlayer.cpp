@@ -61,7 +61,10 @@ void VideoPlayer::Stop() {
 void VideoPlayer::StartSound() {
     m_started = true;
     m_soundEnded = false;
-    if (const auto& sound = m_decoder.sound()) m_voice = Audio::PlaySamples(sound, 1);
+    if (const auto& sound = m_decoder.sound())
+        m_voice = Audio::PlaySamples(sound, 1);
+    else if (auto stream = m_decoder.OpenSoundStream())
+        m_voice = Audio::PlayStream(std::move(stream), clip, 1);
     m_clocked = m_voice >= 0 && Audio::VoiceClock(m_voice).has_value();
 }
 
@@ -73,9 +76,9 @@ void VideoPlayer::StopSound() {
 }
 
 bool VideoPlayer::SoundEnded() const {
-    const auto& sound = m_decoder.sound();
     // Without a voice clock the track lasts as long as its samples, in game time.
-    return !sound || m_soundEnded || (!m_clocked && m_time >= sound->seconds());
+    return !m_decoder.hasSound() || m_soundEnded ||
+           (!m_clocked && m_time >= m_decoder.soundSeconds());
 }
 
 void VideoPlayer::Start() {
@@ -131,8 +134,7 @@ void VideoPlayer::Update() {
         return;
     }
     // Without a sound clock the time past the end carries into the next round.
-    const auto& sound = m_decoder.sound();
-    const double length = std::max(fps > 0 ? m_frame / fps : 0.0, sound ? sound->seconds() : 0.0);
+    const double length = std::max(fps > 0 ? m_frame / fps : 0.0, m_decoder.soundSeconds());
     const double carry = m_clocked ? 0.0 : std::max(0.0, m_time - length);
     Stop();
     m_playing = true;

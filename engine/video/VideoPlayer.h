@@ -38,7 +38,7 @@ public:
     int frame() const { return m_frame; }
     const std::shared_ptr<Texture>& texture() const { return m_picture; }
     /// Whether the clip has a sound track that plays with it.
-    bool hasSound() const { return m_decoder.sound() != nullptr; }
+    bool hasSound() const { return m_decoder.hasSound(); }
 
 protected:
     void Start() override;

@@ -20,10 +20,12 @@
 #include "game/events/ResourceMgr.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/frame/ProcessState.h"
+#include "game/hexmap/GridItemBase.h"
 #include "game/hexmap/HexGrid.h"
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/presentation/CameraMgr.h"
+#include "game/presentation/EffectMgr.h"
 #include "game/presentation/InputMgr.h"
 #include "game/presentation/ResolutionMgr.h"
 
@@ -53,6 +55,11 @@ const CsvHelper::BuildFixData* FixEntry(int type, int level) {
     const auto* table =
         CsvManager::GetInstance().GetCsv<CsvHelper::CsvBuildFixConfig>(eCsvType::BuildFixConfig);
     return table ? table->GetData(type, level) : nullptr;
+}
+
+// Whether the type has a cost row (its model) at the level.
+bool HasLevel(int type, int level) {
+    return CostEntry(type, level, true) != nullptr;
 }
 
 engine::Vec3 TouchedGround(const engine::PointerEventData& e) {
@@ -126,7 +133,10 @@ BuildMgr::MaskStatus BuildMgr::GetGridStatus(Int2 gridPos, const BuildingBase* c
     ActorBase* occupant = Hex_MapMgr::GetInstance().GetActorByGridPos(gridPos);
     if (!occupant) return MaskStatus::Green;
     const auto* other = dynamic_cast<const BuildingBase*>(occupant);
-    return other && CheckMerge(other, check) ? MaskStatus::Blue : MaskStatus::Red;
+    // Blue only where the drop would merge: the next level needs its cost row.
+    return other && CheckMerge(other, check) && HasLevel(other->BuildType, other->curLevel + 1)
+               ? MaskStatus::Blue
+               : MaskStatus::Red;
 }
 
 bool BuildMgr::CheckResCanFix(const BuildingBase* building) const {
@@ -167,11 +177,17 @@ void BuildMgr::AddBuilding(Int2 gridPos, int buildId, int level, bool damaged) {
     building->SetBuildData(buildId, level);
     building->IsDamaged = damaged;
     building->GridPos = gridPos;
-    // Every footprint cell must be on the map; otherwise nothing is added.
+    // Every footprint cell must be on the map and hold no item lying there (covered, it
+    // could never be picked); otherwise nothing is added. An item being picked is leaving.
     for (const Int2 cell : building->GetArea()) {
-        if (Hex_MapMgr::GetInstance().GetGridByGridId(cell)) continue;
+        const Hex_MapMgr& map = Hex_MapMgr::GetInstance();
+        const auto* item = dynamic_cast<const GridItemBase*>(map.GetActorByGridPos(cell));
+        const char* why = !map.GetGridByGridId(cell) ? "不在地图上"
+                          : item && !item->Picking() ? "上有物品"
+                                                     : nullptr;
+        if (!why) continue;
         engine::Log::Error("建筑" + std::to_string(buildId) + "的格子(" + std::to_string(cell.x) +
-                           ", " + std::to_string(cell.y) + ")不在地图上, 没有添加");
+                           ", " + std::to_string(cell.y) + ")" + why + ", 没有添加");
         engine::DestroyImmediate(object);
         return;
     }
@@ -206,7 +222,7 @@ bool BuildMgr::MergeBuilding(BuildingBase* building1, BuildingBase* building2) {
     if (!CheckMerge(building1, building2)) return false;
     // The next level needs its own cost row (its model); without one nothing changes.
     const int next = building1->curLevel + 1;
-    if (!CostEntry(building1->BuildType, next, true)) {
+    if (!HasLevel(building1->BuildType, next)) {
         engine::Log::Error("建筑" + std::to_string(building1->BuildType) + "没有等级" +
                            std::to_string(next) + "的配置, 不能合成");
         return false;
@@ -254,6 +270,12 @@ bool BuildMgr::HandleClickDamagedBuilding(BuildingBase* building) {
 
 bool BuildMgr::HandleFixDamagedBuilding(BuildingBase* building) {
     if (!CheckResCanFix(building)) return false;
+    // Already repaired (by the button, then a tip panel's repair event): nothing to pay for.
+    if (!building->IsDamaged) {
+        engine::Log::Warning("条件修复(" + std::to_string(building->GridPos.x) + ", " +
+                             std::to_string(building->GridPos.y) + ")上的建筑: 本来就是好的");
+        return false;
+    }
     const auto costs = FixEntry(building->BuildType, building->curLevel)->FixCostRes;
     const Int2 cell = building->GridPos;
     building->HandleFix();
@@ -293,6 +315,8 @@ bool BuildMgr::HandleClickDownEvent(engine::PointerEventData& e) {
     BuildingBase* building = GetBuildBaseInParent(input->GetBuildAllRayHits()[0].object());
     if (!building || !CheckBuildingOperability(building)) return false;
     if (building->IsDamaged) return HandleClickDamagedBuilding(building);
+    // An effect holding it puts it back on the cell it had: it cannot be moved meanwhile.
+    if (EffectMgr::GetInstance().Carries(&building->sceneObject())) return false;
     StartDragging(building);
     basePlaneOffset = building->sceneObject().position() - TouchedGround(e);
     return true;

@@ -1,6 +1,7 @@
 #include "game/buildings/PreBuildMgr.h"
 
 #include "engine/assets/Templates.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -74,6 +75,9 @@ void PreBuildMgr::PreBuildOnGrid(int buildId, int level, Int2 gridPos) {
 void PreBuildMgr::PreBuild(int buildId, int level, engine::Vec3 pos) {
     if (isPreBuild) return;
     isPreBuild = true;
+    // Only a press on the preview selects it: a drag running as it appears (a timed event)
+    // keeps its moves and its release.
+    buildIsSelected = false;
     HexGameStarter* starter = HexGameStarter::GetInstance();
     auto* object =
         engine::SceneObject::Create("PreloadBuilding", starter ? starter->GridRoot.Get() : nullptr);
@@ -159,8 +163,27 @@ bool PreBuildMgr::ReleaseSelected() {
     return true;
 }
 
+bool PreBuildMgr::FitsWhereItIs(const BuildingBase& building) {
+    const int count = building.GetGridCount();
+    for (int i = 0; i < count; ++i)
+        if (!Hex_MapMgr::GetInstance().CheckCanBuildTarget(
+                Hex_MapMgr::GetAroundGridPos(building.GridPos, i, count, building.curGridIndex),
+                building.BuildType))
+            return false;
+    return true;
+}
+
 void PreBuildMgr::ConfirmToBuild(bool confirm) {
     BuildingBase* building = curPreBuild.Get();
+    // The preview may have been dragged between 确定 and the answer (a confirm animation):
+    // where it no longer fits, it stays a preview with a new bar, its confirm disabled.
+    if (building && confirm && !FitsWhereItIs(*building)) {
+        engine::Log::Warning("预建造的建筑不能放在(" + std::to_string(building->GridPos.x) + ", " +
+                             std::to_string(building->GridPos.y) + "), 没有建造");
+        buildUI = nullptr;  // the answering bar removes itself
+        OnBuildPosChanged(building);
+        return;
+    }
     if (building && confirm) {
         building->SetIsPreBuild(false);
         building->SetGridPosChangedCallBack(nullptr);

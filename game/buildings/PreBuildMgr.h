@@ -60,6 +60,7 @@ public:
 private:
     friend class game::BaseSingleton<PreBuildMgr>;
     PreBuildMgr() = default;
+    static bool FitsWhereItIs(const BuildingBase& building);
 };
 
 }  // namespace game

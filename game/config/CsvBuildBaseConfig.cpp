@@ -26,6 +26,12 @@ void CsvBuildBaseConfig::_Load() {
             }
         }
         d.GridCount = m_csv.GetIntData(row, GridCount);
+        if (d.GridCount != 1 && d.GridCount != 3 && d.GridCount != 7) {
+            // Footprints are made of this many cells: a wrong count is read as one cell.
+            engine::Log::Error("建筑基础属性表配置错误  行:" + std::to_string(d.Index) +
+                               "  GridCount只能是1、3或7: " + std::to_string(d.GridCount));
+            d.GridCount = 1;
+        }
         d.DamagedEvents = m_csv.GetIntArrData(row, DamagedEvents, '|');
         const int key = d.Index;
         if (!m_dicData.TryAdd(key, std::move(d)))

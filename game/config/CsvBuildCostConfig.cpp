@@ -1,5 +1,8 @@
 #include "game/config/CsvBuildCostConfig.h"
 
+#include <limits>
+#include <string>
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "game/config/CsvCompound.h"
@@ -49,6 +52,12 @@ std::vector<BuildCostResData> CsvBuildCostConfig::ParseCostRes(const CsvEx& csv,
             e.resType = CsvCompound::Int(csv, p[0]);
             e.requireNum = CsvCompound::Int(csv, p[1]);
             e.costNum = CsvCompound::Int(csv, p[2]);
+            // The amount taken is negated: the one int without a negation is refused here.
+            if (e.costNum != std::numeric_limits<int>::min()) return;
+            engine::Log::Error(
+                "建筑建造信息表_BuildCostCfg BuildCostRes的数量超出范围: " + std::string(p[0]) +
+                ":" + std::string(p[1]) + ":" + std::string(p[2]));
+            e = BuildCostResData{};
         });
 }
 

@@ -64,22 +64,31 @@ void GridEventMgr::Init() {
 }
 
 void GridEventMgr::DoEvent(engine::Int2 gridPos, int eventId) {
-    // Once a cycle is found the whole chain unwinds: an event that runs two others would
-    // otherwise still make 2^64 calls below the limit.
+    // The same event at the same cell inside itself can only repeat for ever: that call
+    // is skipped. A chain of distinct events may run deep, up to the limit; past it the
+    // whole chain unwinds (events that each run two others would still be 2^depth calls).
     if (m_unwinding) return;
-    if (m_depth >= kMaxDepth) {
+    for (const auto& [cell, id] : m_running) {
+        if (id != eventId || cell != gridPos) continue;
         engine::Log::Error("grid event " + std::to_string(eventId) + " at " + gridPos.ToString() +
-                           " runs " + std::to_string(kMaxDepth) +
-                           " events deep: the events trigger one another in a cycle; stopped");
+                           " runs inside itself: the events trigger one another in a cycle; "
+                           "this call is skipped");
+        return;
+    }
+    if (static_cast<int>(m_running.size()) >= kMaxDepth) {
+        engine::Log::Error("grid event " + std::to_string(eventId) + " at " + gridPos.ToString() +
+                           " would run " + std::to_string(kMaxDepth) +
+                           " events deep: the chain is cut there, with the events still running");
         m_unwinding = true;
         return;
     }
     engine::Log::Info("位置:" + gridPos.ToString() + " 执行:" + std::to_string(eventId));
-    ++m_depth;
+    m_running.emplace_back(gridPos, eventId);
     struct Leave {
         GridEventMgr& mgr;
         ~Leave() {
-            if (--mgr.m_depth == 0) mgr.m_unwinding = false;
+            mgr.m_running.pop_back();
+            if (mgr.m_running.empty()) mgr.m_unwinding = false;
         }
     } leave{*this};
     if (eventId >= 120000 && eventId <= 129999) {

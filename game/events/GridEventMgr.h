@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "game/frame/BaseSingleton.h"
 
@@ -21,8 +24,8 @@ public:
         CameraMove = 7,
     };
 
-    /// Events running inside one another deeper than this are content running in a cycle.
-    static constexpr int kMaxDepth = 64;
+    /// Events running inside one another deeper than this are cut (a guard for the stack).
+    static constexpr int kMaxDepth = 1000;
 
     /// Fires the starter's StartEvents at cell (0, 0), in list order.
     void Init() override;
@@ -45,8 +48,9 @@ private:
     friend class BaseSingleton<GridEventMgr>;
     GridEventMgr() = default;
 
-    int m_depth = 0;           // DoEvent calls running now, one inside another
-    bool m_unwinding = false;  // a cycle was cut: the calls still running end at once
+    // The DoEvent calls running now, one inside another: cell and event id.
+    std::vector<std::pair<engine::Int2, int>> m_running;
+    bool m_unwinding = false;  // the chain was cut at the limit: the calls running end at once
 };
 
 }  // namespace game

@@ -70,7 +70,8 @@ void RegisterGameComponents() {
         .Field("ShowText", &SLG_ResItem::ShowText);
     ComponentRegistry::Register<UIFollow>("UIFollow")
         .Field("TargetFollow", &UIFollow::TargetFollow);
-    ComponentRegistry::Register<UISingleButton>("UISingleButton");
+    ComponentRegistry::Register<UISingleButton>("UISingleButton")
+        .Field("RefuseEvents", &UISingleButton::RefuseEvents, "gridEvents");
     ComponentRegistry::Register<UIPanelLoading>("UIPanelLoading")
         .Field("text", &UIPanelLoading::text);
     ComponentRegistry::Register<UIBtnEvent>("UIBtnEvent")

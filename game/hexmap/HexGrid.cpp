@@ -11,6 +11,7 @@
 #include "game/config/CsvManager.h"
 #include "game/config/CsvMapInfoConfig.h"
 #include "game/frame/HexGameStarter.h"
+#include "game/frame/TimerMgr.h"
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/hexmap/PlayerMgr.h"
@@ -148,10 +149,16 @@ void HexGrid::WatchTimeline(engine::SceneObject* copy) {
     }
     const engine::Ref<HexGrid> self(this);
     const engine::Ref<engine::SceneObject> copyRef(copy);
-    director->AddStopped([self, copyRef](engine::Director&) {
-        // The whole copy goes, not only the object that carries the player.
-        if (HexGrid* grid = self.Get()) grid->OnGroundTimelineEnd(copyRef.Get());
-    });
+    // Whichever comes first ends it, once.
+    const auto end = [self, copyRef] {
+        engine::SceneObject* c = copyRef.Get();
+        if (HexGrid* grid = self.Get(); grid && c && !c->IsDestroying())
+            grid->OnGroundTimelineEnd(c);  // the whole copy goes, not only the player's object
+    };
+    director->AddStopped([end](engine::Director&) { end(); });
+    // A player that holds or loops never stops: the animation ends at its duration instead.
+    if (director->wrapMode != engine::Director::WrapMode::None)
+        TimerMgr::GetInstance().RegisterUpdateEvent(director->duration, end);
 }
 
 void HexGrid::OnGroundTimelineEnd(engine::SceneObject* player) {

@@ -1,6 +1,8 @@
 #include "game/hexmap/Hex_MapMgr.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <typeinfo>
 #include <unordered_set>
@@ -41,9 +43,22 @@ float r() {
     return HexGameStarter::InnerRadius;
 }
 
-int FloorDiv(int a, int b) {
-    const int q = a / b;
+long long FloorDiv(long long a, long long b) {
+    const long long q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// A floor of a plane coordinate as a whole number, within a range where the lattice's
+// sums cannot overflow (points beyond every int cell map to the last one).
+long long FloorIn(double v) {
+    constexpr double kLimit = 1e12;
+    if (std::isnan(v)) return 0;
+    return static_cast<long long>(std::floor(std::clamp(v, -kLimit, kLimit)));
+}
+
+int ClampToInt(long long v) {
+    return static_cast<int>(
+        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 engine::SceneObject* GridRoot() {
@@ -126,7 +141,8 @@ ActorBase* Hex_MapMgr::GetActorByGridPos(Int2 gridPos) const {
 }
 
 Vec3 Hex_MapMgr::Grid2WorldPos(Int2 gridPos) {
-    return {r() * static_cast<float>(2 * gridPos.x + gridPos.y), 0,
+    // In double: 2x + y of far cells does not fit an int.
+    return {r() * static_cast<float>(2.0 * gridPos.x + gridPos.y), 0,
             1.5f * R() * static_cast<float>(gridPos.y)};
 }
 
@@ -136,15 +152,19 @@ Int2 Hex_MapMgr::GetGridPosByPlanePos(Vec3 planePos) {
     const double inner = r();
     const double x = planePos.x;
     const double z = planePos.z;
-    const int band = static_cast<int>(std::floor(2 * z / outer));  // bands of height R/2
-    int row = FloorDiv(band + 1, 3);
-    const int part = band + 1 - 3 * row;
-    const int k = static_cast<int>(std::floor(x / inner));  // strips of width r
-    int column = FloorDiv(k - row + 1, 2);
+    // A point no cell can hold (what a camera of NaN size casts) gives a cell far off any
+    // map; points merely far away map to the last cells below.
+    constexpr int kFar = 100000000;
+    if (std::isnan(x) || std::isnan(z)) return {-kFar, -kFar};
+    const long long band = FloorIn(2 * z / outer);  // bands of height R/2
+    long long row = FloorDiv(band + 1, 3);
+    const long long part = band + 1 - 3 * row;
+    const long long k = FloorIn(x / inner);  // strips of width r
+    long long column = FloorDiv(k - row + 1, 2);
     if (part == 2) {
         // The zig-zag between this row and the next.
-        const double u = x - k * inner;
-        const double t = z - (1.5 * outer * row + outer / 2);
+        const double u = x - static_cast<double>(k) * inner;
+        const double t = z - (1.5 * outer * static_cast<double>(row) + outer / 2);
         if ((k - row) % 2 == 0) {
             if (u >= (outer / 2 - t) * HexGameStarter::Sqrt3) ++row;
         } else if (u <= t * HexGameStarter::Sqrt3) {
@@ -152,7 +172,7 @@ Int2 Hex_MapMgr::GetGridPosByPlanePos(Vec3 planePos) {
             --column;
         }
     }
-    return {column, row};
+    return {ClampToInt(column), ClampToInt(row)};
 }
 
 Int2 Hex_MapMgr::GetIndexByScreenPos(engine::Vec2 screenPos) const {
@@ -309,9 +329,12 @@ void Hex_MapMgr::AddActorToGrid(ActorBase* actor) {
 
 void Hex_MapMgr::RemoveActorFromGrid(ActorBase* actor) {
     if (!actor) return;
+    // Only its own cells: another actor may have been placed over it since (a building
+    // landing where a picked item is still carried away).
     for (Int2 pos : actor->GetArea()) {
         const long long slot = Slot(pos);
-        if (slot >= 0) ActorMap[static_cast<size_t>(slot)].Reset();
+        if (slot >= 0 && ActorMap[static_cast<size_t>(slot)].Get() == actor)
+            ActorMap[static_cast<size_t>(slot)].Reset();
     }
 }
 

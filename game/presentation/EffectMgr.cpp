@@ -83,6 +83,12 @@ EffectData* EffectMgr::PlayEffect(const std::string& path, engine::Int2 gridPos,
     return raw;
 }
 
+bool EffectMgr::Carries(const engine::SceneObject* actor) const {
+    for (const auto& [uid, data] : allEffecDic)
+        if (actor && data->actor.Get() == actor) return true;
+    return false;
+}
+
 void EffectMgr::DestoryEffect(EffectData* data) {
     if (!data) return;
     // Kept alive until the end of this call: the map may hold the last reference.

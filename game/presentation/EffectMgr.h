@@ -49,6 +49,8 @@ public:
     EffectData* PlayEffect(const std::string& path, engine::Int2 gridPos, float destoryTime,
                            bool EffectGridItem);
     void DestoryEffect(EffectData* data);
+    /// Whether a running effect holds `actor` (it goes back to its cell when the effect ends).
+    bool Carries(const engine::SceneObject* actor) const;
 
 private:
     friend class game::BaseSingleton<EffectMgr>;

@@ -40,7 +40,8 @@ engine::SceneObject* PassEventThrough(engine::SceneObject& self, engine::SceneOb
             eligible = true;
             continue;
         }
-        if (!eligible || InTree(o, root)) continue;
+        // An element of this component's own tree would hand the event straight back to it.
+        if (!eligible || InTree(o, root) || InTree(o, &self)) continue;
         engine::Log::Warning(prefix + o->name());
         Deliver(o, e, kind);
         return o;

@@ -10,7 +10,7 @@ namespace game {
 enum class PassKind { Down, Up, Click, Drag };
 
 /// Hands `e` to the first element under the pointer, behind `self` (or, with
-/// `fromStart`, anything but `self`), that is neither `root` nor below it; logs
+/// `fromStart`, anything but `self`), that is neither `root`, `self` nor below either; logs
 /// `prefix` + the receiver's name. Returns the receiver, or null.
 engine::SceneObject* PassEventThrough(engine::SceneObject& self, engine::SceneObject* root,
                                       engine::PointerEventData& e, PassKind kind, bool fromStart,

@@ -15,6 +15,9 @@ public:
     static constexpr const char* LOGFILE_SUFFIX_TMP = ".txt_tmp";
     static constexpr const char* LOGFILE_PATTERN = "*.txt";
     static constexpr const char* LOGFILE_PATTERN_TMP = "*.txt_tmp";
+    /// A finished file the collector accepted, marked so before it is deleted.
+    static constexpr const char* LOGFILE_SUFFIX_SENT = ".txt_sent";
+    static constexpr const char* LOGFILE_PATTERN_SENT = "*.txt_sent";
     static constexpr int SAVE_COUNT = 100;
 
     explicit LogFileWriter(std::string folder) : m_folder(std::move(folder)) {}

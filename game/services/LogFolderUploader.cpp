@@ -1,6 +1,7 @@
 #include "game/services/LogFolderUploader.h"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -46,6 +47,10 @@ std::optional<double> LogFolderUploader::BeginPass() {
 
     std::vector<fs::path> files;
     try {
+        // Accepted, then the process ended before deleting them.
+        for (const fs::path& sent :
+             engine::Files::List(folder, LogFileWriter::LOGFILE_PATTERN_SENT))
+            game::CFileUtil::DeleteFile(sent.string());
         files = engine::Files::List(folder, LogFileWriter::LOGFILE_PATTERN);
         if (static_cast<int>(files.size()) > kMaxFiles) {
             for (std::size_t i = 1; i < files.size(); ++i)
@@ -74,7 +79,7 @@ std::optional<double> LogFolderUploader::BeginPass() {
     m_postedAt = m_now ? m_now() : SteadySeconds();
     m_timedOut = false;
     m_request = engine::WebRequest::Post(m_settings.endpoint, m_upload_result,
-                                         {m_settings.caFile, 0, true});
+                                         {m_settings.caFile, 0, true, m_settings.answerLimit});
     return std::nullopt;
 }
 
@@ -91,12 +96,17 @@ std::optional<double> LogFolderUploader::Poll() {
         return std::nullopt;
     }
     // Only an answer of the server with a 2xx status is a delivery.
-    const long status = m_request->StatusCode();
-    const bool ok = m_request->Error().empty() && status >= 200 && status <= 299;
+    const bool ok = Delivered(*m_request);
     m_request.reset();
     if (ok) {
         engine::Log::Info("upload log file: " + m_file);
-        game::CFileUtil::DeleteFile(m_file);
+        // Marked first: a file that cannot be deleted is still never sent again.
+        std::error_code ec;
+        const std::string sent =
+            m_file.substr(0, m_file.size() - std::strlen(LogFileWriter::LOGFILE_SUFFIX)) +
+            LogFileWriter::LOGFILE_SUFFIX_SENT;
+        fs::rename(m_file, sent, ec);
+        game::CFileUtil::DeleteFile(ec ? m_file : sent);
     }
     return m_settings.uploadInterval;
 }

@@ -230,6 +230,9 @@ void LogManager::SetUploadSettings(LogUploadSettings settings) {
     ClassState& s = State();
     s.settings = std::move(settings);
     if (s.queue) s.queue->SetSettings(s.settings);
+    // Records kept for an endpoint are kept on disk too.
+    if (s.queue && !s.queue->OnDisk() && IsHttpsUrl(s.settings.endpoint))
+        s.queue->KeepOnDisk(LogFilePath());
     if (s.uploader) s.uploader->SetSettings(s.settings);
 }
 
@@ -251,7 +254,11 @@ std::string LogManager::LogFilePath() {
 
 LogSendQueue& LogManager::SendQueue() {
     ClassState& s = State();
-    if (!s.queue) s.queue = std::make_unique<LogSendQueue>(s.settings, RealTime);
+    if (!s.queue) {
+        s.queue = std::make_unique<LogSendQueue>(s.settings, RealTime);
+        // Without an endpoint nothing would ever send them: records are built, never kept.
+        if (IsHttpsUrl(s.settings.endpoint)) s.queue->KeepOnDisk(LogFilePath());
+    }
     return *s.queue;
 }
 
@@ -286,7 +293,10 @@ std::size_t LogManager::SaveUnsent(double graceSeconds) {
         if (s.uploader && s.uploader->Uploading()) s.uploader->Poll();
     }
     std::vector<std::string> unsent = s.queue->TakeUnsent();
-    if (unsent.empty()) return 0;
+    if (unsent.empty()) {
+        s.queue->RemoveFile();
+        return 0;
+    }
     const std::size_t limit = s.settings.queueLimit;
     const std::size_t skip = unsent.size() > limit ? unsent.size() - limit : 0;
     std::string text;
@@ -301,9 +311,11 @@ std::size_t LogManager::SaveUnsent(double graceSeconds) {
         engine::Files::CreateDirectories(LogFilePath());
         engine::Files::WriteAtomic(file, text);
     } catch (const std::exception& e) {
+        // The queue file still holds them for the next start.
         engine::Log::Error(std::string("[LogManager] cannot keep the unsent records: ") + e.what());
         return 0;
     }
+    s.queue->RemoveFile();
     return unsent.size() - skip;
 }
 

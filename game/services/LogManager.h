@@ -89,8 +89,8 @@ public:
     static LogSendQueue::Counters Counters();
     /// For the end of the process: lets the posts in flight finish for up to `graceSeconds`,
     /// then writes every envelope not yet accepted (the newest 10,000 at most) to one finished
-    /// file of the log folder, atomically, for the folder uploader of the next start.
-    /// Returns the number of envelopes written.
+    /// file of the log folder, atomically, for the folder uploader of the next start, and
+    /// deletes the queue file, which holds them too. Returns the number of envelopes written.
     static std::size_t SaveUnsent(double graceSeconds = 2);
 
 protected:

@@ -1,5 +1,9 @@
 #include "game/services/LogRecordSources.h"
 
+#include <atomic>
+#include <cstdio>
+#include <random>
+
 #include "game/frame/TimerManager.h"
 #include "game/services/ExternalLib.h"
 #include "game/services/Stat.h"
@@ -18,7 +22,24 @@ LogRecordSources LogRecordSources::Default() {
     sources.encryptUrl = [](const std::string& in, std::string& out) {
         (void)game::ExternalLib::EncryptUrl(in, out);
     };
+    sources.recordId = NextRecordId;
     return sources;
+}
+
+std::string LogRecordSources::NextRecordId() {
+    // Not the game's seeded random source: runs with one seed must not share ids.
+    static const std::string run = [] {
+        std::random_device device;
+        std::string hex;
+        for (int i = 0; i < 4; ++i) {
+            char part[9];
+            std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
+            hex += part;
+        }
+        return hex;
+    }();
+    static std::atomic<unsigned long long> count{0};
+    return run + "-" + std::to_string(++count);
 }
 
 }  // namespace TovoGame

@@ -100,6 +100,9 @@ std::string LogRecordWriter::GenCBLogString(std::string_view cb_type, std::strin
     envelope += '{';
     game::TWUtil::AddJsonString(envelope, "headers", "{}");
     game::TWUtil::AddJsonString(envelope, "body", m_body);
+    game::TWUtil::AddJsonString(
+        envelope, "id",
+        m_sources.recordId ? m_sources.recordId() : LogRecordSources::NextRecordId());
     RemoveTrailingComma(envelope);
     envelope += '}';
     return envelope;

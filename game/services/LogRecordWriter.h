@@ -14,7 +14,7 @@ class LogRecordWriter {
 public:
     explicit LogRecordWriter(LogRecordSources sources);
 
-    /// The envelope {"headers":"{}","body":"B"} of one record of type `cb_type`; `content`
+    /// The envelope {"headers":"{}","body":"B","id":"I"} of one record of type `cb_type`; `content`
     /// is the event text, `param_content` a JSON object text whose members are appended.
     std::string GenCBLogString(std::string_view cb_type, std::string_view content,
                                std::optional<std::string_view> param_content, bool only_did);

@@ -6,6 +6,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
+#include "game/services/LogQueueFile.h"
 
 namespace TovoGame {
 namespace {
@@ -34,14 +35,94 @@ double LogSendQueue::Now() const {
 
 void LogSendQueue::Enqueue(std::string envelope) {
     m_waiting_send_list.push_back({m_nextSeq++, std::move(envelope)});
+    Append(m_waiting_send_list.back());
     DropOverflow();
+}
+
+void LogSendQueue::Append(const Envelope& envelope) {
+    if (m_file) m_file->Queued(envelope.seq, envelope.text);
+}
+
+void LogSendQueue::MarkDone(char kind, std::vector<std::uint64_t> seqs) {
+    if (!m_file || seqs.empty()) return;
+    std::sort(seqs.begin(), seqs.end());
+    m_file->Done(kind, seqs);
+    std::size_t live = m_waiting_send_list.size();
+    for (const Batch& b : m_inFlight)
+        live += b.envelopes.size();
+    m_file->CompactIfWorth(live, [this] {
+        // Every envelope not yet accepted, in sequence order.
+        std::vector<LogQueueFile::Entry> entries;
+        for (const Batch& b : m_inFlight)
+            for (const Envelope& e : b.envelopes)
+                entries.emplace_back(e.seq, e.text);
+        for (const Envelope& e : m_waiting_send_list)
+            entries.emplace_back(e.seq, e.text);
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        return entries;
+    });
+}
+
+std::size_t LogSendQueue::KeepOnDisk(const std::string& folder, bool* ok) {
+    if (ok) *ok = true;
+    if (m_file) return 0;
+    std::string error;
+    m_file = LogQueueFile::Create(
+        folder, [this] { return Now(); }, error);
+    if (!m_file) {
+        if (ok) *ok = false;
+        engine::Log::Error("[LogManager] no send queue file (" + error +
+                           "): queued records do not survive a kill");
+        return 0;
+    }
+    // What is queued already goes first, then what dead processes left.
+    std::vector<const Envelope*> unsent;
+    for (const Batch& b : m_inFlight)
+        for (const Envelope& e : b.envelopes)
+            unsent.push_back(&e);
+    for (const Envelope& e : m_waiting_send_list)
+        unsent.push_back(&e);
+    std::sort(unsent.begin(), unsent.end(),
+              [](const Envelope* a, const Envelope* b) { return a->seq < b->seq; });
+    for (const Envelope* e : unsent)
+        Append(*e);
+    LogQueueFile::Leftovers left = LogQueueFile::ReadLeftovers(folder);
+    if (left.badLines > 0)
+        engine::Log::Warning(
+            engine::Format("[LogManager] %d torn or damaged lines of the send queue files skipped",
+                           left.badLines));
+    const std::uint64_t first = m_nextSeq;
+    m_file->TakeOver(left, first);
+    for (std::string& envelope : left.envelopes)
+        m_waiting_send_list.push_back({m_nextSeq++, std::move(envelope)});
+    const std::size_t taken = left.envelopes.size();
+    if (taken > 0)
+        engine::Log::Info(
+            engine::Format("[LogManager] %zu records left by an earlier run queued again", taken));
+    DropOverflow();
+    return taken;
+}
+
+void LogSendQueue::RemoveFile() {
+    if (m_file) m_file->Remove();
+    m_file.reset();
+}
+
+std::string LogSendQueue::FilePath() const {
+    return m_file ? m_file->Path() : std::string();
 }
 
 void LogSendQueue::DropOverflow() {
     if (m_waiting_send_list.size() <= m_settings.queueLimit) return;
     const std::size_t drop = m_waiting_send_list.size() - m_settings.queueLimit;
+    std::vector<std::uint64_t> seqs;
+    if (m_file)
+        for (std::size_t i = 0; i < drop; ++i)
+            seqs.push_back(m_waiting_send_list[i].seq);
     m_waiting_send_list.erase(m_waiting_send_list.begin(),
                               m_waiting_send_list.begin() + static_cast<std::ptrdiff_t>(drop));
+    MarkDone('D', std::move(seqs));
     engine::Log::Warning(engine::Format("[LogManager] log queue full (%zu): dropped %zu oldest",
                                         m_settings.queueLimit, drop));
 }
@@ -60,9 +141,15 @@ void LogSendQueue::Requeue(std::vector<Envelope> envelopes) {
 void LogSendQueue::Settle(Batch& batch) {
     // Only an answer of the server with a 2xx status is a delivery.
     const long status = batch.request->StatusCode();
-    if (batch.request->Error().empty() && status >= 200 && status <= 299) {
+    if (Delivered(*batch.request)) {
         m_sent += batch.envelopes.size();
         m_retryDelay = 0;
+        if (m_file) {
+            std::vector<std::uint64_t> seqs;
+            for (const Envelope& e : batch.envelopes)
+                seqs.push_back(e.seq);
+            MarkDone('S', std::move(seqs));
+        }
         return;
     }
     ++m_failed;
@@ -107,6 +194,7 @@ std::vector<std::string> LogSendQueue::TakeUnsent() {
 
 void LogSendQueue::Pump() {
     SettleFinished();
+    if (m_file) m_file->SyncIfDue();
     if (static_cast<int>(m_inFlight.size()) >= kMaxInFlight || m_waiting_send_list.empty() ||
         !IsHttpsUrl(m_settings.endpoint) || Now() < m_retryAt)
         return;
@@ -120,8 +208,9 @@ void LogSendQueue::Pump() {
         batch.envelopes.push_back(std::move(m_waiting_send_list.front()));
         m_waiting_send_list.pop_front();
     }
-    batch.request = engine::WebRequest::Post(m_settings.endpoint, m_im_log_data,
-                                             {m_settings.caFile, m_settings.timeout, true});
+    batch.request = engine::WebRequest::Post(
+        m_settings.endpoint, m_im_log_data,
+        {m_settings.caFile, m_settings.timeout, true, m_settings.answerLimit});
     m_inFlight.push_back(std::move(batch));
 }
 

@@ -15,6 +15,8 @@ class WebRequest;
 
 namespace TovoGame {
 
+class LogQueueFile;
+
 /// The envelopes waiting for the immediate sender and the batches in flight. Lives for the
 /// process, not with a LogManager component, so a batch in flight when the component goes
 /// away is still accounted for. Main thread only.
@@ -63,8 +65,19 @@ public:
     /// not yet accepted, in send order, leaving the queue empty.
     [[nodiscard]] std::vector<std::string> TakeUnsent();
 
-    /// Drops every envelope and aborts every batch in flight.
+    /// Drops every envelope and aborts every batch in flight. The queue file, if any, is
+    /// left as it is, as a kill would leave it.
     void Clear();
+
+    /// Keeps a copy of the queue in a file of `folder` from now on (LogQueueFile), and queues
+    /// again what the files of dead processes there still hold. Returns the number of
+    /// envelopes taken back; false in `ok` when no file could be made (memory only then).
+    std::size_t KeepOnDisk(const std::string& folder, bool* ok = nullptr);
+    [[nodiscard]] bool OnDisk() const { return m_file != nullptr; }
+    /// Deletes the queue file, once what it held is kept elsewhere (a saved log file).
+    void RemoveFile();
+    /// The queue file's path; empty when there is none.
+    [[nodiscard]] std::string FilePath() const;
 
 private:
     struct Envelope {
@@ -79,6 +92,8 @@ private:
     void Settle(Batch& batch);
     void Requeue(std::vector<Envelope> envelopes);
     void DropOverflow();
+    void Append(const Envelope& envelope);
+    void MarkDone(char kind, std::vector<std::uint64_t> seqs);
     double Now() const;
 
     LogUploadSettings m_settings;
@@ -91,6 +106,7 @@ private:
     std::uint64_t m_failed = 0;
     double m_retryAt = 0;
     double m_retryDelay = 0;
+    std::unique_ptr<LogQueueFile> m_file;
 };
 
 }  // namespace TovoGame

@@ -24,7 +24,18 @@ struct LogUploadSettings {
     /// UPLOAD_INTERVAL and UPLOAD_IDLE_INTERVAL of the folder uploader.
     double uploadInterval = 5;
     double uploadIdleInterval = 120;
+    /// Most bytes of a collector's answer read; the answer is not used, and a longer one
+    /// stops the transfer (a 2xx status still counts as delivered).
+    std::size_t answerLimit = 16384;
 };
+
+/// Whether the collector took what was posted: a 2xx status, and no failure but an answer
+/// cut short at the limit.
+template <class Request>
+bool Delivered(const Request& request) {
+    const long status = request.StatusCode();
+    return (request.Error().empty() || request.AnswerCut()) && status >= 200 && status <= 299;
+}
 
 /// Records travel only over verified TLS: an endpoint of any other scheme is refused.
 inline bool IsHttpsUrl(std::string_view url) {

@@ -137,10 +137,11 @@ void Stat::TrackFacebookEvent(StatEvent statEvent, std::optional<std::string_vie
     } else {
         text = std::to_string(static_cast<int>(statEvent)) + "-" + std::string(name);
     }
+    LogManager::CBLog(type, text, param_content, true, false);
+    // Told once the record is queued (and in the queue file): a line seen means it is kept.
     const auto listeners = s.listeners;  // a listener may remove itself
     for (const auto& [token, listener] : listeners)
         listener(name, param_content);
-    LogManager::CBLog(type, text, param_content, true, false);
 }
 
 void Stat::BindHexMapStat() {

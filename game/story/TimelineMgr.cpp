@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Templates.h"
@@ -63,7 +64,24 @@ void TimelineMgr::PlayTimeline(int timelineId) {
 }
 
 void TimelineMgr::StartTimeline(int timelineId) {
-    if (director) OnTimelineEnd();
+    // The running timeline ends first. One that its end events ask for starts then and is
+    // replaced in turn (its events fire, its object goes), so none is left half-made; the
+    // one asked for here plays last.
+    for (int replaced = 0; director; ++replaced) {
+        EndRunning();
+        const int next = std::exchange(m_startAfterEnd, 0);
+        if (next && replaced >= kMaxReplaced) {
+            engine::Log::Error("timeline " + std::to_string(next) +
+                               " not played: " + std::to_string(kMaxReplaced) +
+                               " timelines started one another as each ended");
+        } else if (next) {
+            StartOne(next);
+        }
+    }
+    StartOne(timelineId);
+}
+
+void TimelineMgr::StartOne(int timelineId) {
     lastTime = 0;
     const auto* res = CsvManager::GetInstance().GetCsv<CsvHelper::CsvTimelineResConfig>(
         eCsvType::TimelineResConfig);
@@ -130,6 +148,11 @@ void TimelineMgr::Update(const EventParam&) {
 }
 
 void TimelineMgr::OnTimelineEnd() {
+    EndRunning();
+    if (const int next = std::exchange(m_startAfterEnd, 0)) StartTimeline(next);
+}
+
+void TimelineMgr::EndRunning() {
     m_ending = true;
     while (curEventIndex >= 0) {
         const CsvHelper::TLEventData* e =
@@ -148,10 +171,6 @@ void TimelineMgr::OnTimelineEnd() {
     if (destroyOnEnd)
         if (engine::SceneObject* go = timeLineGo.Get()) engine::Destroy(go);
     timeLineGo = nullptr;
-    if (const int next = m_startAfterEnd) {
-        m_startAfterEnd = 0;
-        StartTimeline(next);
-    }
 }
 
 void TimelineMgr::AnalysisEventParams(const CsvHelper::TLEventData& eventData) {

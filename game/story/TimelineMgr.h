@@ -48,8 +48,11 @@ private:
 
     engine::Vec3 MarkerPosition(int posIndex) const;
     void StartTimeline(int timelineId);  // PlayTimeline without its log line
-    bool m_ending = false;               // inside OnTimelineEnd
-    int m_startAfterEnd = 0;             // a timeline asked for by an event fired while ending
+    void StartOne(int timelineId);       // with nothing running
+    void EndRunning();                   // OnTimelineEnd without starting what it asked for
+    static constexpr int kMaxReplaced = 100;
+    bool m_ending = false;    // inside OnTimelineEnd
+    int m_startAfterEnd = 0;  // a timeline asked for by an event fired while ending
 };
 
 }  // namespace game

@@ -74,6 +74,22 @@ void GuideTalkController::StartTalk() {
 }
 
 void GuideTalkController::PlayNextStep() {
+    // Steps that go on at once (moves without a delay) loop here instead of nesting: a
+    // long chain of them would otherwise grow the stack by a frame per step.
+    if (m_stepping) {
+        m_stepAgain = true;
+        return;
+    }
+    m_stepping = true;
+    const engine::Ref<GuideTalkController> self(this);  // a step's end events may remove it
+    do {
+        m_stepAgain = false;
+        PlayStep();
+    } while (self.Get() && m_stepAgain);
+    if (self.Get()) m_stepping = false;
+}
+
+void GuideTalkController::PlayStep() {
     ++StepIndex;
     const CsvHelper::TalkStepData* step = config ? config->GetData(TalkId, StepIndex) : nullptr;
     if (!step) {

@@ -68,6 +68,9 @@ protected:
 
 private:
     void Finish();
+    void PlayStep();
+    bool m_stepping = false;   // inside PlayNextStep
+    bool m_stepAgain = false;  // a step asked for the next one meanwhile
     std::vector<std::pair<int, std::function<void()>>> m_endComplete;
     int m_nextToken = 1;
     bool m_exiting = false;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
+#include "game/events/GridEventMgr.h"
 
 namespace game {
 
@@ -16,9 +17,16 @@ void UISingleButton::RemoveConfirm(int token) {
 
 void UISingleButton::OnPointerClick(engine::PointerEventData&) {
     const auto callbacks = m_confirm;  // a callback may add or remove others
+    bool refused = false;
     for (const auto& [token, cb] : callbacks)
-        if (cb) cb();
-    engine::Destroy(&sceneObject());
+        if (cb && !cb()) refused = true;
+    if (!refused) {
+        engine::Destroy(&sceneObject());
+        return;
+    }
+    const auto events = RefuseEvents;  // an event may remove the button
+    for (int id : events)
+        game::GridEventMgr::GetInstance().DoEvent({0, 0}, id);
 }
 
 }  // namespace game

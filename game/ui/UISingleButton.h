@@ -9,10 +9,13 @@
 
 namespace game {
 
-/// A one-shot button: a tap runs every confirm callback, then removes the button.
+/// A one-shot button: a tap runs every confirm callback, then removes the button. When a
+/// callback refuses (returns false), the button stays and `RefuseEvents` run instead
+/// (grid events at cell (0, 0): a refusal sound, a tip panel).
 class UISingleButton : public engine::Component, public engine::IPointerClickHandler {
 public:
-    using ConfirmDelegate = std::function<bool()>;  // the result is not used
+    using ConfirmDelegate = std::function<bool()>;
+    std::vector<int> RefuseEvents;
 
     int AddConfirm(ConfirmDelegate cb);
     void RemoveConfirm(int token);

@@ -94,6 +94,23 @@ TEST_F(BuildRunnerTest, DraggingOntoAnEqualBuildingMergesOtherwiseResets) {
         << out;
 }
 
+// Two level-2 farms: the table has no level 3 for them, so the drop would be refused; the
+// mask says so in red, and the release puts the farm back.
+TEST_F(BuildRunnerTest, AnEqualBuildingThatCannotRiseFurtherShowsRed) {
+    Table("MapConfig/建筑事件表_BuildingEventCfg",
+          "Index,BuildingID,Level,Damaged,IsPrebuild,GuideGrid,GuideEvents\na,b,c,d,e,f,g\n"
+          "int,int,int,bool,bool,string,string\n",
+          "80004,1,2,0,0,,\n");
+    const std::string out =
+        Run("frames 1\nevent 1 1 80004\nevent 3 1 80004\n"
+            "press-cell 1 1\ndrag-cell 2 1\ndrag-cell 3 1\ndump masks\nrelease-cell 3 1\n"
+            "dump buildings\n");
+    EXPECT_NE(out.find("\"masks\":[{\"pos\":[3,1],\"status\":\"red\"}]"), std::string::npos) << out;
+    EXPECT_NE(out.find("{\"uid\":0,\"type\":1,\"level\":2,\"damaged\":false,\"pos\":[1,1],"),
+              std::string::npos)
+        << out;
+}
+
 // A repair that comes from a grid event, not from the repair button, takes the button
 // away too: a click on it later would charge for an intact building.
 TEST_F(BuildRunnerTest, ARepairByGridEventHidesTheRepairButton) {
@@ -115,6 +132,81 @@ TEST_F(BuildRunnerTest, ARepairByGridEventHidesTheRepairButton) {
                        "\"resources\":{\"1\":70}"),
               std::string::npos)
         << out;
+}
+
+// A damaged farm at (3, 3) whose repair costs `cost` (a FixCostRes entry) and plays a
+// click; its button says no through a sound and a tip panel.
+class RepairRunnerTest : public BuildRunnerTest {
+protected:
+    void Repairable(const std::string& cost) {
+        Table("BuildConfig/建筑修复信息表_BuildFixCfg",
+              "Index,Level,RelyBuildings,UpLevelCostRes,ResPath,Events\na,b,c,d,e,f\n"
+              "int,int,string,string,string,string\n",
+              "1,1,," + cost + ",,120002\n");
+        world.GridEvents("10010,1,1,6:1\n");
+        world.Areas("1,0:0\n");
+        Table("MapConfig/音效事件表_SoundEventCfg",
+              "EventId,SoundType,ResPath,Loop\na,b,c,d\nint,int,string,bool\n",
+              "120002,1,Sound/Effect/Sfx_Click,0\n120004,1,Sound/Effect/Sfx_Refuse,0\n");
+        world.pkg.Write("Sound/Effect/Sfx_Click.wav", testing_support::MinimalWav());
+        world.pkg.Write("Sound/Effect/Sfx_Refuse.wav", testing_support::MinimalWav());
+        Table("MapConfig/UI事件表_UIEventCfg",
+              "Index,ResPath,BtnEvents,FailEvents,IgnoreGridPos\na,b,c,d,e\n"
+              "int,string,string,string,bool\n",
+              "30003,UI/NoRes,,,1\n");
+        world.Template("UI/NoRes", R"({"name": "NoRes", "components": [
+            {"kind": "RectTransform"}, {"kind": "UIComponent"}]})");
+        world.Template("UIPrefab/Btn_fix_common", R"({"name": "Fix", "components": [
+            {"kind": "Image"}, {"kind": "UISingleButton", "fields": {"RefuseEvents": [120004, 30003]}},
+            {"kind": "UIFollow"}]})");
+        world.Playable("", "[]",
+                       R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
+                           "children": [{"name": "PanelRoot", "components": [
+                             {"kind": "RectTransform", "fields": {"anchorMin": [0, 0],
+                              "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]}]},
+                          {"name": "Audio", "components": [{"kind": "AudioSource"}]})");
+    }
+};
+
+// Once repaired, a repair event (the tip panel's confirm) finds an intact building: nothing
+// is charged and no repair events run again (no click plays).
+TEST_F(RepairRunnerTest, ARepairOfAnIntactBuildingChargesNothing) {
+    Repairable("1:30:30");
+    const std::string script =
+        "frames 1\nevent 3 3 80003\nframes 1\nclick UIRoot/PanelRoot/Fix(Clone)\nframes 1\n"
+        "dump resources sound\nevent 3 3 10010\nframes 1\ndump buildings resources sound\n";
+    const auto run = world.RunScript(script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"resources\":{\"1\":70},\"sound\":{\"music\":null,\"loop\":false,"
+                           "\"effects\":[\"Sound/Effect/Sfx_Click\"]}}}\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"damaged\":false,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"none\"}],"
+                           "\"resources\":{\"1\":70},\"sound\":{\"music\":null,\"loop\":false,"
+                           "\"effects\":[]}"),
+              std::string::npos)
+        << run.out;
+    size_t repairs = 0;
+    for (size_t at = run.out.find("条件修复了"); at != std::string::npos;
+         at = run.out.find("条件修复了", at + 1))
+        ++repairs;
+    EXPECT_EQ(repairs, 1u) << run.out;
+}
+
+// Without the resources the hammer stays, and says why: the refusal sound and the tip.
+TEST_F(RepairRunnerTest, ARepairThePlayerCannotAffordKeepsTheButtonAndSaysSo) {
+    Repairable("1:300:300");
+    const std::string out =
+        Run("frames 1\nevent 3 3 80003\nframes 1\nclick UIRoot/PanelRoot/Fix(Clone)\nframes 1\n"
+            "dump buildings resources ui sound\nclick UIRoot/PanelRoot/Fix(Clone)\nframes 1\n"
+            "dump buildings\n");
+    EXPECT_NE(out.find("\"damaged\":true,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"shown\"}],"
+                       "\"resources\":{\"1\":100},\"ui\":[\"Fix(Clone)\",\"NoRes(Clone)\"],"
+                       "\"sound\":{\"music\":null,\"loop\":false,"
+                       "\"effects\":[\"Sound/Effect/Sfx_Refuse\"]}"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.rfind("\"fixButton\":\"shown\"}]}"), std::string::npos) << out;
 }
 
 TEST_F(BuildRunnerTest, APreviewIsDraggedAndConfirmedOrRefused) {

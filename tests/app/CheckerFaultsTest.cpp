@@ -14,26 +14,13 @@
 
 #include "app/Commands.h"
 #include "app/ContentChecker.h"
+#include "support/CheckCopy.h"
 #include "support/TempPackage.h"
 
 namespace {
 
+using testing_support::CheckCopy;
 using testing_support::TempPackage;
-
-// The lines `greenhex check` prints for a copy of the default package changed by `change`.
-std::vector<std::string> CheckCopy(const std::function<void(TempPackage&)>& change) {
-    TempPackage pkg;
-    std::filesystem::copy(std::string(GREENHEX_SOURCE_DIR) + "/content", pkg.Root(),
-                          std::filesystem::copy_options::recursive);
-    change(pkg);
-    std::ostringstream out, err;
-    app::Main({"check", "--package", pkg.Root().string()}, out, err);
-    std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 constexpr const char* kBase = "CsvConfig/BuildConfig/建筑基础属性表_BuildBaseCfg.csv";
 constexpr const char* kCost = "CsvConfig/BuildConfig/建筑建造信息表_BuildCostCfg.csv";

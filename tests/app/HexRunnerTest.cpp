@@ -60,6 +60,17 @@ protected:
     HexWorld world;
 };
 
+// Every cell the runner takes maps to a screen point and back without overflow (the
+// sanitizer build checks it): taps far off the map do nothing.
+TEST_F(HexRunnerTest, TapsOnTheFarthestCellsDoNothing) {
+    const std::string dumps =
+        Run("frames 1\ntap-cell 2147483647 2147483647\ntap-cell -2147483648 -2147483648\n"
+            "press-cell 2147483647 -2147483648 5\nrelease-cell -2147483648 2147483647 2\n"
+            "dump timers\n",
+            "dump");
+    EXPECT_NE(dumps.find("\"timers\":"), std::string::npos) << dumps;
+}
+
 TEST_F(HexRunnerTest, StartEventsRunAndTheMapDumps) {
     EXPECT_EQ(Run("frames 1\ndump switches actors items\n", "dump"),
               "{\"dump\":{\"frame\":1,\"time\":0.017,\"actors\":[],\"switches\":"
@@ -116,6 +127,26 @@ TEST_F(HexRunnerTest, CleanGroundShowsWhenTheClearAnimationEnds) {
     EXPECT_NE(Run("frames 1\nevent 0 0 10001\n", "stat")
                   .find("\"event\":\"GREENING_X_Y\",\"param\":\"{\\\"pos\\\":[0, 0]}\""),
               std::string::npos);
+}
+
+// A clear animation whose player never stops (it loops) would keep the cell animating for
+// good: it ends at its duration, and the checker warns about it.
+TEST_F(HexRunnerTest, AClearAnimationThatNeverStopsEndsAtItsDuration) {
+    world.Template("Fx/Clear", R"({"name": "Clear",
+        "components": [{"kind": "Director", "fields": {"duration": 0.2, "wrapMode": "Loop"}}]})");
+    const std::string dumps = Run("frames 1\nevent 0 0 10001\nwait 0.5\ndump cells\n", "dump");
+    EXPECT_NE(dumps.find("{\"pos\":[0,0],\"type\":1,\"ground\":0,\"cloud\":1,"
+                         "\"playingAnimation\":false,\"groundRes\":\"G/N\""),
+              std::string::npos)
+        << dumps;
+    std::ostringstream out, err;
+    app::Main({"check", "--package", world.pkg.Root().string()}, out, err);
+    EXPECT_NE(out.str().find("Scenes/HexGame.json:"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(": warning: HexGameStarter.PrefabClearGrid: the timeline player of "
+                             "Fx/Clear never stops (wrapMode Loop); the cell's animation ends "
+                             "after its duration, 0.2 s"),
+              std::string::npos)
+        << out.str();
 }
 
 TEST_F(HexRunnerTest, PlayerAndAnimatorEvents) {

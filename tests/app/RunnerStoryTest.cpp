@@ -24,8 +24,9 @@ protected:
                        R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
                            "children": [{"name": "PanelRoot"}]},
                           {"name": "Audio", "components": [{"kind": "AudioSource"}]})");
-        world.pkg.Write("Sound/Bgm.wav", "RIFF");
-        world.pkg.Write("Sound/Click.wav", "RIFF");
+        const std::string wav = testing_support::MinimalWav();
+        world.pkg.Write("Sound/Bgm.wav", wav);
+        world.pkg.Write("Sound/Click.wav", wav);
         Table("MapConfig/音效事件表_SoundEventCfg", "EventId,SoundType,ResPath,Loop",
               "int,int,string,bool", "120001,0,Sound/Bgm,1\n120002,1,Sound/Click,0\n");
         Table("GuideConfig/聊天事件表_TalkEventConfig", "EventId,TalkId,EndEvents",
@@ -168,6 +169,22 @@ TEST_F(RunnerStoryTest, TimelineStartedAtAnEndStartsAfterTheEnd) {
 {"log":{"frame":32,"level":"info","text":"播放timeline:60002"}}
 {"log":{"frame":33,"level":"info","text":"timeline的事件类型:2 参数:120002"}}
 {"dump":{"frame":37,"time":0.617,"timeline":{"id":60002,"time":0.083,"paused":false,"nextEvent":-1}}}
+)");
+}
+
+// 60003 ends because 60001 is asked for, and its pending event asks for 60002 meanwhile:
+// 60002 starts and is replaced at once (its events fire, none is lost), then 60001 plays.
+TEST_F(RunnerStoryTest, ATimelineAskedForWhileAnotherIsReplacedIsNotLost) {
+    Table("MapConfig/Timeline事件表_TimelineEventCfg",
+          "Index,EventId,StartFrame,EventParams,PosIndex", "int,int,int,string,int",
+          "60001,1,999,2:120002,-1\n60002,1,999,1:0,-1\n60003,1,999,2:60002,-1\n");
+    const std::string out =
+        Run("event 0 0 60003\nframes 1\nevent 0 0 60001\nframes 1\ndump timeline\n");
+    EXPECT_EQ(out, R"({"log":{"frame":2,"level":"info","text":"播放timeline:60001"}}
+{"log":{"frame":2,"level":"info","text":"timeline的事件类型:2 参数:60002"}}
+{"log":{"frame":2,"level":"info","text":"播放timeline:60002"}}
+{"log":{"frame":2,"level":"info","text":"timeline的事件类型:1 参数:0"}}
+{"dump":{"frame":3,"time":0.05,"timeline":{"id":60001,"time":0.017,"paused":false,"nextEvent":0}}}
 )");
 }
 

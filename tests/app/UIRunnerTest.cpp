@@ -70,4 +70,24 @@ TEST_F(UIRunnerTest, ClickOnNothingIsAScriptError) {
         << out;
 }
 
+// A drag guide whose root is elsewhere (the map) covers the screen with a child on it: the
+// child's drag would come back to the guide, so it is passed on behind the guide's own tree.
+TEST_F(UIRunnerTest, ADragGuideDoesNotPassADragToItsOwnChild) {
+    world.Playable("", "[]",
+                   R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
+                       "children": [{"name": "PanelRoot"},
+                         {"name": "Guide", "components": [
+                           {"kind": "RectTransform", "fields": {"anchorMin": [0, 0],
+                            "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+                           {"kind": "Image"},
+                           {"kind": "UIDragComponent", "fields": {"root": {"ref": "GridRoot"}}}],
+                          "children": [{"name": "Hand", "components": [
+                           {"kind": "RectTransform", "fields": {"sizeDelta": [200, 200]}},
+                           {"kind": "Image"}]}]}]})");
+    const auto run = world.RunScript("frames 1\npress 640 360\ndrag 660 360\ndump camera\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("点击事件到了:Hand"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"camera\":"), std::string::npos) << run.out;
+}
+
 }  // namespace

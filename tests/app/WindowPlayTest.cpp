@@ -86,8 +86,8 @@ public:
 
     bool started() const { return m_started; }
 
-    // Closes the game as the window system would (SIGTERM is SDL's quit) and returns its
-    // exit status; -1 when it died of a signal or had to be killed.
+    // Stops the game with SIGTERM, which ends it in order, and returns its exit status; -1
+    // when it died of a signal or had to be killed.
     int Stop() {
         if (m_pid > 0) kill(m_pid, SIGTERM);
         const auto giveUp = Clock::now() + kPatience;
@@ -266,8 +266,9 @@ TEST(WindowUnderX, PlaysTheFirstLevelWithTheMouse) {
     });
     ASSERT_TRUE(s);
 
-    // Closing the window ends the game cleanly.
-    EXPECT_EQ(game.Stop(), 0) << game.Log();
+    // SIGTERM ends the game in order: 128 + 15.
+    EXPECT_EQ(game.Stop(), 143) << game.Log();
+    EXPECT_NE(game.Log().find("greenhex: stopped by SIGTERM"), std::string::npos) << game.Log();
     EXPECT_NE(game.Log().find("greenhex: playing in a window"), std::string::npos);
 
     // Music and effects were mixed: the sound written is not silence.

@@ -57,14 +57,26 @@ HttpsCollector::HttpsCollector(Options options) {
     }
     const std::string script =
         std::string(GREENHEX_SOURCE_DIR) + "/tests/support/https_collector.py";
-    std::vector<std::string> args = {"python3",        script,
-                                     "--cert",         m_caFile,
-                                     "--key",          m_dir + "/server.key",
-                                     "--out",          m_dir + "/out",
-                                     "--fail-every",   std::to_string(options.failEvery),
-                                     "--fail-limit",   std::to_string(options.failLimit),
-                                     "--hang-first",   std::to_string(options.hangFirst),
-                                     "--fail-percent", std::to_string(options.failPercent)};
+    std::vector<std::string> args = {"python3",
+                                     script,
+                                     "--cert",
+                                     m_caFile,
+                                     "--key",
+                                     m_dir + "/server.key",
+                                     "--out",
+                                     m_dir + "/out",
+                                     "--fail-every",
+                                     std::to_string(options.failEvery),
+                                     "--fail-limit",
+                                     std::to_string(options.failLimit),
+                                     "--hang-first",
+                                     std::to_string(options.hangFirst),
+                                     "--fail-percent",
+                                     std::to_string(options.failPercent),
+                                     "--answer-bytes",
+                                     std::to_string(options.answerBytes),
+                                     "--answer-delay-ms",
+                                     std::to_string(options.answerDelayMs)};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

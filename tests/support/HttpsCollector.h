@@ -10,10 +10,12 @@ namespace testing_support {
 class HttpsCollector {
 public:
     struct Options {
-        int failEvery = 0;    // answer every K-th request with status 500
-        int failLimit = 0;    // stop failing after this many failures; 0 never stops
-        int hangFirst = 0;    // never answer the first N requests
-        int failPercent = 0;  // answer this share of requests with 500, spread evenly
+        int failEvery = 0;          // answer every K-th request with status 500
+        int failLimit = 0;          // stop failing after this many failures; 0 never stops
+        int hangFirst = 0;          // never answer the first N requests
+        int failPercent = 0;        // answer this share of requests with 500, spread evenly
+        long long answerBytes = 0;  // answer each accepted request with a body this long
+        int answerDelayMs = 0;      // store each body, then wait this long before answering
     };
 
     HttpsCollector() : HttpsCollector(Options{}) {}

@@ -48,4 +48,12 @@ private:
     bool m_current = false;
 };
 
+/// The smallest sound a mixer takes: 8 kHz mono, no samples.
+inline std::string MinimalWav() {
+    return std::string(
+        "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0"
+        "\x40\x1f\0\0\x01\0\x08\0data\0\0\0\0",
+        44);
+}
+
 }  // namespace testing_support

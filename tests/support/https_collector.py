@@ -28,6 +28,10 @@ def main():
                    help="never answer the first N requests")
     p.add_argument("--fail-percent", type=int, default=0,
                    help="answer P of every 100 requests with 500, spread evenly")
+    p.add_argument("--answer-bytes", type=int, default=0,
+                   help="answer every accepted request with a body of this many bytes")
+    p.add_argument("--answer-delay-ms", type=int, default=0,
+                   help="store a body, then wait this long before answering")
     p.add_argument("--plain", action="store_true", help="serve plain HTTP")
     args = p.parse_args()
 
@@ -65,7 +69,22 @@ def main():
             with open(os.path.join(args.out, name + ".type"), "w") as f:
                 f.write(ctype)
             os.rename(tmp, os.path.join(args.out, name))
+            if args.answer_delay_ms > 0:
+                time.sleep(args.answer_delay_ms / 1000.0)
             code = 500 if fail else 200
+            if args.answer_bytes > 0 and not fail:
+                self.send_response(code)
+                self.send_header("Content-Length", str(args.answer_bytes))
+                self.end_headers()
+                chunk = b"x" * 65536
+                left = args.answer_bytes
+                try:
+                    while left > 0:
+                        self.wfile.write(chunk[:min(left, len(chunk))])
+                        left -= len(chunk)
+                except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+                    pass
+                return
             reply = b"fail" if fail else b"ok"
             self.send_response(code)
             self.send_header("Content-Length", str(len(reply)))

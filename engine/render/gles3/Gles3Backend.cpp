@@ -206,6 +206,9 @@ bool Backend::Init(std::string& error) {
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.DepthFunc(GL_LEQUAL);
+    GLint maxSide = 0;
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    Textures::SetDeviceMaxSide(maxSide);
     return gl.GetError() == GL_NO_ERROR || (error = "GL reported an error at start-up").empty();
 }
 

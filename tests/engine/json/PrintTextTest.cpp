@@ -209,9 +209,10 @@ TEST(JsonPrintText, StringsMatchTheRules) {
         for (const bool escape : {false, true}) {
             ASSERT_EQ(Quoted(s, escape), SlowQuoted(s, escape)) << s << " escape " << escape;
             // A short key read as a whole word: the bytes after it (here ones that would be
-            // escaped) are not its own.
+            // escaped) are not its own. The block has the 32 bytes the writer may read for a
+            // longer key, which the compiler cannot rule out.
             if (s.empty() || s.size() >= 16) continue;
-            char in[16];
+            char in[32];
             std::memset(in, '"', sizeof in);
             std::memcpy(in, s.data(), s.size());
             std::unique_ptr<char[]> room(new char[print::QuotedRoom(s.size())]);

@@ -14,6 +14,7 @@
 namespace {
 
 using engine::WebRequest;
+using engine::WebRequestOptions;
 using engine::WebRequests;
 using testing_support::HttpsCollector;
 
@@ -82,6 +83,23 @@ TEST(WebRequest, ErrorStatusIsAnError) {
     ASSERT_TRUE(WaitDone(*request));
     EXPECT_EQ(request->StatusCode(), 500);
     EXPECT_EQ(request->Error(), "HTTP status 500");
+}
+
+// A 4 GB answer is not read past the limit: the transfer stops there, the status stays.
+TEST(WebRequest, AnswerPastItsLimitStopsTheTransfer) {
+    HttpsCollector collector({.answerBytes = 4LL << 30});
+    ASSERT_NE(collector.Url(), "") << collector.StartError();
+    WebRequestOptions options{collector.CaFile(), 10};
+    options.maxAnswerBytes = 16384;
+    const auto started = std::chrono::steady_clock::now();
+    auto request = WebRequest::Post(collector.Url(), "[1]", options);
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_TRUE(request->AnswerCut());
+    EXPECT_LE(request->Bytes().size(), 16384u);
+    EXPECT_EQ(request->StatusCode(), 200);
+    EXPECT_EQ(request->Error(), "answer longer than 16384 bytes: transfer stopped");
+    ASSERT_EQ(collector.Bodies().size(), 1u);
 }
 
 TEST(WebRequest, UntrustedCertificateSendsNothing) {

@@ -263,7 +263,11 @@ TEST(Meshes, MeshFilesAndTheirFaults) {
         {R"({"positions": [0,0,0], "triangles": [0, 0]})",
          "mesh M: \"triangles\" must hold three vertex indices per triangle"},
         {R"({"positions": ["a"], "triangles": [0, 0, 0]})",
-         "mesh M: positions, normals, uvs, colors and triangles must be number arrays"},
+         "mesh M: \"positions\" must be an array of finite numbers"},
+        {R"({"positions": [0,0,NaN], "triangles": [0, 0, 0]})",
+         "mesh M: \"positions\" must be an array of finite numbers"},
+        {R"({"positions": [0,0,0], "uvs": [1e999, 0], "triangles": [0, 0, 0]})",
+         "mesh M: \"uvs\" must be an array of finite numbers"},
         {"{\"positions\": [0,0,0], \"triangles\": [0,0,0]}x", nullptr},
     };
     for (const Case& c : bad) {

@@ -259,6 +259,34 @@ TEST(CsvBuildBaseConfig, MaxNumByLevelAndLookup) {
                                           "建筑基础属性表中没有配置建筑id:5"));
 }
 
+// A cost is negated when it is taken: one whose negation overflows is refused where it is
+// read (the entry keeps its defaults).
+TEST(CsvBuildCostConfig, ACostThatCannotBeNegatedIsRefused) {
+    LogCapture cap;
+    auto t = Table<CsvBuildCostConfig>(7, "101,1,,1:5:-2147483648|1:9:-2147483647,,B,10000\n");
+    const auto& costs = t->GetData(101)->GetDataByLevel(1)->BuildCostRes;
+    ASSERT_EQ(costs.size(), 2u);
+    EXPECT_EQ(costs[0].resType, -1);
+    EXPECT_EQ(costs[0].costNum, 0);
+    EXPECT_EQ(costs[1].costNum, -2147483647);
+    EXPECT_THAT(cap.Errors(), ElementsAre("建筑建造信息表_BuildCostCfg BuildCostRes的数量超出范围: "
+                                          "1:5:-2147483648"));
+}
+
+// A footprint is 1, 3 or 7 cells; anything else would be read as that many cells.
+TEST(CsvBuildBaseConfig, GridCountIsOneThreeOrSeven) {
+    LogCapture cap;
+    auto t = Table<CsvBuildBaseConfig>(11,
+                                       "1,a,0,1,0,0,0,1:1,2147483647,,\n2,b,0,1,0,0,0,1:1,0,,\n"
+                                       "3,c,0,1,0,0,0,1:1,3,,\n");
+    EXPECT_EQ(t->GetData(1)->GridCount, 1);
+    EXPECT_EQ(t->GetData(2)->GridCount, 1);
+    EXPECT_EQ(t->GetData(3)->GridCount, 3);
+    EXPECT_THAT(cap.Errors(),
+                ElementsAre("建筑基础属性表配置错误  行:1  GridCount只能是1、3或7: 2147483647",
+                            "建筑基础属性表配置错误  行:2  GridCount只能是1、3或7: 0"));
+}
+
 TEST(CsvBuildResProduceConfig, Items) {
     LogCapture cap;
     auto t = Table<CsvBuildResProduceConfig>(3, "101,1,1:25:4|\n101,2,2:3\n");

@@ -44,7 +44,7 @@ protected:
             "10002,0,2,4:7\n"          // item 7 asked for three times
             "10003,1,4,5:10004|2:1\n"  // depth first: 10004 runs before the wash
             "10004,1,3,2:0\n"          // cleans the north-east neighbour
-            "10005,1,1,5:10005\n"      // runs itself
+            "10005,1,1,5:10005\n"      // runs itself, and at its east neighbour
             "10006,1,4,4:99\n"         // an item without a row
             "10007,1,3,3:0\n"          // shakes the north-east neighbour
             "10008,1,1,1:1|9:9|2:0\n"  // an unknown action type between two
@@ -139,15 +139,59 @@ TEST_F(GridEventTest, TriggeredEventsRunDepthFirst) {
     EXPECT_THAT(stats, ElementsAre("GREENING_X_Y {\"pos\":[5, 5]}"));
 }
 
-TEST_F(GridEventTest, CyclesStopAtTheDepthLimit) {
+TEST_F(GridEventTest, AnEventRunningItselfAtItsCellIsACycleAndIsCut) {
     LogCapture log;
     Do({4, 4}, 10005);
-    EXPECT_EQ(log.Infos().size(), static_cast<size_t>(GridEventMgr::kMaxDepth));
-    EXPECT_THAT(log.Errors(),
-                ElementsAre("grid event 10005 at (4, 4) runs 64 events deep: the events trigger "
-                            "one another in a cycle; stopped"));
+    // It runs itself at its cell (a cycle) and at its east neighbour (not one), up to the
+    // edge of the map.
+    EXPECT_THAT(log.Infos(), ElementsAre("位置:(4, 4) 执行:10005", "位置:(5, 4) 执行:10005",
+                                         "位置:(6, 4) 执行:10005"));
+    const auto cycle = [](const char* cell) {
+        return std::string("grid event 10005 at ") + cell +
+               " runs inside itself: the events trigger one another in a cycle; this call is "
+               "skipped";
+    };
+    EXPECT_THAT(log.Errors(), ElementsAre(cycle("(4, 4)"), cycle("(5, 4)"), cycle("(6, 4)")));
     // The game goes on.
     Do({4, 4}, 10001);
+    EXPECT_EQ(Cell({4, 4})->CloudStatus, eCloudStatus::NoMask);
+}
+
+// Events 11000.. each run the next: a chain without a cycle runs to its end, and the
+// events after it in the first one's row still run; beyond the depth limit it is cut.
+class GridEventChainTest : public GridEventTest {
+protected:
+    void Chain(int length) {
+        std::string rows = "10001,1,1,1:1\n10900,1,4,5:11000|1:1\n";  // then clears its cell
+        for (int i = 0; i < length; ++i)
+            rows += std::to_string(11000 + i) +
+                    (i + 1 < length ? ",1,4,5:" + std::to_string(11001 + i) : ",1,3,2:0") + "\n";
+        world.GridEvents(rows);
+        world.Start();
+    }
+};
+
+TEST_F(GridEventChainTest, ALongChainWithoutACycleRunsToItsEnd) {
+    Chain(71);
+    LogCapture log;
+    Do({4, 4}, 10900);
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    EXPECT_EQ(log.Infos().size(), 72u);
+    EXPECT_EQ(Cell({5, 5})->GroundStatus, eGroundStatus::Normal);  // the chain's last event
+    EXPECT_EQ(Cell({4, 4})->CloudStatus, eCloudStatus::NoMask);    // and the one beside it
+}
+
+TEST_F(GridEventChainTest, AChainBeyondTheDepthLimitIsCutAndSaysSo) {
+    Chain(GridEventMgr::kMaxDepth + 5);
+    LogCapture log;
+    Do({4, 4}, 10900);
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("grid event " + std::to_string(11000 + GridEventMgr::kMaxDepth - 1) +
+                            " at (4, 4) would run " + std::to_string(GridEventMgr::kMaxDepth) +
+                            " events deep: the chain is cut there, with the events still "
+                            "running"));
+    EXPECT_EQ(Cell({5, 5})->GroundStatus, eGroundStatus::FullDirty);
+    Do({4, 4}, 10001);  // the game goes on
     EXPECT_EQ(Cell({4, 4})->CloudStatus, eCloudStatus::NoMask);
 }
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,11 +76,29 @@ TEST(HexLattice, PlanePosToCell) {
         {{-2.4f, 0, -4.1569f - R + 0.05f}, {0, -1}},  // just above its corner 3
         {{-2.5f, 0, -4.1569f - R - 0.05f}, {0, -2}},
         {{-2.3f, 0, -4.1569f - R - 0.05f}, {1, -2}},
+        // What a camera of NaN size casts: a cell far off any map, no cast of NaN.
+        {{std::nanf(""), 0, 0}, {-100000000, -100000000}},
+        {{0, 0, std::nanf("")}, {-100000000, -100000000}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point);
         EXPECT_EQ(Hex_MapMgr::GetGridPosByPlanePos(c.point), c.want);
     }
+}
+
+// The runner takes any int cell: the lattice neither overflows on the way to the plane nor
+// on the way back (points beyond the last cell map to the last cell).
+TEST(HexLattice, ExtremeCellsStayInRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const Vec3 far = Hex_MapMgr::Grid2WorldPos({kMax, kMax});
+    EXPECT_GT(far.x, 1e10f);
+    EXPECT_GT(far.z, 1e9f);
+    EXPECT_LT(Hex_MapMgr::Grid2WorldPos({kMin, kMin}).x, -1e10f);
+    EXPECT_EQ(Hex_MapMgr::GetGridPosByPlanePos({1e30f, 0, 1e30f}).y, kMax);
+    EXPECT_EQ(Hex_MapMgr::GetGridPosByPlanePos({-1e30f, 0, -1e30f}).y, kMin);
+    const Int2 back = Hex_MapMgr::GetGridPosByPlanePos(Hex_MapMgr::Grid2WorldPos({kMin, 0}));
+    EXPECT_LT(back.x, kMin / 2);
 }
 
 TEST(HexLattice, CentresAndCornersMapBack) {

@@ -99,6 +99,21 @@ TEST(LogFolderUploader, PastHundredFilesAllButTheFirstAreDeletedUnsent) {
                                                     (f.Folder() / "log_1000.txt").string()});
 }
 
+TEST(LogFolderUploader, FilesMarkedSentAreDeletedUnsent) {
+    HttpsCollector collector;
+    ASSERT_NE(collector.Url(), "") << collector.StartError();
+    Fixture f(&collector);
+    fs::create_directories(f.Folder());
+    // Accepted by the collector, then the process ended before deleting it.
+    Write(f.Folder() / "log_1.txt_sent", "{\"old\":1},");
+    Write(f.Folder() / "log_2.txt", "{\"new\":1},");
+    LogFolderUploader uploader(f.files, f.settings, [&] { return f.now; });
+    EXPECT_EQ(uploader.BeginPass(), std::nullopt);
+    EXPECT_EQ(FinishPass(uploader), 5.0);
+    EXPECT_EQ(collector.Bodies(), std::vector<std::string>{"[{\"new\":1}]"});
+    EXPECT_TRUE(Names(f.Folder()).empty());
+}
+
 TEST(LogFolderUploader, UnfinishedFileIsFinishedThenUploaded) {
     HttpsCollector collector;
     ASSERT_NE(collector.Url(), "") << collector.StartError();

@@ -145,8 +145,9 @@ std::vector<nlohmann::json> Records(const HttpsCollector& collector) {
         EXPECT_TRUE(batch.is_array());
         EXPECT_LE(batch.size(), 50u);
         for (const auto& envelope : batch) {
-            EXPECT_EQ(envelope.size(), 2u);
+            EXPECT_EQ(envelope.size(), 3u);
             EXPECT_EQ(envelope.at("headers"), "{}");
+            EXPECT_TRUE(envelope.at("id").is_string());
             out.push_back(nlohmann::json::parse(Decrypt(envelope.at("body").get<std::string>())));
         }
     }
@@ -250,6 +251,55 @@ TEST_F(LogManagerTest, NoRecordLostOverShortRunsWithFailingCollector) {
 
     EXPECT_GT(collector.FailedCount(), 0);
     RecordProperty("runs", runs);
+}
+
+// The process ends with no end of its own (a kill): the queue is not saved, but every
+// record queued is in the queue file, and the next start sends them, each once: the first
+// run's records, which the collector took, are not sent again.
+TEST_F(LogManagerTest, QueuedRecordsOutliveAnEndWithoutSaving) {
+    HttpsCollector down({.failEvery = 1});
+    HttpsCollector up;
+    ASSERT_NE(down.Url(), "") << down.StartError();
+    ASSERT_NE(up.Url(), "") << up.StartError();
+    auto start = [](const HttpsCollector& collector) {
+        LogManager::SetRecordSources(TestSources());
+        LogUploadSettings settings;
+        settings.endpoint = collector.Url();
+        settings.caFile = collector.CaFile();
+        settings.retryInitial = 0.05;
+        settings.retryMax = 0.1;
+        LogManager::SetUploadSettings(settings);
+    };
+    constexpr int kRuns = 3, kPerRun = 70;
+    for (int run = 0; run < kRuns; ++run) {
+        start(run == 0 ? up : down);
+        for (int i = 0; i < kPerRun; ++i) {
+            Stat::TrackFacebookEvent(StatEvent::CLOUD_CLEAR_X_Y,
+                                     "{\"pos\":[" + std::to_string(run * kPerRun + i) + ", 0]}");
+            if (i % 25 == 0) Frame();
+        }
+        if (run == 0)
+            ASSERT_TRUE(RunUntil([] { return LogManager::Counters().sent == kPerRun; }));
+        else
+            ASSERT_TRUE(RunUntil([] { return LogManager::Counters().failed >= 2; }));
+        game::ProcessState::Reset();  // no SaveUnsent: what a kill leaves
+        m_hook = engine::FrameLoop::AddHook(engine::FrameLoop::Stage::PreUpdate,
+                                            engine::WebRequests::StepAll);
+    }
+    start(up);
+    LogManager::Instance();
+    ASSERT_TRUE(RunUntil([] {
+        const auto c = LogManager::Counters();
+        return c.queued == 0 && c.inFlight == 0;
+    }));
+    std::vector<int> got;
+    for (const auto& record : Records(up))
+        got.push_back(record.at("pos")[0].get<int>());
+    std::sort(got.begin(), got.end());
+    std::vector<int> want(kRuns * kPerRun);
+    std::iota(want.begin(), want.end(), 0);
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(down.Bodies().empty());
 }
 
 TEST_F(LogManagerTest, RecordsGoOnlyToHttpsAndCountOnlyWhatTheServerTook) {

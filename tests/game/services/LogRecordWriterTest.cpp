@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "tests/support/LogCapture.h"
@@ -22,6 +23,7 @@ LogRecordSources FixedSources() {
     s.encryptUrl = [](const std::string& in, std::string& out) {
         out = "enc" + std::to_string(in.size());
     };
+    s.recordId = [] { return std::string("run-7"); };
     return s;
 }
 
@@ -65,8 +67,33 @@ TEST(LogRecordWriter, RecordTexts) {
         const std::string envelope = writer.GenCBLogString(c.type, c.content, c.param, c.onlyDid);
         EXPECT_EQ(writer.LastRecord(), kCommon + c.want);
         EXPECT_EQ(envelope, R"({"headers":"{}","body":"enc)" +
-                                std::to_string(writer.LastRecord().size()) + "\"}");
+                                std::to_string(writer.LastRecord().size()) + R"(","id":"run-7"})");
     }
+}
+
+// Every envelope carries an id of its own, drawn from a random run id and a count, so the
+// envelopes of two processes, or of two runs with one seed, never share one.
+TEST(LogRecordWriter, EveryEnvelopeHasAnIdOfItsOwn) {
+    LogRecordSources sources = FixedSources();
+    sources.recordId = nullptr;
+    LogRecordWriter a(sources), b(sources);
+    std::set<std::string> ids;
+    std::string run;
+    for (int i = 0; i < 3; ++i) {
+        for (LogRecordWriter* w : {&a, &b}) {
+            const std::string envelope = w->GenCBLogString("other", "x", std::nullopt, false);
+            const std::size_t at = envelope.find(R"(","id":")");
+            ASSERT_NE(at, std::string::npos) << envelope;
+            const std::string id = envelope.substr(at + 8, envelope.size() - at - 10);
+            ASSERT_GT(id.size(), 33u) << id;
+            EXPECT_EQ(id.substr(0, 32).find_first_not_of("0123456789abcdef"), std::string::npos);
+            EXPECT_EQ(id[32], '-');
+            if (run.empty()) run = id.substr(0, 32);
+            EXPECT_EQ(id.substr(0, 32), run);
+            ids.insert(id);
+        }
+    }
+    EXPECT_EQ(ids.size(), 6u);
 }
 
 TEST(LogRecordWriter, OnlyDidAndMissingUid) {

@@ -194,6 +194,26 @@ TEST(LogSendQueue, TimedOutBatchIsKept) {
     EXPECT_EQ(Numbers(collector.Bodies()[0]), std::vector<int>{7});
 }
 
+// The collector took the batch and answers 4 GB: the answer is cut at the limit at once and
+// the batch counts as sent, not posted again.
+TEST(LogSendQueue, LongAnswerIsCutAndTheBatchCountsAsSent) {
+    HttpsCollector collector({.answerBytes = 4LL << 30});
+    ASSERT_NE(collector.Url(), "") << collector.StartError();
+    LogSendQueue queue(To(collector));
+    for (int i = 0; i < 3; ++i)
+        queue.Enqueue(Envelope(i));
+    queue.Pump();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (queue.GetCounters().inFlight > 0 && std::chrono::steady_clock::now() < deadline) {
+        engine::WebRequests::Wait(20);
+        queue.Pump();
+    }
+    EXPECT_EQ(queue.GetCounters().inFlight, 0);
+    EXPECT_EQ(queue.GetCounters().sent, 3u);
+    EXPECT_EQ(queue.GetCounters().failed, 0u);
+    EXPECT_EQ(collector.Bodies().size(), 1u);
+}
+
 TEST(LogSendQueue, UntrustedCertificateSendsNothing) {
     HttpsCollector collector;
     ASSERT_NE(collector.Url(), "") << collector.StartError();

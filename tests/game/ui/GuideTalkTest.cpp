@@ -38,7 +38,7 @@ protected:
         world.GridRes("1,,,,,,,,,,,,\n");
         testing_support::WriteGuideTalkTemplates(world.pkg);
         Table("GuideConfig/聊天事件表_TalkEventConfig", "EventId,TalkId,EndEvents",
-              "int,int,string", "110005,5,\n110006,6,\n");
+              "int,int,string", "110005,5,\n110006,6,\n110007,7,\n");
         Table("GuideConfig/聊天表_TalkConfig",
               "TalkId,StepIndex,ActorId,LayerIndex,ResPath,NameTagResPath,Move,TalkContent,"
               "AudioPath",
@@ -48,7 +48,8 @@ protected:
               "5,3,2,0,UI/Player,UI/GuideTag,,二,\n"
               "5,4,1,0,,,,三,\n"
               "6,1,1,0,UI/Guide,UI/GuideTag,-300|0|500|0,,\n"
-              "6,2,1,0,,,,一,\n");
+              "6,2,1,0,,,,一,\n" +
+                  MoreSteps());
         world.Start([](game::HexGameStarter&) {
             auto* root = SceneObject::Create("UIRoot");
             root->AddComponent<engine::Canvas>();
@@ -59,6 +60,7 @@ protected:
         talk = engine::SceneManager::FindObjectOfType<GuideTalkController>();
     }
     virtual int EventId() const { return 110005; }
+    virtual std::string MoreSteps() const { return ""; }
     void Table(const std::string& path, const std::string& names, const std::string& types,
                const std::string& rows) {
         world.pkg.Write("CsvConfig/" + path + ".csv",
@@ -144,6 +146,26 @@ TEST_F(GuideTalkMoveTest, NameTagLandsOverThePortraitWhenItsMoveEnds) {
     EXPECT_FLOAT_EQ(guide->sceneObject().localPosition().x, -300);
     EXPECT_FLOAT_EQ(tagX(), -340);
     EXPECT_FLOAT_EQ(guide->NameTag->sceneObject().localPosition().y, 5);
+}
+
+// Talk 7: 200000 moves without a duration or a delay, then a line. Each move goes on to
+// the next step at once; the chain must not grow the stack.
+class GuideTalkChainTest : public GuideTalkTest {
+protected:
+    int EventId() const override { return 110007; }
+    std::string MoreSteps() const override {
+        std::string rows;
+        for (int i = 1; i <= kMoves; ++i)
+            rows += "7," + std::to_string(i) + ",1,0,UI/Guide,,1|0|0|0,,\n";
+        return rows + "7," + std::to_string(kMoves + 1) + ",1,0,,,,到了,\n";
+    }
+    static constexpr int kMoves = 200000;
+};
+
+TEST_F(GuideTalkChainTest, ALongChainOfInstantMovesReachesItsLine) {
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->StepIndex, kMoves + 1);
+    EXPECT_FLOAT_EQ(Actor(1)->sceneObject().localPosition().x, 1);
 }
 
 // A centred line revealed character by character: each glyph appears where the finished

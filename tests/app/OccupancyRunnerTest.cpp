@@ -1,0 +1,169 @@
+// Who stands on which cell, driven through `greenhex run` on a package made here: items
+// picked under a building that lands on them, buildings carried, dragged and previewed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/HexWorld.h"
+
+namespace {
+
+using testing_support::HexWorld;
+
+// Clean open cells x 0..5, y 0..4; farms (type 1, one cell); a seed (item 2) whose pick
+// places a farm on its own cell after 0.2 s while its pick animation lasts 0.6 s.
+class OccupancyRunnerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string map;
+        for (int y = 0; y <= 4; ++y)
+            for (int x = 0; x <= 5; ++x)
+                map += std::to_string(x) + "," + std::to_string(y) + ",1,0,1,,\n";
+        world.Map(map);
+        world.GridRes("1,,,,,,,,,,,,\n");
+        world.Areas("1,0:0\n");
+        world.GridEvents("10011,1,1,4:2\n");
+        world.Items("2,Item/Seed,200:80001\n");
+        world.Template("Item/Seed", R"({"name": "Seed"})");
+        world.Template("Fx/Pick", R"({"name": "Pick",
+            "components": [{"kind": "Director", "fields": {"duration": 0.6}}],
+            "children": [{"name": "Root"}]})");
+        Table("BuildConfig/游戏资源表_GameResCfg",
+              "Index,ResName,InitialNum\na,b,c\nint,string,int\n", "1,Gold,100\n");
+        Table("BuildConfig/建筑基础属性表_BuildBaseCfg",
+              "Index,Name,UpLevelType,MaxLevel,CanBattle,CanDestory,ProductRes,MaxNumByLevel,"
+              "GridCount,ResIcon,DamagedEvents\na,b,c,d,e,f,g,h,i,j,k\n"
+              "int,string,int,int,bool,bool,bool,string,int,string,string\n",
+              "1,Farm,0,3,0,0,0,1:1,1,,\n");
+        Table("BuildConfig/建筑建造信息表_BuildCostCfg",
+              "Index,Level,RelyBuildings,BuildCostRes,RemoveGainRes,ResPath,Scale\n"
+              "a,b,c,d,e,f,g\nint,int,string,string,string,string,int\n",
+              "1,1,,1:10:10,,M/Farm,10000\n1,2,,,,M/Farm,10000\n");
+        Table("MapConfig/建筑事件表_BuildingEventCfg",
+              "Index,BuildingID,Level,Damaged,IsPrebuild,GuideGrid,GuideEvents\na,b,c,d,e,f,g\n"
+              "int,int,int,bool,bool,string,string\n",
+              "80001,1,1,0,0,,\n80002,1,1,0,1,,\n");
+        world.Template("M/Farm", R"({"name": "Farm", "components": [{"kind": "BoxCollider",
+            "fields": {"center": [0, 1, 0], "size": [3, 2, 3]}}]})");
+        Playable("");
+    }
+    void Playable(const std::string& starterFields) {
+        world.Playable(
+            R"("PrefabPickItem": "Fx/Pick")" + (starterFields.empty() ? "" : ", " + starterFields),
+            "[]",
+            R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
+                           "children": [{"name": "PanelRoot", "components": [
+                             {"kind": "RectTransform", "fields": {"anchorMin": [0, 0],
+                              "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]}]})");
+    }
+    void Table(const std::string& path, const std::string& header, const std::string& rows) {
+        world.pkg.Write("CsvConfig/" + path + ".csv", "note\n" + header + rows);
+    }
+    // The dump lines of a run, from "time" on, and every error line.
+    std::string Run(const std::string& script) {
+        const auto run = world.RunScript(script);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return world.EachLine(run.out, [](const std::string& line) {
+            if (line.rfind("{\"dump\":", 0) == 0) return line.substr(line.find("\"time\"")) + "\n";
+            return line.find("\"level\":\"error\"") != std::string::npos ? line + "\n"
+                                                                         : std::string();
+        });
+    }
+
+    HexWorld world;
+};
+
+// The farm lands on the seed's cell while the seed is still carried away; the seed's
+// removal must leave the farm's cell alone, and no second seed loads onto the farm.
+TEST_F(OccupancyRunnerTest, AnItemPickedUnderANewBuildingLeavesTheBuildingsCell) {
+    const std::string out =
+        Run("frames 1\nevent 0 0 10011\ntap-cell 0 0\nwait 0.3\nwait 0.5\n"
+            "dump actors buildings\nevent 0 0 10011\ndump actors items\n");
+    EXPECT_NE(out.find("\"actors\":[{\"kind\":\"building\",\"pos\":[0,0],\"area\":[[0,0]]}],"
+                       "\"buildings\":[{\"uid\":0,"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"actors\":[{\"kind\":\"building\",\"pos\":[0,0],\"area\":[[0,0]]}],"
+                       "\"items\":[]"),
+              std::string::npos)
+        << out;
+}
+
+// A building event aimed at an item that lies there (not being picked) would cover the
+// item for good: it is refused with an error line, and the item can still be picked.
+TEST_F(OccupancyRunnerTest, ABuildingIsNotPlacedOverAnItemLyingThere) {
+    const std::string out =
+        Run("frames 1\nevent 0 0 10011\nevent 0 0 80001\ndump actors buildings\n");
+    EXPECT_NE(out.find("\"actors\":[{\"kind\":\"item\",\"pos\":[0,0],\"area\":[[0,0]]}],"
+                       "\"buildings\":[]"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("建筑1的格子(0, 0)上有物品, 没有添加"), std::string::npos) << out;
+}
+
+// The sparkle holds the farm for a second; a drag meanwhile does not move it, so it comes
+// back where its cells are.
+TEST_F(OccupancyRunnerTest, ABuildingCarriedByAnEffectIsNotDragged) {
+    Table("MapConfig/动画事件表_AnimeEventCfg",
+          "Index,ResPath,DestroyTime,EventParams,EffectGridItem\na,b,c,d,e\n"
+          "int,string,int,string,bool\n",
+          "20002,Fx/Sparkle,1000,,1\n");
+    world.Template("Fx/Sparkle", R"({"name": "Sparkle", "children": [{"name": "Root"}]})");
+    const std::string out =
+        Run("frames 1\nevent 1 1 80001\nevent 1 1 20002\n"
+            "press-cell 1 1\ndrag-cell 2 1\ndrag-cell 3 1\nrelease-cell 3 1\nwait 1.2\n"
+            "dump actors buildings effects\n");
+    EXPECT_NE(out.find("\"actors\":[{\"kind\":\"building\",\"pos\":[1,1],\"area\":[[1,1]]}],"
+                       "\"buildings\":[{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,"
+                       "\"pos\":[1,1],\"corner\":-1,\"fixButton\":\"none\"}],\"effects\":[]"),
+              std::string::npos)
+        << out;
+}
+
+// A preview that appears in the middle of a building's drag (a timed event) does not take
+// that drag's moves or its release: the building lands where it is dropped.
+TEST_F(OccupancyRunnerTest, APreviewStartedDuringADragLeavesTheDragAlone) {
+    const std::string out =
+        Run("frames 1\nevent 1 1 80001\npress-cell 1 1\ndrag-cell 2 1\nevent 0 0 80002\n"
+            "drag-cell 3 1\nrelease-cell 3 1\ndump actors drag\n"
+            "press-cell 5 4\ndrag-cell 4 4\nrelease-cell 4 4\ndump buildings drag\n");
+    EXPECT_NE(out.find("\"actors\":[{\"kind\":\"building\",\"pos\":[3,1],\"area\":[[3,1]]}],"
+                       "\"drag\":null"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"buildings\":[{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,"
+                       "\"pos\":[3,1],\"corner\":-1,\"fixButton\":\"none\"}],\"drag\":null"),
+              std::string::npos)
+        << out;
+}
+
+// 确定 starts the bar's half-second animation; the preview dragged meanwhile onto a farm is
+// not placed there when the answer comes: it stays a preview, its confirm disabled.
+TEST_F(OccupancyRunnerTest, AConfirmThatTakesEffectOverATakenCellPlacesNothing) {
+    world.Template("UIPrefab/Building_Btn_Build", R"({"name": "Bar", "components": [
+        {"kind": "CommonBuildingUI", "fields": {"BtnRoot": {"ref": "Root"},
+         "BtnConfirm": {"ref": "Root/Yes"}, "BtnRefuse": {"ref": "Root/No"},
+         "AnimationName": "Ok", "AnimationDuration": 0.5}}],
+      "children": [{"name": "Root", "children": [
+        {"name": "Yes", "position": [-60, -200, 0], "components": [
+          {"kind": "RectTransform", "fields": {"sizeDelta": [40, 40]}}, {"kind": "Image"}]},
+        {"name": "No", "position": [60, -200, 0], "components": [
+          {"kind": "RectTransform", "fields": {"sizeDelta": [40, 40]}}, {"kind": "Image"}]}]}]})");
+    const std::string out =
+        Run("frames 1\nevent 3 3 80001\nevent 0 0 80002\nframes 1\ndump preview\n"
+            "click UIRoot/PanelRoot/Bar(Clone)/Root/Yes\n"
+            "press-cell 0 0\ndrag-cell 1 1\ndrag-cell 3 3\nrelease-cell 3 3\nwait 0.6\n"
+            "dump buildings preview resources\n");
+    EXPECT_NE(out.find("\"preview\":{\"type\":1,\"level\":1,\"pos\":[0,0],\"corner\":-1,"
+                       "\"confirmEnabled\":true}"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"buildings\":[{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,"
+                       "\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"none\"}],"
+                       "\"preview\":{\"type\":1,\"level\":1,\"pos\":[3,3],\"corner\":-1,"
+                       "\"confirmEnabled\":false},\"resources\":{\"1\":100}"),
+              std::string::npos)
+        << out;
+}
+
+}  // namespace
