@@ -91,6 +91,13 @@ void CollectTableReferences(ContentChecker& checker);
 /// path that name no object, and the grid event ids and resource paths their fields hold.
 void CollectObjectFileReferences(ContentChecker& checker);
 
+/// The problems of the package's graph files: what the loader refuses (on the line of the
+/// offending key), paths that name no file, templates that lack what their node needs (a
+/// talk panel's Talk_End listener, a choice panel's listener per choice, a timeline's
+/// Director), and warnings for nodes no start node reaches, choices that lead nowhere and
+/// graphs without a start node.
+void CollectGraphProblems(ContentChecker& checker);
+
 /// The media as the game opens them: PNG headers and data against the size limits, sound
 /// headers, video clips (headers, picture size, sound track), mesh files, the settings'
 /// font and sprite borders.

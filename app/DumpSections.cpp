@@ -75,6 +75,7 @@ const std::vector<DumpSection>& DumpSections() {
         {"talk", TalkSection},
         {"sound", SoundSection},
         {"timeline", TimelineSection},
+        {"story", StorySection},
         {"fight", FightSection},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
         {"render", RenderSection},

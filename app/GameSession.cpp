@@ -6,12 +6,14 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/JsonLines.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Window.h"
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageSettings.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Random.h"
+#include "engine/graph/GraphLoader.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
@@ -39,6 +41,13 @@ std::string MakeTempDir() {
 }
 
 }  // namespace
+
+void InstallGraphLines() {
+    engine::GraphLoader::SetLineIndexMaker([](std::string_view text) {
+        auto lines = std::make_shared<JsonLines>(text);
+        return [lines](const engine::GraphLoader::Where& where) { return lines->LineOf(where); };
+    });
+}
 
 GameSession::GameSession() = default;
 
@@ -88,6 +97,7 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
     game::RegisterGameComponents();
     TovoGame::Stat::BindHexMapStat();
     engine::InstallSceneFiles();
+    InstallGraphLines();
 
     if (!BeginRendering(options, err)) return false;
 

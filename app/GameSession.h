@@ -12,6 +12,9 @@ class Window;
 
 namespace app {
 
+/// Graph files report their faults on the lines of the offending keys.
+void InstallGraphLines();
+
 /// Everything a run of the game sets up and tears down: seed, screen, package, data
 /// folder, and the first scene.
 class GameSession {

@@ -80,7 +80,8 @@ private:
                     for (int id : ids)
                         m_checker.Reference({Kind::GridEvent, id, 0, {}, m_file, line, at});
             } else if (field->type == "template" || field->type == "material" ||
-                       field->type == "sprite" || field->type == "template list") {
+                       field->type == "sprite" || field->type == "template list" ||
+                       field->type == "graph") {
                 std::vector<std::string> paths;
                 std::string one;
                 if (engine::ReadValue(*entry.value, one))

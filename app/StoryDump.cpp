@@ -9,6 +9,9 @@
 #include "game/hexmap/ActorBase.h"
 #include "game/hexmap/GridItemBase.h"
 #include "game/presentation/EffectMgr.h"
+#include "game/story/StoryBaseNode.h"
+#include "game/story/StoryGameMgr.h"
+#include "game/story/StoryGraph.h"
 #include "game/story/TimelineMgr.h"
 #include "game/ui/GuideTalkActor.h"
 #include "game/ui/GuideTalkController.h"
@@ -83,6 +86,21 @@ NodePtr TimelineSection() {
     t->Set("paused", Node::NewBool(d->state() == engine::Director::State::Paused));
     t->Set("nextEvent", Node::NewInt(mgr.curEventIndex));
     return t;
+}
+
+NodePtr StorySection() {
+    const game::StoryGameMgr* mgr = game::StoryGameMgr::instance;
+    if (!mgr) mgr = engine::SceneManager::FindObjectOfType<game::StoryGameMgr>(true);
+    if (!mgr) return Node::NewNull();
+    const NodePtr story = Node::NewTable();
+    const game::StoryGraph* graph = mgr->curGraph;
+    story->Set("graph", graph ? Node::NewString(graph->path) : Node::NewNull());
+    const NodePtr running = Node::NewArray();
+    if (graph)
+        for (const game::StoryBaseNode* node : graph->runningNodeList)
+            running->Add(Node::NewString(node->ToString()));
+    story->Set("running", running);
+    return story;
 }
 
 }  // namespace app

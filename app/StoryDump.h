@@ -9,5 +9,7 @@ engine::json::NodePtr EffectsSection();
 engine::json::NodePtr SoundSection();
 engine::json::NodePtr TalkSection();
 engine::json::NodePtr TimelineSection();
+/// `story`: the story manager's graph and the display texts of its running nodes.
+engine::json::NodePtr StorySection();
 
 }  // namespace app

@@ -264,10 +264,26 @@ def ui():
     }
 
 
+def end_button():
+    """Shown when the cut-scene ends: a tap posts FightGame_End and the story goes on."""
+    return {'name': 'EndCanvas', 'active': False, 'components': [
+        {'kind': 'Canvas', 'fields': {'referenceResolution': [1280, 720], 'sortingOrder': 5}}],
+        'children': [{'name': 'Back', 'position': [0, -40, 0], 'components': [
+            {'kind': 'RectTransform', 'fields': {'sizeDelta': [320, 80]}},
+            {'kind': 'Image', 'fields': {'sprite': 'UI/Panel/Btn_Green', 'sliced': False}},
+            {'kind': 'OptionEventListener', 'fields': {
+                'eventType': 5, 'eventIndex': 0, 'root': {'ref': 'CutScene/EndCanvas'}}}],
+            'children': [{'name': 'Text', 'components': [
+                {'kind': 'RectTransform', 'fields': {'anchorMin': [0, 0], 'anchorMax': [1, 1],
+                                                     'sizeDelta': [0, 0]}},
+                {'kind': 'Text', 'fields': {'text': '凯旋', 'fontSize': 34, 'color': [1, 1, 1, 1],
+                                            'raycastTarget': False}}]}]}]}
+
+
 def cutscene():
     enemy = {'ref': 'EnemyPlatoon'}
     return {
-        'name': 'CutScene', 'components': [{'kind': 'Director', 'fields': {
+        'name': 'CutScene', 'children': [end_button()], 'components': [{'kind': 'Director', 'fields': {
             'duration': 12, 'wrapMode': 'Hold', 'tracks': [
                 {'kind': 'AICommandTrack', 'binding': enemy, 'clips': [
                     {'start': 0.5, 'end': 1.0, 'commandType': 1, 'targetPosition': [0, 0, -7]}]},
@@ -286,6 +302,7 @@ def cutscene():
                      'intensity': 0.8}]},
                 {'kind': 'SimpleTrack', 'clips': [
                     {'start': 7.5, 'end': 7.52, 'message': 'fight: the enemy is beaten'}]},
+                {'kind': 'activation', 'target': 'EndCanvas', 'clips': [{'start': 11.6, 'end': 13}]},
             ]}}],
     }
 

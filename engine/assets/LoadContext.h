@@ -29,6 +29,8 @@ public:
 
     /// Places are tracked only while a sink is set, so loads in the game pay nothing.
     void SetSink(Sink sink) { m_sink = std::move(sink); }
+    /// Messages go to the sink only (a reader that logs them itself, with their lines).
+    void SetQuiet(bool quiet) { m_quiet = quiet; }
     /// The place being read now (empty without a sink).
     const Where& where() const { return m_where; }
     /// While alive, the reader is inside `key` (or list item `index`) of the current place.
@@ -70,6 +72,7 @@ private:
     std::vector<Fixup> m_fixups;
     Sink m_sink;
     Where m_where;
+    bool m_quiet = false;
 };
 
 }  // namespace engine

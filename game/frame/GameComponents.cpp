@@ -15,6 +15,7 @@
 #include "game/presentation/UIDragComponent.h"
 #include "game/services/FramesPerSecond.h"
 #include "game/services/global/LogManager.h"
+#include "game/story/StoryComponents.h"
 #include "game/ui/GuideTalk.h"
 #include "game/ui/UIBtnEvent.h"
 #include "game/ui/UIBuildCost.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
     using engine::ComponentRegistry;
     RegisterGuideTalkComponents();
     RegisterFightComponents();
+    RegisterStoryComponents();
     engine::TypeRegistry::Register<HexEventData>("HexEventData")
         .Field("eventId", &HexEventData::eventId)
         .Field("animationName", &HexEventData::animationName);

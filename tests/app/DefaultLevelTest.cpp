@@ -45,9 +45,23 @@ constexpr const char* kRefuseOnce =
     "click UIRoot/PanelRoot/Panel_BuildFarm(Clone)/BtnRoot/Refuse\nwait 1\ndump items\n"
     "tap-cell -1 -1\nwait 2\ndump ui sound\n";
 
+// The story before the level, by taps and clicks: the clip skipped, two lines, the first
+// answer, its line, then the timeline and the wait until the hex game starts.
+constexpr const char* kStory =
+    "frames 2\ntap 640 360\nwait 1.2\nclick "
+    "UIRoot/StoryRoot/StoryTalk_Welcome(Clone)/TapArea\nwait 1.3\n"
+    "click UIRoot/StoryRoot/StoryTalk_Ask(Clone)/TapArea\nwait 0.3\n"
+    "click UIRoot/StoryRoot/StoryChoice(Clone)/Choice0\nwait 1.2\n"
+    "click UIRoot/StoryRoot/StoryTalk_GoNow(Clone)/TapArea\nwait 3.6\ndump story\n";
+// The level's last step told the story: its closing line, tapped away.
+constexpr const char* kAfterTheLevel =
+    "wait 1\ndump story\nwait 1\nclick UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
+    "wait 0.5\ndump story\n";
+
 struct Way {
     const char* name;
     const char* atTheOffer;
+    bool story = false;  // from the default start scene, through the story
 };
 
 void PrintTo(const Way& way, std::ostream* os) {
@@ -59,11 +73,14 @@ class DefaultLevel : public testing::TestWithParam<Way> {};
 TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
     testing_support::TempDir dir;
     const fs::path file = dir / "script.txt";
-    std::ofstream(file) << kToTheOffer << GetParam().atTheOffer << kFromTheOffer;
+    const bool story = GetParam().story;
+    std::ofstream(file) << (story ? kStory : "") << kToTheOffer << GetParam().atTheOffer
+                        << kFromTheOffer << (story ? kAfterTheLevel : "");
     std::ostringstream out, err;
-    const int status = app::Main({"run", "--script", file.string(), "--package",
-                                  (fs::path(GREENHEX_SOURCE_DIR) / "content").string()},
-                                 out, err);
+    app::Args args = {"run", "--script", file.string(), "--package",
+                      (fs::path(GREENHEX_SOURCE_DIR) / "content").string()};
+    if (!story) args.insert(args.end(), {"--scene", "Scenes/HexGame"});
+    const int status = app::Main(args, out, err);
     ASSERT_EQ(status, 0) << err.str();
     const std::string o = out.str();
     const auto has = [&](const std::string& text) {
@@ -96,11 +113,17 @@ TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
         "\"fixButton\":\"hidden\"}");
     has("\"resources\":{\"1\":220,\"2\":100,\"3\":15},\"sound\":{\"music\":"
         "\"Sound/Music/Bgm_HexGame\",\"loop\":true,\"effects\":[\"Sound/Effect/Sfx_Fix\"]}");
+    if (!story) return;
+    // The story handed over to the map, waited beside it, and closed after the level.
+    has("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"Closing\",\"HexGame\"]}");
+    has("\"text\":\"LoadUIPrefab:UIPrefab/Story/StoryTalk_Closing\"");
+    has("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"HexGame\"]}");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DefaultLevel,
                          testing::Values(Way{"TakingTheOffer", ""},
-                                         Way{"RefusingItOnce", kRefuseOnce}),
+                                         Way{"RefusingItOnce", kRefuseOnce},
+                                         Way{"AfterTheStory", "", true}),
                          [](const testing::TestParamInfo<Way>& way) { return way.param.name; });
 
 }  // namespace

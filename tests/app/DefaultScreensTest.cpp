@@ -64,7 +64,7 @@ TEST(DefaultScreens, FirstLevelDragPanelAndDialogueMatchTheReferences) {
     std::ostringstream out, err;
     const int status = app::Main({"run", "--script", file.string(), "--package",
                                   (fs::path(GREENHEX_SOURCE_DIR) / "content").string(), "--render",
-                                  "--screen", "480", "270"},
+                                  "--screen", "480", "270", "--scene", "Scenes/HexGame"},
                                  out, err);
     if (status != 0 && err.str().find("--render:") != std::string::npos)
         GTEST_SKIP() << "no offscreen GL here: " << err.str();

@@ -24,8 +24,9 @@ std::string RunDefault(const std::string& script,
     const fs::path file = dir / "script.txt";
     std::ofstream(file) << script;
     std::ostringstream out, err;
-    const int status =
-        app::Main({"run", "--script", file.string(), "--package", package.string()}, out, err);
+    const int status = app::Main({"run", "--script", file.string(), "--package", package.string(),
+                                  "--scene", "Scenes/HexGame"},
+                                 out, err);
     EXPECT_EQ(status, 0) << err.str();
     return out.str();
 }

@@ -241,7 +241,8 @@ TEST(HexDefaultLevel, PlaysWithoutContentErrors) {
                            "tap-cell 0 2\nwait 1.5\nevent 0 0 100001\ntap-cell -2 2\nwait 1\n"
                            "dump switches items player\n";
     std::ostringstream out, err;
-    EXPECT_EQ(app::Main({"run", "--script", file}, out, err), 0) << err.str();
+    EXPECT_EQ(app::Main({"run", "--script", file, "--scene", "Scenes/HexGame"}, out, err), 0)
+        << err.str();
     std::istringstream in(out.str());
     int clouds = 0;
     for (std::string line; std::getline(in, line);) {

@@ -48,7 +48,8 @@ protected:
 };
 
 TEST_F(RunnerTest, FramesThenDump) {
-    const Result r = Run("# three frames\n\nframes 3\ndump timers\n");
+    const Result r =
+        Run("# three frames\n\nframes 3\ndump timers\n", {"--scene", "Scenes/HexGame"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Only(r.out, "dump"), "{\"dump\":{\"frame\":3,\"time\":0.05,\"timers\":0}}\n");
     // The start-up statistics come first, at frame 0.
@@ -179,7 +180,8 @@ TEST_F(RunnerTest, BadCommandLinesExit2) {
 }
 
 TEST_F(RunnerTest, LogLinesEventsKeysAndWait) {
-    const Result r = Run("dt 0.1\nkey F\nevent 2 3 10001\nwait 0.3\ndump timers\n");
+    const Result r = Run("dt 0.1\nkey F\nevent 2 3 10001\nwait 0.3\ndump timers\n",
+                         {"--scene", "Scenes/HexGame"});
     EXPECT_EQ(r.status, 0) << r.err;
     // The key's event and the script's event follow the scene's start events of frame 1.
     const std::string want =

@@ -49,7 +49,8 @@ std::string Output(const std::string& command) {
 // `greenhex play` in a window, its state written to a file, its sound to a file.
 class PlayedGame {
 public:
-    explicit PlayedGame(const testing_support::TempDir& dir)
+    // On the map (`--scene Scenes/HexGame`), or from the package's start: its story.
+    explicit PlayedGame(const testing_support::TempDir& dir, bool story = false)
         : m_state((dir / "state.json").string()),
           m_log((dir / "play.log").string()),
           m_audio((dir / "audio.raw").string()) {
@@ -61,8 +62,9 @@ public:
         }
         env.push_back("SDL_AUDIODRIVER=disk");  // what would be heard, written to a file
         env.push_back("SDL_DISKAUDIOFILE=" + m_audio);
-        const std::vector<std::string> args = {GREENHEX_BINARY, "play",    "--screen", "480",
-                                               "270",           "--state", m_state};
+        std::vector<std::string> args = {GREENHEX_BINARY, "play",    "--screen", "480",
+                                         "270",           "--state", m_state};
+        if (!story) args.insert(args.end(), {"--scene", "Scenes/HexGame"});
         std::vector<char*> argv, envp;
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -281,6 +283,45 @@ TEST(WindowUnderX, PlaysTheFirstLevelWithTheMouse) {
         if (sample > 1000 || sample < -1000) ++loud;
     }
     EXPECT_GT(loud, 1000) << bytes.size() << " bytes of sound";
+}
+
+// The story from the first frame of `play`: the clip plays, a key skips it, a click on the
+// talk panel goes on to the next line.
+TEST(WindowUnderX, TheStoryStartsWithItsClipAndAKeySkipsIt) {
+    if (!std::getenv("GREENHEX_X_TEST")) GTEST_SKIP() << "runs under xvfb-run (tools/xvfb-test.sh)";
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "xdotool is not installed (package xdotool)";
+    testing_support::TempDir dir;
+    PlayedGame game(dir, true);
+    ASSERT_TRUE(game.started());
+    const std::string window =
+        Output("timeout 40 xdotool search --sync --onlyvisible --name '^Greenhex$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << "no window titled Greenhex\n" << game.Log();
+    const auto running = [](const json& j, const std::string& node) {
+        const json& story = j["dump"]["story"];
+        if (!story.is_object()) return false;
+        for (const json& n : story["running"])
+            if (n == node) return true;
+        return false;
+    };
+    auto s = game.WaitFor("the opening clip",
+                          [&](const json& j) { return running(j, "节点:VideoNode Opening"); });
+    ASSERT_TRUE(s);
+    EXPECT_EQ((*s)["dump"]["story"]["graph"], "Graph/StoryGraph");
+    // Without a window manager the keyboard follows the pointer.
+    ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 5 5 key space").c_str()), 0);
+    s = game.WaitFor("the first line after the skipped clip",
+                     [&](const json& j) { return running(j, "Welcome"); });
+    ASSERT_TRUE(s);
+    EXPECT_NE(game.Log().find("跳过视频:Video/Opening"), std::string::npos) << game.Log();
+    const int width = (*s)["view"]["window"][0], height = (*s)["view"]["window"][1];
+    ASSERT_EQ(
+        std::system(("xdotool mousemove --window " + window + " " + std::to_string(width / 2) +
+                     " " + std::to_string(height / 2) + " click 1")
+                        .c_str()),
+        0);
+    ASSERT_TRUE(game.WaitFor("the second line", [&](const json& j) { return running(j, "Ask"); }));
+    EXPECT_EQ(game.Stop(), 143) << game.Log();  // stopped in order: 128 + 15
 }
 
 }  // namespace

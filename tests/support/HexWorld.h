@@ -81,7 +81,12 @@ public:
     void Playable(const std::string& starterFields, const std::string& playerComponents = "[]",
                   const std::string& moreObjects = "") {
         std::ifstream in(std::filesystem::path(GREENHEX_SOURCE_DIR) / "content" / "settings.json");
-        pkg.Write("settings.json", std::string(std::istreambuf_iterator<char>(in), {}));
+        std::string settings(std::istreambuf_iterator<char>(in), {});
+        // This package starts in its hex game, not in the default package's story.
+        const std::string story = "\"startScene\": \"Scenes/Story\"";
+        if (const auto at = settings.find(story); at != std::string::npos)
+            settings.replace(at, story.size(), "\"startScene\": \"Scenes/HexGame\"");
+        pkg.Write("settings.json", settings);
         pkg.Write("Scenes/HexGame.json",
                   R"({"objects": [{"name": "GridRoot"},
                       {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, -16.782],

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace game {
+
+/// The scene a scene-switch node loads.
+struct FightGameData {
+    std::string ScenePath;
+};
+
+}  // namespace game

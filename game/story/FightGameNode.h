@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/frame/GameEvent.h"
+#include "game/story/StoryBaseNode.h"
+
+namespace game {
+
+/// Hands over to the fight presentation and finishes when FightGame_End arrives.
+class FightGameNode : public StoryBaseNode {
+public:
+    void OnEnter() override;
+    void OnFightGameEnd(const EventParam& obj);
+
+private:
+    FGEventDelegate Listener() { return FGEventDelegate::Of<&FightGameNode::OnFightGameEnd>(this); }
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/assets/TemplateRef.h"
+#include "engine/scene/Object.h"
+#include "game/frame/GameEvent.h"
+#include "game/story/OptionData.h"
+#include "game/story/StoryBaseNode.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+/// Shows a choice panel and, when SELECT_OPTION brings a choice index, enters only the
+/// nodes connected to that choice's port ("exitList i").
+class OptionNode : public StoryBaseNode {
+public:
+    engine::TemplateRef UIPrefab;
+    std::vector<OptionData> exitList;
+    engine::Ref<engine::SceneObject> curUIGo;
+
+    void OnEnter() override;
+    void OnSelectOption(const EventParam& obj);
+    void OnFinish() override;
+
+protected:
+    void Init() override;
+
+private:
+    FGEventDelegate Listener() { return FGEventDelegate::Of<&OptionNode::OnSelectOption>(this); }
+};
+
+}  // namespace game
