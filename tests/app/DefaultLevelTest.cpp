@@ -114,10 +114,11 @@ TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
     has("\"resources\":{\"1\":220,\"2\":100,\"3\":15},\"sound\":{\"music\":"
         "\"Sound/Music/Bgm_HexGame\",\"loop\":true,\"effects\":[\"Sound/Effect/Sfx_Fix\"]}");
     if (!story) return;
-    // The story handed over to the map, waited beside it, and closed after the level.
+    // The story handed over to the map, waited beside it, closed after the level and went on
+    // to the fight.
     has("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"Closing\",\"HexGame\"]}");
     has("\"text\":\"LoadUIPrefab:UIPrefab/Story/StoryTalk_Closing\"");
-    has("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"HexGame\"]}");
+    has("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"HexGame\",\"Fight\"]}");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DefaultLevel,
