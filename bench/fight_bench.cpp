@@ -61,7 +61,14 @@ game::Unit* Soldier(bool local, Vec3 at) {
     idle.name = "idle";
     idle.loop = true;
     animator->states.push_back(idle);
-    animator->triggers = {{"DoAttack", "attack"}, {"DoAttack1", "attack2"}, {"Hit", "hit"}};
+    AnimatorState death;
+    death.name = "death";
+    animator->states.push_back(death);
+    animator->triggers = {{"DoAttack", "attack"},
+                          {"DoAttack1", "attack2"},
+                          {"Hit", "hit"},
+                          {"InterruptAttack", "idle"},
+                          {"DoDeath", "death"}};
     o->AddComponent<BoxCollider>();
     ObjectLifecycle::BuildScope scope;
     auto* u = o->AddComponent<game::Unit>();
@@ -70,7 +77,7 @@ game::Unit* Soldier(bool local, Vec3 at) {
 }
 
 // 100 against 100 in two blocks close enough to engage at once; the frame is measured while
-// they fight (health is topped up so nobody dies during the run).
+// they fight (with health enough that nobody dies during the run).
 void BM_FightFrame200Agents(benchmark::State& state) {
     UseDefaultPackage();
     Random::Seed(1);
@@ -83,16 +90,16 @@ void BM_FightFrame200Agents(benchmark::State& state) {
         units.push_back(Soldier(true, {x, 0, -14 + row}));
         units.push_back(Soldier(false, {x, 0, -5 - row}));
     }
+    FrameLoop::RunFrame(1.0f / 60);
+    for (auto* u : units)
+        u->template_.health = 1000000;  // nobody dies while it is measured
     for (int i = 0; i < 240; ++i)
         FrameLoop::RunFrame(1.0f / 60);
     int fighting = 0;
     for (auto* u : units)
         fighting += u->state != game::Unit::UnitState::Guarding;
-    for (auto _ : state) {
-        for (auto* u : units)
-            if (u->template_.health < 5) u->template_.health = 20;
+    for (auto _ : state)
         FrameLoop::RunFrame(1.0f / 60);
-    }
     state.counters["busy_units"] = fighting;
     game::ProcessState::Reset();
 }
