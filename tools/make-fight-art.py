@@ -272,7 +272,7 @@ def end_button():
             {'kind': 'RectTransform', 'fields': {'sizeDelta': [320, 80]}},
             {'kind': 'Image', 'fields': {'sprite': 'UI/Panel/Btn_Green', 'sliced': False}},
             {'kind': 'OptionEventListener', 'fields': {
-                'eventType': 5, 'eventIndex': 0, 'root': {'ref': 'CutScene/EndCanvas'}}}],
+                'eventType': 'FightGame_End', 'eventIndex': 0, 'root': {'ref': 'CutScene/EndCanvas'}}}],
             'children': [{'name': 'Text', 'components': [
                 {'kind': 'RectTransform', 'fields': {'anchorMin': [0, 0], 'anchorMax': [1, 1],
                                                      'sizeDelta': [0, 0]}},

@@ -72,7 +72,11 @@ protected:
               {"name": "Dialogue", "active": false, "children": [
                 {"name": "Name", "components": [{"kind": "RichText"}]},
                 {"name": "Line", "components": [{"kind": "RichText"}]}]},
-              {"name": "Hint", "active": false}]}]},
+              {"name": "Hint", "active": false},
+              {"name": "End", "components": [
+                {"kind": "RectTransform", "fields": {"sizeDelta": [100, 50]}}, {"kind": "Image"},
+                {"kind": "OptionEventListener", "fields": {"root": {"ref": "UIRoot/PanelRoot/End"},
+                  "eventType": "FightGame_End"}}]}]}]},
           {"name": "UIManager", "components": [{"kind": "UIManager", "fields": {
             "selectionRectangle": {"ref": "UIRoot/PanelRoot/Box"},
             "cameraLockedIcon": {"ref": "UIRoot/PanelRoot/Locked"},
@@ -223,6 +227,34 @@ TEST_F(FightRunnerTest, EdgeAndKeyScrollingAndFraming) {
     // The keys do, and leave framing.
     EXPECT_FALSE(d[5]->Get("framing")->AsBool());
     EXPECT_NEAR(Num(d[5]->Get("camera")->Get(2)), 3 * 2.0f, 1e-3);
+}
+
+TEST_F(FightRunnerTest, TheStoryLeadsIntoTheFightAndGoesOnWhenItEnds) {
+    pkg.Write("settings.json",
+              R"({"startScene": "Scenes/Story", "referenceResolution": [1280, 720]})");
+    pkg.Write("Scenes/Story.json", R"({"objects": [
+      {"name": "UIRoot", "components": [{"kind": "Canvas"}], "children": [
+        {"name": "StoryRoot"},
+        {"name": "VideoBg", "children": [{"name": "VideoTexture", "components": [
+          {"kind": "RectTransform"}, {"kind": "RawImage"}]}]}]},
+      {"name": "Switch", "components": [{"kind": "SwitchGameMgr"}]},
+      {"name": "Story", "components": [{"kind": "VideoPlayer"},
+        {"kind": "StoryGameMgr", "fields": {"videoPlayer": {"ref": "Story"},
+          "uiRoot": {"ref": "UIRoot/StoryRoot"}, "videoImage": {"ref": "UIRoot/VideoBg/VideoTexture"},
+          "videoRoot": {"ref": "UIRoot/VideoBg"}}}]}]})");
+    pkg.Write("Graph/StoryGraph.json", R"({"kind": "StoryGraph", "nodes": [
+      {"id": "start", "kind": "StartNode", "out": {"exit": ["to_fight"]}},
+      {"id": "to_fight", "kind": "SwitchSceneNode", "name": "ToFight",
+       "FightGameInfo": {"ScenePath": "Scenes/Fight"}, "out": {"exit": ["fight"]}},
+      {"id": "fight", "kind": "FightGameNode", "name": "Fight", "out": {"exit": ["done"]}},
+      {"id": "done", "kind": "WaitNode", "name": "Done", "data": {"waitTime": 5}}]})");
+    std::string out;
+    Run("frames 3\ndump story fight\nclick UIRoot/PanelRoot/End\nframes 2\ndump story\n", &out);
+    EXPECT_NE(out.find("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"Fight\"]},"
+                       "\"fight\":{\"mode\":\"Gameplay\""),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"running\":[\"Done\"]"), std::string::npos) << out;
 }
 
 TEST_F(FightRunnerTest, SameSeedAndScriptGiveTheSameBytes) {
