@@ -29,11 +29,11 @@ LogRecordSources LogRecordSources::Default() {
 std::string LogRecordSources::NextRecordId() {
     // Not the game's seeded random source: runs with one seed must not share ids.
     static const std::string run = [] {
-        std::random_device device;
+        std::random_device entropy;
         std::string hex;
         for (int i = 0; i < 4; ++i) {
             char part[9];
-            std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
+            std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(entropy()));
             hex += part;
         }
         return hex;
