@@ -27,6 +27,17 @@ void StoryGraph::UpdateNode(float time) {
 }
 
 void StoryGraph::AddPlayNode(StoryBaseNode* node) {
+    if (++m_entriesAtOnce > kMaxEntriesAtOnce) {
+        if (!m_cut)
+            engine::Log::Error(path + ": " + node->ToString() + " and the nodes before it " +
+                               "finish and enter each other without end; the loop is cut");
+        m_cut = true;
+        if (m_depth == 0) {  // nothing above to unwind
+            m_entriesAtOnce = 0;
+            m_cut = false;
+        }
+        return;
+    }
     if (m_depth >= kMaxEntryDepth) {
         if (!m_warnedDepth) {
             m_warnedDepth = true;
@@ -44,6 +55,8 @@ void StoryGraph::AddPlayNode(StoryBaseNode* node) {
         Enter(m_waiting[i]);
     m_waiting.clear();
     m_warnedDepth = false;
+    m_entriesAtOnce = 0;
+    m_cut = false;
 }
 
 void StoryGraph::Enter(StoryBaseNode* node) {

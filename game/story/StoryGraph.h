@@ -22,6 +22,9 @@ public:
     /// Nested entries deeper than this wait until the cascade above them unwinds, so a
     /// long chain of nodes that finish at once never runs deep on the stack.
     static constexpr int kMaxEntryDepth = 128;
+    /// Entries one finish may set off: a loop of nodes that all finish at once would go on
+    /// for ever, so past this many it is cut with an error.
+    static constexpr int kMaxEntriesAtOnce = 100000;
 
     std::vector<StoryBaseNode*> runningNodeList;
     bool isStart = false;
@@ -47,6 +50,8 @@ private:
     int m_depth = 0;                        // nested AddPlayNode calls now
     std::vector<StoryBaseNode*> m_waiting;  // entries put off below kMaxEntryDepth
     bool m_warnedDepth = false;
+    int m_entriesAtOnce = 0;  // entries since the outermost one began
+    bool m_cut = false;
 };
 
 }  // namespace game

@@ -8,6 +8,12 @@
 
 namespace game {
 
+// Known from the scene's load on, so that a story node entered by a Start that runs before
+// this one finds it.
+void SwitchGameMgr::Awake() {
+    instance = this;
+}
+
 void SwitchGameMgr::Start() {
     instance = this;
     if (!sceneObject().parent()) engine::SceneManager::DontDestroyOnLoad(&sceneObject());

@@ -26,6 +26,7 @@ public:
     void ShowFightGame(bool show);
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

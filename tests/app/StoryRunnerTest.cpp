@@ -25,6 +25,8 @@ constexpr const char* kScene = R"({"objects": [
     "fields": {"GridRoot": {"ref": "GridRoot"}, "Player": {"ref": "Player"}, "StartEvents": [10001]}}]},
   {"name": "UIRoot", "components": [{"kind": "Canvas"}], "children": [
     {"name": "StoryRoot"},
+    {"name": "FightEnd", "components": [{"kind": "RectTransform", "fields": {"sizeDelta": [10, 10]}},
+      {"kind": "Image"}, {"kind": "OptionEventListener", "fields": {"eventType": "FightGame_End"}}]},
     {"name": "VideoBg", "children": [{"name": "VideoTexture", "components": [
       {"kind": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
       {"kind": "RawImage"}, {"kind": "StoryVideoSkip"}]}]}]},
@@ -75,6 +77,10 @@ protected:
                            std::ios::binary);
         world.pkg.Write("Video/Clip.ogv", std::string(std::istreambuf_iterator<char>(clip), {}));
         world.pkg.Write("Video/Broken.ogv", "not a video");
+        world.pkg.Write("Scenes/Other.json", R"({"objects": [{"name": "UIRoot",
+            "components": [{"kind": "Canvas"}], "children": [{"name": "PanelRoot",
+            "children": [{"name": "OtherThing", "components": [{"kind": "RectTransform"},
+            {"kind": "Image"}]}]}]}]})");
         world.pkg.Write("Graph/Second.json", R"({"kind": "StoryGraph", "nodes": [
             {"id": "s", "kind": "StartNode", "out": {"exit": ["w"]}},
             {"id": "w", "kind": "WaitNode", "name": "SecondWait", "data": {"waitTime": 100}}]})");
@@ -211,6 +217,30 @@ TEST_F(StoryRunnerTest, StoriesRunByClicksAndTime) {
          R"({"id": "a", "kind": "VideoNode"})",
          "frames 2\ndump story\n",
          {"视频数据不存在", Running({"节点:VideoNode 视频为空"})}},
+        {"a scene switch loads its scene at the next frame; the story goes on in it",
+         R"({"id": "a", "kind": "SwitchSceneNode", "name": "Switch",
+             "FightGameInfo": {"ScenePath": "Scenes/Other"}, "out": {"exit": ["after"]}},
+            {"id": "after", "kind": "WaitNode", "name": "After", "data": {"waitTime": 100}})",
+         // The click finds the element of the new scene; the story manager came along.
+         "frames 1\ndump story\nframes 1\nclick UIRoot/PanelRoot/OtherThing\ndump story\n",
+         {Running({"After"}), Running({"After"})}},
+        {"a fight node finishes at FightGame_End",
+         R"({"id": "a", "kind": "FightGameNode", "name": "Fight", "out": {"exit": ["after"]}},
+            {"id": "after", "kind": "WaitNode", "name": "After", "data": {"waitTime": 100}})",
+         "frames 2\ndump story\nclick UIRoot/FightEnd\nframes 1\ndump story\n",
+         {Running({"Fight"}), "节点播放完毕:Fight", Running({"After"})}},
+        {"a camera move after its events, beside the map",
+         R"({"id": "a", "kind": "HexGameNode", "name": "Hex"},
+            {"id": "cam", "kind": "HexMoveCameraNode", "name": "Cam", "EnterEvents": ["look"],
+             "MoveCameraInfo": {"POS": [0, 0], "durationMS": 100}},
+            {"id": "z", "kind": "StartNode", "out": {"exit": ["cam", "w"]}},
+            {"id": "w", "kind": "WaitNode", "name": "W", "data": {"waitTime": 0.2},
+             "out": {"exit": ["say"]}},
+            {"id": "say", "kind": "LoadResNode", "name": "Say", "ResPrefab": "Res/Thing",
+             "SendEvents": ["look"]})",
+         "frames 2\ndump story\nwait 0.25\ndump camera story\n",
+         {Running({"Hex", "Cam", "W"}), "\"camera\":{\"pos\":", "\"moving\":true",
+          Running({"Hex", "Cam"})}},
         {"a scene switch without a scene still enters its successors",
          R"({"id": "a", "kind": "SwitchSceneNode", "name": "Switch", "out": {"exit": ["after"]}},
             {"id": "after", "kind": "WaitNode", "name": "After", "data": {"waitTime": 100}})",

@@ -165,4 +165,20 @@ TEST_F(StoryGraphTest, ALongChainThatFinishesAtOnceRunsWithoutDeepRecursion) {
     EXPECT_EQ(deep, 1);
 }
 
+TEST_F(StoryGraphTest, ALoopOfNodesThatFinishAtOnceIsCut) {
+    StoryGraph& g = Load(R"({"id": "s", "kind": "StartNode", "out": {"exit": ["a"]}},
+        {"id": "a", "kind": "Probe", "instant": true, "out": {"exit": ["b"]}},
+        {"id": "b", "kind": "Probe", "instant": true, "out": {"exit": ["a"]}})");
+    g.StartPlay();
+    int cut = 0;
+    for (const auto& e : log.Errors())
+        cut += e.find("the loop is cut") != std::string::npos;
+    EXPECT_EQ(cut, 1);
+    EXPECT_LE(g_trace.size(), static_cast<size_t>(StoryGraph::kMaxEntriesAtOnce));
+    // The next finish starts a count of its own.
+    g_trace.clear();
+    g.AddPlayNode(static_cast<StoryBaseNode*>(g.FindNode("a")));
+    EXPECT_GT(g_trace.size(), 1000u);
+}
+
 }  // namespace
