@@ -49,27 +49,41 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<NavMeshSurface>("NavMeshSurface")
         .Field("mesh", &NavMeshSurface::mesh)
         .Field("cellSize", &NavMeshSurface::cellSize)
+        .Range(0, 1e30, true)
         .Field("cellHeight", &NavMeshSurface::cellHeight)
+        .Range(0, 1e30, true)
         .Field("agentRadius", &NavMeshSurface::agentRadius)
+        .Range(0)
         .Field("agentHeight", &NavMeshSurface::agentHeight)
+        .Range(0, 1e30, true)
         .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
-        .Field("agentMaxSlope", &NavMeshSurface::agentMaxSlope);
+        .Range(0)
+        .Field("agentMaxSlope", &NavMeshSurface::agentMaxSlope)
+        .Range(0, 90);
     ComponentRegistry::Register<NavMeshAgent>("NavMeshAgent")
         .Field("speed", &NavMeshAgent::speed)
+        .Range(0)
         .Field("acceleration", &NavMeshAgent::acceleration)
+        .Range(0)
         .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Range(0)
         .Field("radius", &NavMeshAgent::radius)
+        .Range(0, 3, true)
         .Field("height", &NavMeshAgent::height)
-        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance);
+        .Range(0, 1e30, true)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Range(0);
     ComponentRegistry::Register<CinemaBrain>("CinemaBrain")
-        .Field("defaultBlend", &CinemaBrain::defaultBlend);
+        .Field("defaultBlend", &CinemaBrain::defaultBlend)
+        .Range(0);
     ComponentRegistry::Register<FreeLookRig>("FreeLookRig")
         .Field("follow", &FreeLookRig::follow)
         .Field("lookAt", &FreeLookRig::lookAt)
         .Field("priority", &FreeLookRig::priority)
         .Field("radius", &FreeLookRig::radius)
         .Field("height", &FreeLookRig::height)
-        .Field("verticalAxis", &FreeLookRig::verticalAxis);
+        .Field("verticalAxis", &FreeLookRig::verticalAxis)
+        .Range(0, 1);
     TypeRegistry::Register<TargetGroupMember>("TargetGroupMember")
         .Field("target", &TargetGroupMember::target)
         .Field("weight", &TargetGroupMember::weight)

@@ -76,9 +76,13 @@ TypeBuilder<Clip> RegisterClip(std::string name) {
     auto b = TypeRegistry::Register<Clip>(std::move(name));
     using Seconds = float Clip::*;
     b.Field("start", static_cast<Seconds>(&PlayableClip::start))
+        .Range(0)
         .Field("end", static_cast<Seconds>(&PlayableClip::end))
+        .Range(0)
         .Field("easeIn", static_cast<Seconds>(&PlayableClip::easeIn))
-        .Field("easeOut", static_cast<Seconds>(&PlayableClip::easeOut));
+        .Range(0)
+        .Field("easeOut", static_cast<Seconds>(&PlayableClip::easeOut))
+        .Range(0);
     return b;
 }
 

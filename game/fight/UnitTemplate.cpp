@@ -28,8 +28,11 @@ void RegisterUnitTemplate() {
         .Field("health", &UnitTemplate::health)
         .Field("attackPower", &UnitTemplate::attackPower)
         .Field("attackSpeed", &UnitTemplate::attackSpeed)
+        .Range(0, 1e30, true)  // one attack every 1 / attackSpeed seconds
         .Field("engageDistance", &UnitTemplate::engageDistance)
-        .Field("guardDistance", &UnitTemplate::guardDistance);
+        .Range(0)
+        .Field("guardDistance", &UnitTemplate::guardDistance)
+        .Range(0);
 }
 
 std::shared_ptr<UnitTemplate> UnitTemplate::Parse(std::string_view text, std::string& error) {
