@@ -22,7 +22,9 @@ void Director::Update() {
 }
 
 void Director::OnDestroy() {
-    DestroyGraph();
+    // Going with its scene: the clips end without their pause hooks, which would reach for
+    // managers the same teardown is freeing.
+    DestroyGraph(false);
 }
 
 void Director::Play() {
@@ -55,7 +57,7 @@ void Director::CreateGraph() {
         }
 }
 
-void Director::DestroyGraph() {
+void Director::DestroyGraph(bool pauseClips) {
     if (!m_graph) return;
     m_graph = false;
     for (const TimelineTrack& track : tracks)
@@ -64,7 +66,7 @@ void Director::DestroyGraph() {
             for (size_t i = 0; i < p.wasActive.size(); ++i)
                 if (p.wasActive[i]) {
                     p.wasActive[i] = 0;
-                    p.OnClipPause(*this, i);
+                    if (pauseClips) p.OnClipPause(*this, i);
                 }
             p.OnGraphDestroy(*this);
         }

@@ -90,7 +90,7 @@ private:
     };
     double m_time = 0;
     void CreateGraph();
-    void DestroyGraph();
+    void DestroyGraph(bool pauseClips = true);
     void EvaluatePlayables(double t);
 
     State m_state = State::Stopped;

@@ -242,6 +242,18 @@ TEST_F(CutSceneTracksTest, DialogueLineShowsThenPausesOrHides) {
     EXPECT_EQ(gm->gameMode, game::GameManager::GameMode::Gameplay);
 }
 
+TEST_F(CutSceneTracksTest, ACutSceneGoingWithItsSceneMakesNoManagers) {
+    auto lines = Add<game::DialogueTrack>();
+    auto line = Span<game::DialogueClip>(0, 5);
+    line.hasToPause = true;
+    lines->clips = {line};
+    director->Play();
+    PlayTo(0.5);
+    engine::DestroyImmediate(&gm->sceneObject());
+    engine::DestroyImmediate(&director->sceneObject());
+    EXPECT_EQ(engine::SceneManager::FindObjectOfType<game::GameManager>(), nullptr);
+}
+
 TEST_F(CutSceneTracksTest, LightBlendsByWeightAndIsPutBack) {
     auto* light = engine::SceneObject::Create("Sun")->AddComponent<engine::Light>();
     light->color = {0, 0, 1, 1};
