@@ -54,6 +54,10 @@ void InputManager::Gameplay() {
 
     if (Input::GetMouseButtonDown(0)) {
         LMBDownMousePos = currentMousePos;
+        // A press and a move that a window delivers between two frames: the box starts where
+        // the button went down, not where the pointer is by the time the frame reads it.
+        if (const engine::Pointer* p = Input::FindPointer(Input::kMousePointerId))
+            LMBDownMousePos = p->pressPosition;
         timeOfClick = now;
         LMBClickedDown = true;
         m_leftCancelled = false;
