@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/BuildDump.h"
+#include "app/CityDump.h"
 #include "app/DumpValue.h"
 #include "app/FightDump.h"
 #include "app/HexDump.h"
@@ -79,6 +80,7 @@ const std::vector<DumpSection>& DumpSections() {
         {"fight", FightSection},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
         {"render", RenderSection},
+        {"city", CitySection},
     };
     return sections;
 }

@@ -40,7 +40,7 @@ constexpr Grammar kGrammar[] = {
     {"drag", 2, 2},       {"release", 2, 2},      {"tap", 2, 2},      {"press-cell", 2, 3},
     {"drag-cell", 2, 3},  {"release-cell", 2, 3}, {"tap-cell", 2, 2}, {"key", 1, 1},
     {"event", 3, 3},      {"click", 1, 1},        {"sync", 0, 0},     {"dump", 0, 64},
-    {"screenshot", 1, 1}, {"move", 2, 2},         {"rtap", 2, 2},     {"hold", 2, 2},
+    {"screenshot", 1, 1}, {"hold", 2, 2},         {"move", 2, 2},     {"rtap", 2, 2},
 };
 
 bool IsInt(const std::string& s, long long& out) {
@@ -153,17 +153,17 @@ public:
         } else if (c.name == "dt") {
             m_dt = static_cast<float>(std::stod(c.args[0]));
         } else if (c.name == "wait") {
-            if (std::string problem = RunFor(std::stod(c.args[0])); !problem.empty())
-                return problem;
+            return Wait(std::stod(c.args[0]));
+        } else if (c.name == "hold") {
+            // Held while the frames of S seconds run; the next frame sees it go up.
+            const engine::KeyCode key = engine::KeyFromName(c.args[0]);
+            engine::Input::KeyEvent(key, true);
+            std::string problem = Wait(std::stod(c.args[1]));
+            engine::Input::KeyEvent(key, false);
+            return problem;
         } else if (c.name == "key") {
             engine::Input::QueueKeyTap(engine::KeyFromName(c.args[0]));
             Frames(1);
-        } else if (c.name == "hold") {
-            const engine::KeyCode key = engine::KeyFromName(c.args[0]);
-            engine::Input::KeyEvent(key, true);
-            const std::string problem = RunFor(std::stod(c.args[1]));
-            engine::Input::KeyEvent(key, false);
-            if (!problem.empty()) return problem;
         } else if (c.name == "move") {
             engine::Input::MouseMove({std::stof(c.args[0]), std::stof(c.args[1])});
             Frames(1);
@@ -228,11 +228,13 @@ public:
     }
 
 private:
-    // Frames until `seconds` more of game time have passed. A tolerance for the float frame
-    // times summed into the clock. The frame cap ends a wait that a stopped clock (time
-    // scale 0) would never end; a quit ends it too.
-    std::string RunFor(double seconds) {
+    // Frames until S more seconds of game time have passed; an error text when a stopped
+    // clock never gets there.
+    std::string Wait(double seconds) {
         const double target = engine::Time::time() + seconds;
+        // A tolerance for the float frame times summed into the clock. The frame cap
+        // ends a wait that a stopped clock (time scale 0) would never end; a quit ends it
+        // too.
         long long run = 0;
         bool running = true;
         for (; running && engine::Time::time() < target - 1e-6 && run < kMaxFrames; ++run)

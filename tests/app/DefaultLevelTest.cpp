@@ -56,7 +56,11 @@ constexpr const char* kStory =
 // The level's last step told the story: its closing line, tapped away.
 constexpr const char* kAfterTheLevel =
     "wait 1\ndump story\nwait 1\nclick UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
-    "wait 0.5\ndump story\n";
+    "wait 0.5\ndump story\n"
+    // The battle: the scout's first line, the fight the soldiers win by themselves, the
+    // closing line, and the end button.
+    "move 640 360\nwait 4\nkey space\nwait 40\ndump fight\nkey space\nwait 1\n"
+    "click CutScene/EndCanvas/Back\nwait 0.5\ndump story\n";
 
 struct Way {
     const char* name;
@@ -119,6 +123,11 @@ TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
     has("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"Closing\",\"HexGame\"]}");
     has("\"text\":\"LoadUIPrefab:UIPrefab/Story/StoryTalk_Closing\"");
     has("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"HexGame\",\"Fight\"]}");
+    // The battle won and left by its end button, the story goes to the city, whose guide
+    // starts.
+    has("\"fight\":{\"mode\":\"DialogueMoment\"");
+    has("\"text\":\"节点播放完毕:To the city\"");
+    has("\"story\":{\"graph\":\"Graph/City/CityGuide\",\"running\":[\"Welcome\"]}");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DefaultLevel,
