@@ -154,6 +154,19 @@ void Input::SetScreenSize(Int2 size) {
     g.screen = size;
 }
 
+namespace {
+bool s_cursorConfined = false;
+const bool kCursorResetRegistered =
+    EngineContext::OnReset(ResetStage::Frame, [] { s_cursorConfined = false; });
+}  // namespace
+
+void Input::SetCursorConfined(bool confined) {
+    s_cursorConfined = confined;
+}
+bool Input::cursorConfined() {
+    return s_cursorConfined;
+}
+
 void Input::KeyEvent(KeyCode key, bool isDown) {
     const auto i = static_cast<size_t>(Index(key));
     if (key == KeyCode::None || key == KeyCode::Count) return;

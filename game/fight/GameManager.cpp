@@ -1,5 +1,6 @@
 #include "game/fight/GameManager.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "game/fight/CameraManager.h"
 #include "game/fight/UIManager.h"
@@ -11,6 +12,12 @@ void GameManager::Awake() {
     selectedPlatoon = GetComponent<Platoon>();
     if (!selectedPlatoon) selectedPlatoon = sceneObject().AddComponent<Platoon>();
     cursorConfined = true;
+    engine::Input::SetCursorConfined(true);
+}
+
+void GameManager::OnDestroy() {
+    Singleton<GameManager>::OnDestroy();
+    engine::Input::SetCursorConfined(false);  // the fight is over: the mouse is free again
 }
 
 void GameManager::IssueCommand(const AICommand& command) {

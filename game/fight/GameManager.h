@@ -38,6 +38,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/cinema/CinemaBrain.h"
 #include "engine/cinema/FreeLookRig.h"
 #include "engine/cinema/TargetGroup.h"
+#include "engine/input/Input.h"
 #include "game/fight/CameraManager.h"
 #include "game/fight/GameManager.h"
 #include "game/fight/UIManager.h"
@@ -101,6 +102,21 @@ TEST_F(CameraManagerTest, LeavingWhileBlendingMeetsHalfway) {
 TEST_F(CameraManagerTest, ScrollingMovesTheDummyInTheGroundPlane) {
     cm->MoveGameplayCamera({2, -3});
     EXPECT_EQ(dummy->position(), (Vec3{2, 0, -3}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameManagerTest, ConfinesTheCursorWhileItLivesAndOwnsAPlatoon) {
+    testing_support::FightWorld world;
+    auto* o = engine::SceneObject::Create("GameManager");
+    auto* gm = o->AddComponent<game::GameManager>();
+    EXPECT_TRUE(engine::Input::cursorConfined());
+    ASSERT_NE(gm->selectedPlatoon.Get(), nullptr);
+    EXPECT_EQ(&gm->selectedPlatoon->sceneObject(), o);
+    engine::DestroyImmediate(o);
+    EXPECT_FALSE(engine::Input::cursorConfined());
 }
 
 }  // namespace
