@@ -63,12 +63,6 @@ struct Scratch {
 
 }  // namespace
 
-NavMeshData::NavMeshData() = default;
-NavMeshData::~NavMeshData() {
-    dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(mesh);
-}
-
 std::unique_ptr<NavMeshData> NavWorld::Build(const NavBuildInput& in, std::string& error) {
     const int nverts = static_cast<int>(in.vertices.size() / 3);
     const int ntris = static_cast<int>(in.triangles.size() / 3);

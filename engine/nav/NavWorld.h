@@ -6,39 +6,15 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/nav/NavBuildInput.h"
+#include "engine/nav/NavMeshData.h"
 
-class dtNavMesh;
-class dtNavMeshQuery;
 class dtCrowd;
 
 namespace engine {
 
 class NavMeshAgent;
 class NavMeshSurface;
-
-/// What Recast builds a navigation mesh from: world-space triangles and the agent's size.
-struct NavBuildInput {
-    std::vector<float> vertices;  // x, y, z per vertex
-    std::vector<int> triangles;   // three vertex indices each
-    float cellSize = 0.2f;
-    float cellHeight = 0.1f;
-    float agentRadius = 0.4f;
-    float agentHeight = 2;
-    float agentMaxClimb = 0.5f;
-    float agentMaxSlope = 45;  // degrees
-};
-
-/// A built navigation mesh and a query object over it.
-struct NavMeshData {
-    NavMeshData();
-    ~NavMeshData();
-    NavMeshData(const NavMeshData&) = delete;
-    NavMeshData& operator=(const NavMeshData&) = delete;
-
-    dtNavMesh* mesh = nullptr;
-    dtNavMeshQuery* query = nullptr;
-    int polygons = 0;
-};
 
 /// The navigation of the loaded scenes: one mesh built with Recast from every
 /// `NavMeshSurface`, and one DetourCrowd that moves every `NavMeshAgent` with avoidance.

@@ -1,20 +1,10 @@
 #include "engine/timeline/PlayableTrack.h"
 
 #include <algorithm>
-#include <map>
 
-#include "engine/core/EngineContext.h"
 #include "engine/timeline/Director.h"
 
 namespace engine {
-namespace {
-
-std::map<std::string, TrackKinds::Factory, std::less<>>& Kinds() {
-    static std::map<std::string, TrackKinds::Factory, std::less<>> kinds;
-    return kinds;
-}
-
-}  // namespace
 
 float PlayableClip::WeightAt(double t) const {
     if (!ActiveAt(t)) return 0;
@@ -36,22 +26,6 @@ void PlayableTrack::Frames(double t, std::vector<ClipFrame>& out) const {
 
 SceneObject* PlayableTrack::Bound(const Director& director) const {
     return binding.Resolve(director.sceneObject());
-}
-
-void TrackKinds::Register(std::string kind, Factory make) {
-    Kinds()[std::move(kind)] = std::move(make);
-}
-
-std::shared_ptr<PlayableTrack> TrackKinds::Make(std::string_view kind) {
-    const auto it = Kinds().find(kind);
-    if (it == Kinds().end()) return nullptr;
-    auto track = it->second();
-    if (track) track->kind = std::string(kind);
-    return track;
-}
-
-void TrackKinds::Clear() {
-    Kinds().clear();
 }
 
 }  // namespace engine

@@ -12,48 +12,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/timeline/Director.h"
+#include "engine/timeline/ExposedReference.h"
+#include "engine/timeline/TrackKinds.h"
 
 namespace engine {
 
 class Director;
-
-/// A reference that a clip or a track makes to an object of the scene it plays in,
-/// `{"ref": "Path"}`, resolved through the playing director when its playables are made:
-/// first below the director's object, then from the roots of the loaded scenes. A
-/// component reference takes the first component of that kind on the object.
-template <class T>
-struct ExposedReference {
-    std::string path;
-
-    T* Resolve(const SceneObject& directorObject) const {
-        if (path.empty()) return nullptr;
-        SceneObject* o = directorObject.Find(path);
-        if (!o) o = SceneManager::Find(path);
-        if (!o) return nullptr;
-        if constexpr (std::is_same_v<T, SceneObject>)
-            return o;
-        else
-            return o->GetComponent<T>();
-    }
-};
-
-template <class T>
-struct FieldIO<ExposedReference<T>> {
-    static std::string Type() { return "scene reference"; }
-    static bool Read(const json::Node& n, ExposedReference<T>& out, LoadContext&) {
-        if (n.IsNull()) {
-            out.path.clear();
-            return true;
-        }
-        return n.IsTable() && ReadValue(*n.Get("ref"), out.path);
-    }
-    static void Write(FieldWriter& w, const ExposedReference<T>& v) {
-        if (v.path.empty())
-            w.Null();
-        else
-            w.String(v.path);
-    }
-};
 
 /// What every clip of a custom track has: its span in seconds and the lengths of the linear
 /// ramps of its weight at either end. `displayName` is what the track names it.
@@ -137,16 +101,6 @@ public:
     bool ReadClips(const json::Node& n, LoadContext& ctx) override {
         return FieldIO<std::vector<Clip>>::Read(n, clips, ctx);
     }
-};
-
-/// The custom track kinds by name.
-class TrackKinds {
-public:
-    using Factory = std::function<std::shared_ptr<PlayableTrack>()>;
-    static void Register(std::string kind, Factory make);
-    /// A new track of `kind`, or null when no such kind is registered.
-    static std::shared_ptr<PlayableTrack> Make(std::string_view kind);
-    static void Clear();
 };
 
 /// A director's track: an engine kind as a record, or a registered custom kind with its
