@@ -218,7 +218,8 @@ TEST_F(RunnerStopTest, NoRecordLostOverFortyKillsWithTheCollectorDown) {
     HttpsCollector up;
     ASSERT_NE(down.Url(), "");
     ASSERT_NE(up.Url(), "") << up.StartError();
-    const fs::path busy = Script("busy.txt", BusyScript(800));
+    // Frames without --render draw nothing, so it takes this many events to outlast a kill.
+    const fs::path busy = Script("busy.txt", BusyScript(4000));
     std::mt19937 random(20270104);
     // A run takes about 600 ms; every one is killed well before its end.
     std::uniform_int_distribution<int> moment(0, 150);  // ms after the start
