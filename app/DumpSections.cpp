@@ -3,6 +3,7 @@
 #include "app/BuildDump.h"
 #include "app/CityDump.h"
 #include "app/DumpValue.h"
+#include "app/FightDump.h"
 #include "app/HexDump.h"
 #include "app/Runner.h"
 #include "app/StoryDump.h"
@@ -77,6 +78,7 @@ const std::vector<DumpSection>& DumpSections() {
         {"timeline", TimelineSection},
         {"story", StorySection},
         {"goal", GoalSection},
+        {"fight", FightSection},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
         {"render", RenderSection},
         {"city", CitySection},

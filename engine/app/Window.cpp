@@ -210,6 +210,9 @@ Int2 Window::size() const {
 }
 
 bool Window::PumpEvents() {
+    // The mouse kept inside the window while the game asks for it (the fight).
+    const SDL_bool grab = Input::cursorConfined() ? SDL_TRUE : SDL_FALSE;
+    if (SDL_GetWindowGrab(Sdl(m_window)) != grab) SDL_SetWindowGrab(Sdl(m_window), grab);
     int winW = 1, winH = 1;
     SDL_GetWindowSize(Sdl(m_window), &winW, &winH);
     const Int2 pixels = drawableSize();

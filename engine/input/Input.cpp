@@ -126,10 +126,11 @@ bool Input::GetKeyUp(KeyCode key) {
 
 float Input::GetAxis(std::string_view axis) {
     auto held = [](KeyCode a, KeyCode b) { return GetKey(a) || GetKey(b); };
-    if (axis == "Horizontal")
+    // The fight's camera axes read the same keys.
+    if (axis == "Horizontal" || axis == "CameraHorizontal")
         return (held(KeyCode::D, KeyCode::RightArrow) ? 1.0f : 0.0f) -
                (held(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
-    if (axis == "Vertical")
+    if (axis == "Vertical" || axis == "CameraVertical")
         return (held(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f) -
                (held(KeyCode::S, KeyCode::DownArrow) ? 1.0f : 0.0f);
     return 0;
@@ -158,6 +159,19 @@ Int2 Input::screenSize() {
 }
 void Input::SetScreenSize(Int2 size) {
     g.screen = size;
+}
+
+namespace {
+bool s_cursorConfined = false;
+const bool kCursorResetRegistered =
+    EngineContext::OnReset(ResetStage::Frame, [] { s_cursorConfined = false; });
+}  // namespace
+
+void Input::SetCursorConfined(bool confined) {
+    s_cursorConfined = confined;
+}
+bool Input::cursorConfined() {
+    return s_cursorConfined;
 }
 
 void Input::KeyEvent(KeyCode key, bool isDown) {

@@ -120,6 +120,10 @@ public:
 
     // Feeding.
     static void SetScreenSize(Int2 size);
+    /// Keeps the mouse inside the game's window (the window applies it; headless runs only
+    /// record it).
+    static void SetCursorConfined(bool confined);
+    static bool cursorConfined();
     static void KeyEvent(KeyCode key, bool down);
     /// The key goes down in the next frame and up in the one after.
     static void QueueKeyTap(KeyCode key);

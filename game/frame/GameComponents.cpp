@@ -5,6 +5,7 @@
 #include "game/city/CityComponents.h"
 #include "game/city/CommonBuildingUI.h"
 #include "game/events/SLG_ResItem.h"
+#include "game/fight/FightComponents.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/HexEventListener.h"
 #include "game/presentation/GlobalTouchEvent.h"
@@ -33,6 +34,7 @@ namespace game {
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
     RegisterGuideTalkComponents();
+    RegisterFightComponents();
     RegisterStoryComponents();
     engine::TypeRegistry::Register<HexEventData>("HexEventData")
         .Field("eventId", &HexEventData::eventId)

@@ -58,7 +58,11 @@ constexpr const char* kStory =
 constexpr const char* kAfterTheLevel =
     "wait 2.2\ntap 640 100\nwait 2.8\ntap 640 100\nwait 1\ndump story\nwait 1\nclick "
     "UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
-    "wait 0.5\ndump story\n";
+    "wait 0.5\ndump story\n"
+    // The battle: the scout's first line, the fight the soldiers win by themselves, the
+    // closing line, and the end button.
+    "move 640 360\nwait 4\nkey space\nwait 40\ndump fight\nkey space\nwait 1\n"
+    "click CutScene/EndCanvas/Back\nwait 0.5\ndump story\n";
 
 struct Way {
     const char* name;
@@ -123,10 +127,14 @@ TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
     has("\"resources\":{\"1\":320,\"2\":100,\"3\":25},\"sound\":{\"music\":"
         "\"Sound/Music/Bgm_HexGame\",\"loop\":true,\"effects\":[\"Sound/Effect/Sfx_Fix\"");
     if (!story) return;
-    // The story handed over to the map, waited beside it, and closed after the level.
+    // The story handed over to the map, waited beside it, closed after the level and went on
+    // to the fight.
     has("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"Closing\",\"HexGame\"]}");
     has("\"text\":\"LoadUIPrefab:UIPrefab/Story/StoryTalk_Closing\"");
-    // After the closing line the story goes to the city, whose guide starts.
+    has("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"HexGame\",\"Fight\"]}");
+    // The battle won and left by its end button, the story goes to the city, whose guide
+    // starts.
+    has("\"fight\":{\"mode\":\"DialogueMoment\"");
     has("\"text\":\"节点播放完毕:To the city\"");
     has("\"story\":{\"graph\":\"Graph/City/CityGuide\",\"running\":[\"Welcome\"]}");
 }
