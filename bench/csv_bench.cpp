@@ -167,7 +167,6 @@ void BM_LargeTable(benchmark::State& state) {
     const std::string bytes = engine::ReadFileBytes(path).value();
     for (auto _ : state) {
         auto table = CsvHelper::CsvManager::CreateCsv(static_cast<CsvHelper::eCsvType>(type));
-        table->m_csv.SetLoadThreads(static_cast<int>(state.range(1)));
         if constexpr (kRecords)
             table->Load(bytes, CsvHelper::kDefaultEncoding);
         else
@@ -179,12 +178,10 @@ void BM_LargeTable(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(bytes.size()));
 }
-// The second argument is the threads the table may split its load over.
 void LargeTableArgs(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"table", "threads"});
+    b->ArgName("table");
     for (auto type : {CsvHelper::eCsvType::MapInfoConfig, CsvHelper::eCsvType::GridEventConfig})
-        for (int threads : {1, 4})
-            b->Args({static_cast<int>(type), threads});
+        b->Arg(static_cast<int>(type));
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 BENCHMARK(BM_LargeTable<false>)->Name("BM_LargeTableRows")->Apply(LargeTableArgs);

@@ -8,7 +8,6 @@
 
 #include "engine/core/Log.h"
 #include "game/config/CsvEx.h"
-#include "game/config/CsvParts.h"
 #include "game/config/CsvRecordMap.h"
 
 namespace CsvHelper {
@@ -66,30 +65,6 @@ protected:
             build(row);
         }
         m_csv.SetCurrentRow(-1);
-    }
-
-    /// Parts a table whose records do not depend on each other builds them in (see
-    /// ForEachRowInParts): 1 unless its load may use several threads.
-    int RecordParts() const {
-        return m_csv.PartsFor(static_cast<size_t>(m_csv.GetRows()), m_csv.LoadPartSizes().rows);
-    }
-
-    /// Runs `build(row, part)` for every data row, the rows cut in `parts` runs in order,
-    /// each on a thread of its own (RunParts). With one part it is ForEachRow; with more,
-    /// `build` must touch only its row's record and its part's state.
-    template <class F>
-    void ForEachRowInParts(int parts, F&& build) {
-        if (parts <= 1) {
-            ForEachRow([&](int row) { build(row, 0); });
-            return;
-        }
-        const int64_t rows = m_csv.GetRows();
-        RunParts(parts, [&](int k) {
-            const int first = static_cast<int>(rows * k / parts);
-            const int last = static_cast<int>(rows * (k + 1) / parts);
-            for (int row = first; row < last; ++row)
-                build(row, k);
-        });
     }
 
     /// Consecutive rows with the same key (column 0) form one group, made by

@@ -14,26 +14,12 @@ void CsvGridEventConfig::_Load() {
         IndexRecords();
         return;
     }
-    // With several parts the records are placed side by side in blank ones, each part
-    // building its lists in stores of its own, taken over once all are built.
-    const int parts = RecordParts();
-    const size_t rows = static_cast<size_t>(m_csv.GetRows());
-    if (parts == 1) m_dicData.Reserve(rows);
-    auto blank = m_dicData.AppendBlank(parts == 1 ? 0 : rows);
-    std::vector<PartLocal<CsvListStore<int>>> grids(static_cast<size_t>(parts));
-    std::vector<PartLocal<CsvListStore<MapEventPair>>> pairs(static_cast<size_t>(parts));
-    ForEachRowInParts(parts, [&](int row, int part) {
+    m_dicData.Reserve(static_cast<size_t>(m_csv.GetRows()));
+    ForEachRow([&](int row) {
         const CsvEx::RowList::Row cells = m_csv.Row(row);
         const int index = m_csv.IntCell(cells, Index);
-        CsvGridEventData& d =
-            parts == 1 ? m_dicData.Append(index) : blank.Place(static_cast<size_t>(row), index);
-        ReadRow(cells, index, d, grids[static_cast<size_t>(part)].value,
-                pairs[static_cast<size_t>(part)].value);
+        ReadRow(cells, index, m_dicData.Append(index), m_grids, m_pairs);
     });
-    for (size_t k = 0; k < grids.size(); ++k) {
-        m_grids.Absorb(std::move(grids[k].value));
-        m_pairs.Absorb(std::move(pairs[k].value));
-    }
     IndexRecords();
 }
 

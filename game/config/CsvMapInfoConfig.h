@@ -60,6 +60,7 @@ private:
     size_t PlainCells() const override { return ItemPath + 1; }
     void Rows(const CsvEx::RowList& rows) override;
     void DiscardRows() override;
+    void ReadRow(const CsvEx::RowList::Row& cells);
     void IndexRecords();
 
     CsvListStore<int> m_ints;   // behind the records' SpecificBuildType
