@@ -87,7 +87,7 @@ constexpr eCsvType kLargeFirst[] = {eCsvType::MapInfoConfig, eCsvType::GridEvent
 
 // The tables' text from which loading them side by side pays (measured with the table
 // benchmark's packages of several sizes): below it, handing tables to other threads costs
-// more than it saves, and the shipped tables (21 KB) load fastest on the calling thread.
+// more than it saves, and the shipped tables (10 KB) load fastest on the calling thread.
 constexpr size_t kThreadsFromBytes = 512 * 1024;
 
 std::atomic<int> g_loadThreads{0};
