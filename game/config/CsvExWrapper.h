@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "game/config/CsvEx.h"
 #include "game/config/CsvRecordMap.h"
+#include "game/config/TableHold.h"
 
 namespace CsvHelper {
 

@@ -191,7 +191,7 @@ void CsvManager::Init() {
             Loaded& in = loaded[static_cast<size_t>(i)];
             if (!in.table) return;
             auto& table = allCsvMaps[static_cast<size_t>(i)];
-            if (table) m_retired.push_back(std::move(table));
+            Retire(std::move(table));
             table = std::move(in.table);
             m_sources[static_cast<size_t>(i)] = in.source;
         });
@@ -199,7 +199,7 @@ void CsvManager::Init() {
 
 void CsvManager::CreateTables() {
     for (auto& table : allCsvMaps)
-        table.reset();
+        Retire(std::move(table));
     m_sources = {};
     for (int i = 0; i < kCsvTypeCount; ++i)
         RegisterCsv(static_cast<eCsvType>(i), CreateCsv(static_cast<eCsvType>(i)));
@@ -237,9 +237,27 @@ void CsvManager::RegisterCsv(eCsvType csvType, std::unique_ptr<CsvExWrapper> wra
     const int i = static_cast<int>(csvType);
     if (i < 0 || i >= kCsvTypeCount) return;
     auto& table = allCsvMaps[static_cast<size_t>(i)];
-    if (table) m_retired.push_back(std::move(table));  // its records may be held
+    Retire(std::move(table));
     table = std::move(wrapper);
     m_sources[static_cast<size_t>(i)].reset();
+}
+
+// The table is freed here unless held; a held one is freed with its last hold.
+void CsvManager::Retire(std::shared_ptr<CsvExWrapper> table) {
+    if (!table) return;
+    std::erase_if(m_retired, [](const auto& t) { return t.expired(); });
+    if (table.use_count() > 1) m_retired.push_back(table);
+}
+
+size_t CsvManager::RetiredCount() const {
+    std::erase_if(m_retired, [](const auto& t) { return t.expired(); });
+    return m_retired.size();
+}
+
+TableHold CsvManager::Hold(eCsvType csvType) const {
+    const int i = static_cast<int>(csvType);
+    if (i < 0 || i >= kCsvTypeCount) return nullptr;
+    return allCsvMaps[static_cast<size_t>(i)];
 }
 
 int CsvManager::GetBuildMaxLevel(int buildId) const {
