@@ -422,8 +422,6 @@ bool CsvEx::LoadBytes(std::string bytes, Encoding encoding, RowSink* sink) {
 
 // Everything of a load after decoding: the header lines, the data rows, the row-count check.
 bool CsvEx::ReadText(std::string_view text, RowSink* sink, const TextCounts* known) {
-    // Notes name their line as the records are built, which needs the rows listed.
-    if (m_noteSink || m_rowsListed) sink = nullptr;
     // Counting saves the row storage from growing (and copying) as it fills; the header
     // lines counted with the rows only make the room a little larger.
     const TextCounts counts = known ? *known : CountLineBreaksAndCommas(text);
@@ -473,7 +471,7 @@ bool CsvEx::ReadText(std::string_view text, RowSink* sink, const TextCounts* kno
     return ok;
 }
 
-bool CsvEx::Load(const std::filesystem::path& strPath, Encoding encoding) {
+bool CsvEx::Load(const std::filesystem::path& strPath, Encoding encoding, RowSink* sink) {
     if (strPath.empty()) return false;
     auto file = std::make_unique<std::fstream>(strPath, std::ios::in | std::ios::binary);
     if (!file->is_open()) {
@@ -481,7 +479,7 @@ bool CsvEx::Load(const std::filesystem::path& strPath, Encoding encoding) {
         return false;
     }
     JGameStream stream(std::move(file));
-    const bool ok = Load(stream, encoding);
+    const bool ok = Load(stream, encoding, sink);
     stream.Close();
     return ok;
 }
@@ -524,7 +522,7 @@ bool CsvEx::ReadRowsTo(std::string_view text, int lineNumber, size_t rowsAtMost,
     assert(*end == '\0' && "the text is the end of a string: readers stop at its 0");
     for (const char* line = base; line != end && !IsLineBreak(*line);) {
         ++lineNumber;
-        const char* stop = sink.PlainLine(line, end);
+        const char* stop = m_plainLines ? sink.PlainLine(line, end) : nullptr;
         if (stop != nullptr) {
             lines.push_back(lineNumber);
             plain = true;

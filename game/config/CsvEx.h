@@ -224,14 +224,13 @@ public:
 
     /// Reads a whole table from the stream's position. True when the header is valid and
     /// the row-count check passes; rows read before a failed check stay.
-    /// With `sink`, unless a note sink is set or rows are to be listed (SetRowsListed), the
-    /// data rows go to `sink` as they are read, and are listed only if something asks for
-    /// their cells later.
+    /// With `sink`, the data rows go to `sink` as they are read, and are listed only if
+    /// something asks for their cells later.
     bool Load(JGameStream& lf, Encoding encoding, RowSink* sink = nullptr);
     /// The same for a table's bytes; UTF-8 bytes are kept as they are rather than copied.
     bool LoadBytes(std::string bytes, Encoding encoding, RowSink* sink = nullptr);
     /// False for an empty path or a file that cannot be opened.
-    bool Load(const std::filesystem::path& strPath, Encoding encoding);
+    bool Load(const std::filesystem::path& strPath, Encoding encoding, RowSink* sink = nullptr);
 
     int GetRows() const { return m_dt.Count(); }
     /// The cell, or "" when the row or the column does not exist. The view lives as long
@@ -364,9 +363,9 @@ public:
     bool HasNoteSink() const { return static_cast<bool>(m_noteSink); }
     void Note(const std::string& text) const;
 
-    /// True: a load lists the rows as it splits them even for a table with a row sink,
-    /// which then builds its records from them as any table does.
-    void SetRowsListed(bool listed) { m_rowsListed = listed; }
+    /// False: a row sink is given no line of its plain form, so that every line is split and
+    /// read by the cell readers (the reference the plain form is tested against).
+    void SetPlainLines(bool plain) { m_plainLines = plain; }
 
 private:
     // Calls `f(value)` for every part of the cell that reads as an integer, in order.
@@ -403,7 +402,7 @@ private:
     std::string SaveText();
 
     int m_currentLine = 0;
-    bool m_rowsListed = false;
+    bool m_plainLines = true;
     int m_failLine = 0;
     NoteSink m_noteSink;
 };

@@ -39,7 +39,8 @@ void CsvExWrapper::Built(bool ok, CsvEx::RowSink* sink) {
 bool CsvExWrapper::Load(const std::filesystem::path& strPath, Encoding encoding) {
     m_strOpenPath = strPath;
     Clear();
-    const bool ok = m_csv.Load(strPath, encoding);
+    // Records built from the rows read, as after a failed check (the sink keeps them).
+    const bool ok = m_csv.Load(strPath, encoding, DirectRows());
     _Load();
     return ok;
 }

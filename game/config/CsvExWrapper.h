@@ -52,8 +52,8 @@ public:
 
 protected:
     /// A large table that builds its records as its text is read (see CsvEx::RowSink) gives
-    /// itself here; _Load then finds its records built if the sink was used, and the rows
-    /// listed if not. Used by the loads from bytes and streams.
+    /// itself here; its _Load then finds its records built. Every other table builds them in
+    /// _Load from the listed rows.
     virtual CsvEx::RowSink* DirectRows() { return nullptr; }
 
     /// Runs `build(row)` for every data row, telling the table which row is being built

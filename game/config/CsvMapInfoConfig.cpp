@@ -22,20 +22,13 @@ void CsvMapInfoConfig::ReadRow(const CsvEx::RowList::Row& cells) {
     d.ItemPath = {copy.data(), copy.size()};
 }
 
+// The records were built as the rows were read.
 void CsvMapInfoConfig::_Load() {
-    if (m_direct) {
-        m_direct = false;
-        IndexRecords();
-        return;
-    }
-    m_dicData.Reserve(static_cast<size_t>(m_csv.GetRows()));
-    ForEachRow([&](int row) { ReadRow(m_csv.Row(row)); });
     IndexRecords();
 }
 
 void CsvMapInfoConfig::BeginRows(size_t rows) {
-    m_direct = true;
-    m_dicData.Reserve(rows);
+    m_dicData.Reserve(m_dicData.Count() + rows);
 }
 
 // "x,y,type,ground,cloud,b|b,path": integers, a list of them, a path with no comma.
@@ -69,9 +62,8 @@ void CsvMapInfoConfig::Rows(const CsvEx::RowList& rows) {
 }
 
 void CsvMapInfoConfig::DiscardRows() {
-    if (!m_direct) return;
-    m_direct = false;
-    m_dicData = {};
+    m_dicData.DropAppended();
+    if (!m_dicData.Empty()) return;
     m_ints = {};
     m_text = {};
 }

@@ -70,6 +70,12 @@ public:
             .second;
     }
 
+    /// Drops the records appended since the last Index.
+    void DropAppended() {
+        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(m_indexed), m_items.end());
+        m_appended.clear();
+    }
+
     /// Indexes the records appended since the last Index, in order, with the rule of TryAdd:
     /// a record whose key is already present is dropped after `onDuplicate(n, record)`, n
     /// being its position among the appended ones.

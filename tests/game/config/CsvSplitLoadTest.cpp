@@ -26,11 +26,11 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-// `listed`: the rows listed as they are split and the records built from them; otherwise
-// the large tables read their rows straight.
-Seen Load(eCsvType type, const std::string& text, bool listed) {
+// `split`: every line split and read by the cell readers; otherwise the lines of the
+// table's plain form are read straight from the text.
+Seen Load(eCsvType type, const std::string& text, bool split) {
     auto table = CsvManager::CreateCsv(type);
-    table->m_csv.SetRowsListed(listed);
+    table->m_csv.SetPlainLines(!split);
     LogCapture cap;
     Seen seen;
     seen.loaded = table->Load(text, kDefaultEncoding);
@@ -133,10 +133,10 @@ std::string EventText() {
 
 }  // namespace
 
-// A large table's load with its rows read straight from the text must read exactly as a
-// load that lists the rows: rows and lines, records, key index, log lines, and the rows
-// after editing.
-TEST(CsvSplitLoad, StraightRowsLoadAsListedRowsDo) {
+// A large table's load with its plain lines read straight from the text must read exactly
+// as a load that splits every line and reads it with the cell readers: rows and lines,
+// records, key index, log lines, and the rows after editing.
+TEST(CsvSplitLoad, StraightRowsLoadAsSplitRowsDo) {
     auto keep = [](int, const std::string& line) { return line; };
     struct Case {
         const char* name;
@@ -156,14 +156,14 @@ TEST(CsvSplitLoad, StraightRowsLoadAsListedRowsDo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Seen listed = Load(c.type, c.text, true);
-        ASSERT_FALSE(listed.log.empty());
+        const Seen split = Load(c.type, c.text, true);
+        ASSERT_FALSE(split.log.empty());
         const Seen straight = Load(c.type, c.text, false);
-        EXPECT_EQ(straight.loaded, listed.loaded);
-        EXPECT_EQ(straight.failLine, listed.failLine);
-        EXPECT_EQ(straight.rows, listed.rows);
-        EXPECT_EQ(straight.log, listed.log);
-        EXPECT_EQ(straight.records, listed.records);
+        EXPECT_EQ(straight.loaded, split.loaded);
+        EXPECT_EQ(straight.failLine, split.failLine);
+        EXPECT_EQ(straight.rows, split.rows);
+        EXPECT_EQ(straight.log, split.log);
+        EXPECT_EQ(straight.records, split.records);
     }
     // The cases do what they say: the table ends with row 110 (line 115; the edits follow),
     // and the wide row fails the check.
