@@ -522,7 +522,7 @@ bool CsvEx::ReadRowsTo(std::string_view text, int lineNumber, size_t rowsAtMost,
     assert(*end == '\0' && "the text is the end of a string: readers stop at its 0");
     for (const char* line = base; line != end && !IsLineBreak(*line);) {
         ++lineNumber;
-        const char* stop = m_plainLines ? sink.PlainLine(line, end) : nullptr;
+        const char* stop = sink.PlainLine(line, end);
         if (stop != nullptr) {
             lines.push_back(lineNumber);
             plain = true;

@@ -366,6 +366,7 @@ public:
     /// False: a row sink is given no line of its plain form, so that every line is split and
     /// read by the cell readers (the reference the plain form is tested against).
     void SetPlainLines(bool plain) { m_plainLines = plain; }
+    bool PlainLines() const { return m_plainLines; }
 
 private:
     // Calls `f(value)` for every part of the cell that reads as an integer, in order.

@@ -102,6 +102,8 @@ protected:
 
 private:
     void Built(bool ok, CsvEx::RowSink* sink);
+    template <class F>
+    bool WithRows(F&& load);
 };
 
 }  // namespace CsvHelper
