@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -209,6 +210,9 @@ Int2 Window::size() const {
 }
 
 bool Window::PumpEvents() {
+    // The mouse kept inside the window while the game asks for it (the fight).
+    const SDL_bool grab = Input::cursorConfined() ? SDL_TRUE : SDL_FALSE;
+    if (SDL_GetWindowGrab(Sdl(m_window)) != grab) SDL_SetWindowGrab(Sdl(m_window), grab);
     int winW = 1, winH = 1;
     SDL_GetWindowSize(Sdl(m_window), &winW, &winH);
     const Int2 pixels = drawableSize();
@@ -226,6 +230,7 @@ bool Window::PumpEvents() {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
+                m_redrawAsked = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     Input::SetScreenSize(drawableSize());
@@ -238,6 +243,11 @@ bool Window::PumpEvents() {
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
                     Input::MouseMove(
                         toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                    Input::MouseWheel(static_cast<float>(
+                        e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -289,6 +299,18 @@ bool Window::PumpEvents() {
         }
     }
     return open;
+}
+
+bool Window::TakeRedrawAsked() {
+    return std::exchange(m_redrawAsked, false);
+}
+
+double Window::refreshSeconds() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(Sdl(m_window));
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
 }
 
 void Window::Present() {
