@@ -137,3 +137,13 @@ TEST(CsvParallelLoad, SecondInitOnSeveralThreadsKeepsUnchangedTables) {
     EXPECT_EQ(m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig)->GetData(1)->InitialNum, 5);
     EXPECT_EQ(res->GetData(1), nullptr);  // the old one failed its check; still readable
 }
+
+// Tables load side by side only when their text is large enough for threads to pay; a count
+// that is set holds for any size.
+TEST(CsvParallelLoad, ThreadsOnlyForLargeTables) {
+    const int threads = CsvManager::LoadThreads();
+    EXPECT_EQ(CsvManager::LoadThreadsFor(10 * 1024), 1);
+    EXPECT_EQ(CsvManager::LoadThreadsFor(4 * 1024 * 1024), threads);
+    LoadThreads use(3);
+    EXPECT_EQ(CsvManager::LoadThreadsFor(10 * 1024), 3);
+}
