@@ -53,11 +53,21 @@ public:
     BetterList<engine::Ref<HexEventListener>> EventListeners;
     bool EventCommitted = false;
 
+    /// Whether this starter has initialised the managers (its scene holds the hex game).
+    bool HasStarted() const { return m_started; }
+
 protected:
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+private:
+    /// True (with an error line) when another live starter runs the hex game already.
+    bool GivesWay();
+
+    bool m_started = false;
+    bool m_idle = false;  // gave way to the starter running the hex game
 };
 
 }  // namespace game
