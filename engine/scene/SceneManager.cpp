@@ -23,8 +23,8 @@ struct State {
     std::vector<std::unique_ptr<Scene>> additive;  // in load order
     std::unique_ptr<Scene> keepAlive;
     std::vector<KeptScene> kept;  // in the order they were left
-    Scene* building = nullptr;  // the scene a load is filling
-    bool unloading = false;     // scenes are being torn down
+    Scene* building = nullptr;    // the scene a load is filling
+    bool unloading = false;       // scenes are being torn down
     std::string pendingLoad;
     bool hasPendingLoad = false;
     // Additive loads and unloads in the order asked: true loads, false unloads.
