@@ -15,6 +15,7 @@ constexpr const char* kStoryScene = R"({"objects": [
   {"name": "GridRoot"},
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, -16.782], "rotation": [50, 0, 0],
    "components": [{"kind": "Camera", "fields": {"orthographic": true, "orthographicSize": 12}}]},
+  {"name": "TouchInput", "components": [{"kind": "InputMgr"}]},
   {"name": "Player"},
   {"name": "GameStarter", "components": [{"kind": "HexGameStarter", "enabled": false,
     "fields": {"GridRoot": {"ref": "GridRoot"}, "Player": {"ref": "Player"}, "StartEvents": [10001]}}]},
@@ -55,11 +56,11 @@ constexpr const char* kHexSections = "cells actors items timers switches player 
 class SceneTripTest : public testing::Test {
 protected:
     void SetUp() override {
-        world.Map("0,0,1,2,0,,\n1,0,1,2,0,,\n");
-        world.GridRes("1,,,,,,,,,,,,\n");
+        world.Map("0,0,1,2,1,,\n1,0,1,2,1,,\n");  // no clouds
+        world.GridRes("1,,,,,,,,,,,10003,\n");    // a tap on dirty ground runs 10003
         world.Areas("1,0:0\n");
         // 10001 at start-up half cleans the first cell; 10002 cleans it, as a player would.
-        world.GridEvents("10001,1,1,2:1\n10002,1,1,2:0\n");
+        world.GridEvents("10001,1,1,2:1\n10002,1,1,2:0\n10003,1,1,2:1\n");
         world.Playable("\"StartEvents\": [10001]");
         std::ifstream in(world.pkg.Root() / "settings.json");
         std::string settings(std::istreambuf_iterator<char>(in), {});
@@ -124,10 +125,10 @@ TEST_F(SceneTripTest, TheMapIsAsItWasLeftAfterEachTrip) {
             // Home again: the story's own talk opens in the map's scene.
             "wait 1.6\nclick UIRoot/StoryRoot/Talk(Clone)/TapArea\nframes 2\ndump story\n"
             "wait 0.3\n" +
-            back + "dump " + hex + "\n");
+            back + "dump " + hex + "\ntap-cell 1 0\nframes 1\n");
     const auto dumps = HexDumps(out);
     ASSERT_EQ(dumps.size(), 3u) << out;
-    EXPECT_NE(dumps[0].find("\"pos\":[0,0],\"type\":1,\"ground\":0,\"cloud\":0"), std::string::npos)
+    EXPECT_NE(dumps[0].find("\"pos\":[0,0],\"type\":1,\"ground\":0,\"cloud\":1"), std::string::npos)
         << dumps[0];
     EXPECT_EQ(dumps[1], dumps[0]);
     EXPECT_EQ(dumps[2], dumps[0]);
@@ -146,6 +147,9 @@ TEST_F(SceneTripTest, TheMapIsAsItWasLeftAfterEachTrip) {
     EXPECT_NE(out.find("节点播放完毕:Home"), std::string::npos) << out;
     EXPECT_NE(out.find(R"("story":{"graph":"Graph/StoryGraph","running":["Hex","End"]})"),
               std::string::npos)
+        << out;
+    // And the map takes taps again.
+    EXPECT_NE(out.find("位置:(1, 0) 执行:10003", out.rfind("节点播放完毕:Back")), std::string::npos)
         << out;
 }
 
