@@ -56,9 +56,10 @@ constexpr const char* kStory =
     "click UIRoot/StoryRoot/StoryTalk_GoNow(Clone)/TapArea\nwait 3.6\ndump story\n";
 // The level's last step told the story: the guide's two lines of thanks, then the story's
 // closing line, tapped away.
-constexpr const char* kAfterTheLevel =
-    "wait 2.2\ntap 640 100\nwait 2.8\ntap 640 100\nwait 1\ndump story\nwait 1\nclick "
-    "UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
+constexpr const char* kThanks =
+    "wait 2.2\ntap 640 100\nwait 2.8\ntap 640 100\nwait 1\ndump story\nwait 1\n";
+constexpr const char* kClosingAndFight =
+    "click UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
     "wait 0.5\ndump story\n"
     // The battle: the scout's first line, the fight the soldiers win by themselves, the
     // closing line, and the end button.
@@ -82,7 +83,8 @@ TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
     const fs::path file = dir / "script.txt";
     const bool story = GetParam().story;
     std::ofstream(file) << (story ? kStory : "") << kToTheOffer << GetParam().atTheOffer
-                        << kFromTheOffer << (story ? kAfterTheLevel : "");
+                        << kFromTheOffer << (story ? kThanks : "")
+                        << (story ? kClosingAndFight : "");
     std::ostringstream out, err;
     app::Args args = {"run", "--script", file.string(), "--package",
                       (fs::path(GREENHEX_SOURCE_DIR) / "content").string()};
@@ -140,8 +142,8 @@ TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
     has("\"story\":{\"graph\":\"Graph/City/CityGuide\",\"running\":[\"Welcome\"]}");
 }
 
-// The whole story: the level, the city guide played to its end, and back to the map, which is
-// as it was left: one start-up, the same cells, buildings, resources and music.
+// The whole story: the level, the battle, the city guide played to its end, and back to the
+// map, which is as it was left: one start-up, the same cells, buildings, resources and music.
 TEST(DefaultTrip, TheSettlementIsAsItWasLeftAfterTheCity) {
     const fs::path root(GREENHEX_SOURCE_DIR);
     std::ifstream cityScript(root / "tests/fixtures/default_city.txt");
@@ -149,13 +151,11 @@ TEST(DefaultTrip, TheSettlementIsAsItWasLeftAfterTheCity) {
     for (std::string line; std::getline(cityScript, line);)
         if (!line.starts_with("dump")) city += line + "\n";
     const std::string map =
-        "dump cells actors buildings items resources switches player timers panels camera\n";
+        "dump cells actors buildings items resources switches player timers panels camera goal\n";
     testing_support::TempDir dir;
     const fs::path file = dir / "script.txt";
-    std::ofstream(file) << kStory << kToTheOffer << kFromTheOffer << "wait 1\n"
-                        << map << "click UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
-                        << "wait 0.5\ndump story\n"
-                        << city << "frames 3\ndump story sound\n"
+    std::ofstream(file) << kStory << kToTheOffer << kFromTheOffer << kThanks << map
+                        << kClosingAndFight << city << "frames 3\ndump story sound\n"
                         << map;
     std::ostringstream out, err;
     ASSERT_EQ(
@@ -175,6 +175,7 @@ TEST(DefaultTrip, TheSettlementIsAsItWasLeftAfterTheCity) {
     EXPECT_NE(maps[0].find("{\"uid\":4,\"type\":101,\"level\":1"), std::string::npos);
     EXPECT_NE(o.find("\"story\":{\"graph\":\"Graph/City/CityGuide\",\"running\":[\"Welcome\"]}"),
               std::string::npos);
+    EXPECT_NE(o.find("节点播放完毕:Fight"), std::string::npos);
     EXPECT_NE(o.find("节点播放完毕:City lesson done"), std::string::npos);
     const size_t back = o.find("节点播放完毕:Back to the map");
     ASSERT_NE(back, std::string::npos) << o;
