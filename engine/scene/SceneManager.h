@@ -80,8 +80,8 @@ public:
         return nullptr;
     }
 
-    /// Destroys every loaded scene, the set-aside and kept-alive ones included (their OnDisable and
-    /// OnDestroy run), and drops pending loads. The frame loop calls it on quit.
+    /// Destroys every loaded scene, the set-aside and kept-alive ones included (their
+    /// OnDisable and OnDestroy run), and drops pending loads. The frame loop calls it on quit.
     static void UnloadAll();
     /// UnloadAll, and forgets registrations (tests, shutdown).
     static void Reset();

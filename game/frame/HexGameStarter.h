@@ -53,9 +53,6 @@ public:
     BetterList<engine::Ref<HexEventListener>> EventListeners;
     bool EventCommitted = false;
 
-    /// Whether this starter has initialised the managers (its scene holds the hex game).
-    bool HasStarted() const { return m_started; }
-
 protected:
     void Awake() override;
     void Start() override;
