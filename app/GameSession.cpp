@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/JsonLines.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Window.h"
 #include "engine/assets/Package.h"

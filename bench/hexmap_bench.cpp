@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/EngineComponents.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

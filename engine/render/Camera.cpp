@@ -1,18 +1,12 @@
 #include "engine/render/Camera.h"
 
-#include "engine/anim/AnimComponents.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFields.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/TouchSurface.h"
-#include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
-void RegisterEngineComponents() {
+void RegisterRenderComponents() {
     ComponentRegistry::Register<Camera>("Camera")
         .Field("cullingMask", &Camera::cullingMask)
         .Field("orthographic", &Camera::orthographic)
@@ -31,16 +25,10 @@ void RegisterEngineComponents() {
         .Field("material", &MeshRenderer::sharedMaterial)
         .Field("tint", &MeshRenderer::tint)
         .Field("sortingOrder", &MeshRenderer::sortingOrder);
-    RegisterPhysicsComponents();
-    RegisterAnimComponents();
-    RegisterTouchSurface();
-    RegisterUIComponents();
     ComponentRegistry::Register<Light>("Light")
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("ambient", &Light::ambient);
-    RegisterAudioComponents();
-    RegisterVideoComponents();
 }
 
 }  // namespace engine
