@@ -91,6 +91,12 @@ void CollectTableReferences(ContentChecker& checker);
 /// path that name no object, and the grid event ids and resource paths their fields hold.
 void CollectObjectFileReferences(ContentChecker& checker);
 
+/// The city's cross-references: operation widget templates without a CommonBuildingUI or
+/// its buttons, building templates without a SceneEventListener2 or an "OperationUIRoot",
+/// footprints that leave the city grid, guide nodes naming states the building's
+/// animator lacks.
+void CollectCityReferences(ContentChecker& checker);
+
 /// The problems of the package's graph files: what the loader refuses (on the line of the
 /// offending key), paths that name no file, templates that lack what their node needs (a
 /// talk panel's Talk_End listener, a choice panel's listener per choice, a timeline's

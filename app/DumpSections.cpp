@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/BuildDump.h"
+#include "app/CityDump.h"
 #include "app/DumpValue.h"
 #include "app/HexDump.h"
 #include "app/Runner.h"
@@ -77,6 +78,7 @@ const std::vector<DumpSection>& DumpSections() {
         {"story", StorySection},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
         {"render", RenderSection},
+        {"city", CitySection},
     };
     return sections;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageSettings.h"
 #include "engine/audio/SoundHeader.h"
+#include "engine/audio/VorbisStream.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parser.h"
 #include "engine/render/Font.h"
@@ -57,6 +59,15 @@ void CheckImage(ContentChecker& checker, const std::string& file, const std::str
         checker.Report(file, 0, true, "texture " + resource + ": " + refused);
         return;
     }
+    // GLES 3.0 promises textures of 2048 a side; a phone may take no more.
+    constexpr int kPortableSide = 2048;
+    if (width > kPortableSide || height > kPortableSide)
+        checker.Report(file, 0, false,
+                       "texture " + resource + ": " + std::to_string(width) + " x " +
+                           std::to_string(height) +
+                           " pixels; a phone's GPU may take no more "
+                           "than " +
+                           std::to_string(kPortableSide) + " a side");
     // Within the limits it costs what the game pays once: whether its data decodes.
     Capture(
         checker, file, [](const std::string&) { return 0; },
@@ -70,12 +81,10 @@ void CheckSound(ContentChecker& checker, const std::string& file, const std::str
         checker.Report(file, 0, true, "sound: " + error + "; it does not play");
         return;
     }
+    // Effects decode whole, music streams: past the limit it still plays as music.
     const double limit = engine::PackageSettings::mediaLimits().soundSeconds;
-    if (header.seconds > limit)
-        checker.Report(file, 0, false,
-                       "sound: " + std::to_string(static_cast<long long>(header.seconds)) +
-                           " s, longer than the " + std::to_string(static_cast<long long>(limit)) +
-                           " s an effect may last; it plays only as music");
+    if (!engine::SoundHeader::ReadFile(path, header, error, limit))
+        checker.Report(file, 0, false, "sound: " + error + "; it plays only as music");
 }
 
 void CheckClip(ContentChecker& checker, const std::string& file, const std::string& path) {
@@ -88,6 +97,16 @@ void CheckClip(ContentChecker& checker, const std::string& file, const std::stri
     if (!decoder.soundError().empty())
         checker.Report(file, 0, true,
                        "video: " + decoder.soundError() + "; it plays without sound");
+    engine::VorbisStream track;
+    auto bytes = engine::ReadFileBytes(path);
+    const double limit = engine::PackageSettings::mediaLimits().soundSeconds;
+    if (bytes && track.Open(std::make_shared<const std::string>(std::move(*bytes)), error) &&
+        track.lengthFrames() > limit * track.rate())
+        checker.Report(file, 0, false,
+                       "video: its sound track claims " +
+                           std::to_string(track.lengthFrames() / track.rate()) +
+                           " s, more than the limit of " +
+                           std::to_string(static_cast<long long>(limit)) + " s; it is cut there");
 }
 
 void CheckMesh(ContentChecker& checker, const std::string& file, const std::string& resource,

@@ -40,7 +40,7 @@ constexpr Grammar kGrammar[] = {
     {"drag", 2, 2},       {"release", 2, 2},      {"tap", 2, 2},      {"press-cell", 2, 3},
     {"drag-cell", 2, 3},  {"release-cell", 2, 3}, {"tap-cell", 2, 2}, {"key", 1, 1},
     {"event", 3, 3},      {"click", 1, 1},        {"sync", 0, 0},     {"dump", 0, 64},
-    {"screenshot", 1, 1},
+    {"screenshot", 1, 1}, {"hold", 2, 2},
 };
 
 bool IsInt(const std::string& s, long long& out) {
@@ -90,6 +90,14 @@ std::string CheckArgs(const ScriptCommand& c, double& dt) {
     } else if (c.name == "key") {
         if (engine::KeyFromName(c.args[0]) == engine::KeyCode::None)
             return "unknown key '" + c.args[0] + "'";
+    } else if (c.name == "hold") {
+        if (engine::KeyFromName(c.args[0]) == engine::KeyCode::None)
+            return "unknown key '" + c.args[0] + "'";
+        if (!IsNumber(c.args[1], d) || d < 0 || d > kMaxWait)
+            return "hold needs a number of seconds from 0 to 3600";
+        if (d / dt > static_cast<double>(kMaxFrames))
+            return "hold " + c.args[1] + " needs more than " + std::to_string(kMaxFrames) +
+                   " frames at this dt";
     } else if (c.name == "event") {
         for (const auto& a : c.args)
             if (!IsIntIn(a, kIntMin, kIntMax))
@@ -145,18 +153,14 @@ public:
         } else if (c.name == "dt") {
             m_dt = static_cast<float>(std::stod(c.args[0]));
         } else if (c.name == "wait") {
-            const double target = engine::Time::time() + std::stod(c.args[0]);
-            // A tolerance for the float frame times summed into the clock. The frame cap
-            // ends a wait that a stopped clock (time scale 0) would never end; a quit ends it
-            // too.
-            long long run = 0;
-            bool running = true;
-            for (; running && engine::Time::time() < target - 1e-6 && run < kMaxFrames; ++run)
-                running = Frames(1);
-            if (running && engine::Time::time() < target - 1e-6)
-                return "wait ran " + std::to_string(kMaxFrames) +
-                       " frames and game time did not get there (time scale " +
-                       std::to_string(engine::Time::timeScale()) + ")";
+            return Wait(std::stod(c.args[0]));
+        } else if (c.name == "hold") {
+            // Held while the frames of S seconds run; the next frame sees it go up.
+            const engine::KeyCode key = engine::KeyFromName(c.args[0]);
+            engine::Input::KeyEvent(key, true);
+            std::string problem = Wait(std::stod(c.args[1]));
+            engine::Input::KeyEvent(key, false);
+            return problem;
         } else if (c.name == "key") {
             engine::Input::QueueKeyTap(engine::KeyFromName(c.args[0]));
             Frames(1);
@@ -215,6 +219,24 @@ public:
     }
 
 private:
+    // Frames until S more seconds of game time have passed; an error text when a stopped
+    // clock never gets there.
+    std::string Wait(double seconds) {
+        const double target = engine::Time::time() + seconds;
+        // A tolerance for the float frame times summed into the clock. The frame cap
+        // ends a wait that a stopped clock (time scale 0) would never end; a quit ends it
+        // too.
+        long long run = 0;
+        bool running = true;
+        for (; running && engine::Time::time() < target - 1e-6 && run < kMaxFrames; ++run)
+            running = Frames(1);
+        if (running && engine::Time::time() < target - 1e-6)
+            return "wait ran " + std::to_string(kMaxFrames) +
+                   " frames and game time did not get there (time scale " +
+                   std::to_string(engine::Time::timeScale()) + ")";
+        return {};
+    }
+
     // The screen point of the centre of cell (C, R), or of its corner K.
     static std::optional<engine::Vec2> CellScreenPoint(const std::vector<std::string>& args) {
         const engine::Camera* camera = game::CameraMgr::GetInstance().mainCam.Get();

@@ -1,10 +1,15 @@
 // What a video clip costs on the CPU: opening it (headers, and its whole Vorbis track
-// decoded up front) and each picture decoded and turned into RGBA.
+// decoded up front), each picture decoded and turned into RGBA, and a block of a long
+// track decoded as it plays (what the audio thread pays per callback).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
+#include "engine/assets/Package.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/VorbisStream.h"
 #include "engine/render/Texture.h"
 #include "engine/video/TheoraDecoder.h"
 
@@ -44,5 +49,25 @@ void BM_DecodeFrame(benchmark::State& state) {
     state.counters["pixels"] = frame.width * frame.height;
 }
 BENCHMARK(BM_DecodeFrame)->Unit(benchmark::kMillisecond);
+
+// 1024 stereo frames of the track through the stream a long track plays from: one mixer
+// callback's worth (23 ms of sound at 44.1 kHz).
+void BM_StreamBlock(benchmark::State& state) {
+    const auto bytes = std::make_shared<const std::string>(ReadFileBytes(kOpening).value_or(""));
+    auto stream = std::make_unique<VorbisStream>();
+    std::string error;
+    if (!stream->Open(bytes, error)) state.SkipWithError("no sound track");
+    std::vector<float> block(2 * 1024);
+    for (auto _ : state) {
+        if (stream->Read(block.data(), 1024) < 1024) {
+            state.PauseTiming();
+            stream = std::make_unique<VorbisStream>();
+            stream->Open(bytes, error);
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(block.data());
+    }
+}
+BENCHMARK(BM_StreamBlock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -40,8 +42,15 @@ bool ReadLimits(const json::Node& node, MediaLimits& limits, const std::string& 
             ok = false;
             return;
         }
-        into = static_cast<std::remove_reference_t<decltype(into)>>(d);
+        using T = std::remove_reference_t<decltype(into)>;
+        d = std::min(d, static_cast<double>(std::numeric_limits<T>::max()));
+        into = std::is_integral_v<T> ? std::max<T>(1, static_cast<T>(d)) : static_cast<T>(d);
     };
+    static constexpr std::string_view kKeys[] = {"textureSide", "texturePixels", "clipPixels",
+                                                 "soundSeconds", "meshTriangles"};
+    for (const auto& entry : node.AsTable())
+        if (std::find(std::begin(kKeys), std::end(kKeys), entry.key) == std::end(kKeys))
+            Log::Warning(file + ": \"mediaLimits\" key \"" + entry.key + "\" is unknown; ignored");
     positive("textureSide", limits.textureSide);
     positive("texturePixels", limits.texturePixels);
     positive("clipPixels", limits.clipPixels);

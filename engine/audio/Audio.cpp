@@ -56,7 +56,7 @@ struct SampleVoice {
     bool drained = false;  // audio thread only
     std::vector<float> pulled;
 
-    virtual ~SampleVoice() {
+    ~SampleVoice() {
         if (chunk) Mix_FreeChunk(chunk);  // halts the channel if it still plays it
         if (convert) SDL_FreeAudioStream(convert);
     }

@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/Package.h"
+#include "engine/audio/VorbisStream.h"
 
 namespace engine {
 namespace {
@@ -146,6 +151,30 @@ bool SoundHeader::ReadFile(const std::string& file, SoundHeader& out, std::strin
     in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
     if (!in) return Fail(error, "cannot be read");
     if (!ReadAny(head, tail, size, out, error)) return false;
+    if (maxSeconds > 0 && out.format != "WAV") {
+        // A last page may claim any length, and a decoder decodes every packet: the length
+        // that counts is what decodes, counted up to just past the limit.
+        auto bytes = ReadFileBytes(file);
+        VorbisStream stream;
+        std::string ignored;
+        if (!bytes || !stream.Open(std::make_shared<const std::string>(std::move(*bytes)), ignored))
+            return Fail(error, "Ogg Vorbis headers cannot be decoded");
+        const auto most = static_cast<int64_t>(maxSeconds * out.rate) + 1;
+        stream.Limit(most);
+        std::vector<float> block(4096 * static_cast<size_t>(out.channels));
+        int64_t frames = 0;
+        for (size_t got = 4096; got == 4096;) {
+            got = stream.Read(block.data(), 4096);
+            frames += static_cast<int64_t>(got);
+        }
+        out.seconds = static_cast<double>(frames) / out.rate;
+        if (frames >= most) {
+            char text[96];
+            std::snprintf(text, sizeof text, "decodes to more than the limit of %.1f s of sound",
+                          maxSeconds);
+            return Fail(error, text);
+        }
+    }
     if (maxSeconds > 0 && out.seconds > maxSeconds) {
         char text[96];
         std::snprintf(text, sizeof text, "%.1f s of sound, more than the limit of %.1f s",

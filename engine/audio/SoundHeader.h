@@ -20,7 +20,8 @@ struct SoundHeader {
     static bool Read(std::string_view head, std::string_view tail, SoundHeader& out,
                      std::string& error);
     /// The same for a file on disk; also refuses a sound that would decode longer than
-    /// `maxSeconds` (when above 0).
+    /// `maxSeconds` (when above 0: an Ogg file is then decoded up to the limit, whatever
+    /// its last page claims, and `seconds` is what decoded).
     static bool ReadFile(const std::string& file, SoundHeader& out, std::string& error,
                          double maxSeconds = 0);
 };

@@ -105,7 +105,35 @@ Mesh::Mesh() : id(g_nextMeshId++) {}
 
 void Mesh::MarkChanged() {
     ++revision;
+    m_changed.clear();  // the whole mesh goes up again
     RecalculateBounds();
+}
+
+void Mesh::MarkVerticesChanged(uint32_t first, uint32_t count) {
+    // Past this many separate ranges one upload of their span is cheaper than the calls.
+    constexpr size_t kMaxRanges = 64;
+    if (count == 0) return;
+    const uint32_t end = first + count;
+    if (!m_changed.empty()) {
+        auto& last = m_changed.back();
+        if (first <= last.second && end >= last.first) {
+            last = {std::min(last.first, first), std::max(last.second, end)};
+            return;
+        }
+    }
+    m_changed.emplace_back(first, end);
+    if (m_changed.size() > kMaxRanges) {
+        std::pair<uint32_t, uint32_t> span = m_changed.front();
+        for (const auto& r : m_changed)
+            span = {std::min(span.first, r.first), std::max(span.second, r.second)};
+        m_changed.assign(1, span);
+    }
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> Mesh::TakeChangedVertices() const {
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    out.swap(m_changed);
+    return out;
 }
 
 void Mesh::RecalculateBounds() {

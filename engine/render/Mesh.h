@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -31,6 +32,15 @@ struct Mesh {
 
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
     void MarkChanged();
+    /// Vertices [first, first + count) were edited in place (texture coordinates, colours):
+    /// the renderer sends only the edited ranges again, unless MarkChanged came since.
+    /// Bounds are not recomputed: in-place edits keep positions.
+    void MarkVerticesChanged(uint32_t first, uint32_t count);
+    /// The edited ranges ([first, end) vertex pairs, in edit order, touching ones joined),
+    /// handed over once: what a backend uploads when `revision` is the one it holds.
+    std::vector<std::pair<uint32_t, uint32_t>> TakeChangedVertices() const;
+    /// The ranges waiting for the renderer (tests, benchmarks).
+    const std::vector<std::pair<uint32_t, uint32_t>>& changedVertices() const { return m_changed; }
     void RecalculateBounds();
     /// Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
@@ -38,6 +48,10 @@ struct Mesh {
     /// `uvs` may be empty.
     void SetArrays(const std::vector<Vec3>& positions, const std::vector<int>& triangles,
                    const std::vector<Vec2>& uvs = {});
+
+private:
+    // Written by the mesh's owner, taken by the one backend that draws it.
+    mutable std::vector<std::pair<uint32_t, uint32_t>> m_changed;
 };
 
 /// Meshes by name: built-in shapes ("#Hex", "#Box", "#Cylinder", "#Cone", "#Quad") and JSON

@@ -84,6 +84,11 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba) {
 
 std::shared_ptr<Texture> Textures::Decode(std::string_view bytes, const std::string& where) {
     int w = 0, h = 0, channels = 0;
+    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.substr(0, kSignature.size()) != kSignature) {
+        Log::Error(where + ": not a PNG image");
+        return nullptr;
+    }
     // The header first: a small file may claim a huge picture.
     if (!stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                static_cast<int>(bytes.size()), &w, &h, &channels)) {

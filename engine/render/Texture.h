@@ -38,7 +38,8 @@ public:
     static void SetDeviceMaxSide(int side);
     /// Empty when a PNG of this size may load; else why not. `where` starts the text.
     static std::string CheckSize(int width, int height);
-    /// Decodes PNG (or any format stb_image reads) bytes; `where` names them in error lines.
+    /// Decodes PNG bytes (only PNG: stb_image's other readers are not for package files);
+    /// `where` names them in error lines.
     static std::shared_ptr<Texture> Decode(std::string_view bytes, const std::string& where);
     /// Writes rows given top to bottom as a PNG file; false when it cannot be written.
     static bool WritePng(const std::string& file, int width, int height,

@@ -9,9 +9,9 @@
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageSettings.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/OggPages.h"
+#include "engine/audio/VorbisStream.h"
 #include "engine/render/Texture.h"
-#include "engine/video/OggPages.h"
-#include "engine/video/VorbisStream.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "game/city/CityUI.h"
 #include "game/presentation/UIClickListener.h"
-#include "game/ui/UIFollow.h"
 
 namespace game {
 namespace {
@@ -56,7 +56,8 @@ bool CommonBuildingUI::ConfirmEnabled() const {
 }
 
 void CommonBuildingUI::OnClickConfirm() {
-    if (isClickBtn) return;  // one answer
+    if (m_answered) return;  // it answered already and is going
+    // A second confirm before the answer starts the wait again.
     isClickBtn = true;
     if (!AnimationName.empty()) {
         if (auto* animator = sceneObject().GetComponent<engine::Animator>())
@@ -101,7 +102,7 @@ void CommonBuildingUI::Update() {
 void CommonBuildingUI::LateUpdate() {
     engine::SceneObject* root = BtnRoot.Get();
     const engine::SceneObject* target = targetTrans.Get();
-    if (root && target) UIFollow::Follow(*root, *target);
+    if (root && target) CityUI::Follow(*root, *target);
 }
 
 }  // namespace game

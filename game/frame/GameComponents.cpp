@@ -2,9 +2,8 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/buildings/GuideMergeBuilding.h"
+#include "game/city/CityComponents.h"
 #include "game/city/CommonBuildingUI.h"
-#include "game/city/SLG_Ground.h"
-#include "game/city/SceneEventListener2.h"
 #include "game/events/SLG_ResItem.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/HexEventListener.h"
@@ -56,11 +55,7 @@ void RegisterGameComponents() {
         .Field("DataList", &HexEventListener::DataList);
     ComponentRegistry::Register<InputMgr>("InputMgr");
     ComponentRegistry::Register<GlobalTouchEvent>("GlobalTouchEvent");
-    ComponentRegistry::Register<SceneEventListener2>("SceneEventListener2");
-    ComponentRegistry::Register<SLG_Ground>("SLG_Ground")
-        .Field("canDragCamera", &SLG_Ground::canDragCamera)
-        .Field("ViewLeftBotton", &SLG_Ground::ViewLeftBotton)
-        .Field("ViewRightUp", &SLG_Ground::ViewRightUp);
+    RegisterCityComponents();
     // The frame-rate label's text target is set by the label it sits on, not by a file.
     ComponentRegistry::Register<FramesPerSecond>("FramesPerSecond")
         .Field("updateInterval", &FramesPerSecond::updateInterval);

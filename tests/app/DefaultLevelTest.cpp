@@ -117,7 +117,9 @@ TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
     // The story handed over to the map, waited beside it, and closed after the level.
     has("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"Closing\",\"HexGame\"]}");
     has("\"text\":\"LoadUIPrefab:UIPrefab/Story/StoryTalk_Closing\"");
-    has("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"HexGame\"]}");
+    // After the closing line the story goes to the city, whose guide starts.
+    has("\"text\":\"节点播放完毕:To the city\"");
+    has("\"story\":{\"graph\":\"Graph/City/CityGuide\",\"running\":[\"Welcome\"]}");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DefaultLevel,

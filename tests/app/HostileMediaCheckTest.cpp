@@ -13,16 +13,12 @@
 
 #include "support/CheckCopy.h"
 #include "support/OggBuilder.h"
+#include "support/OpeningClip.h"
 #include "support/TempPackage.h"
 
 namespace {
 
 using testing_support::TempPackage;
-
-std::string ReadContent(const std::string& relative) {
-    std::ifstream in(std::string(GREENHEX_SOURCE_DIR) + "/content/" + relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string Be32(uint32_t v) {
     return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
@@ -38,7 +34,7 @@ std::string PngHeader(uint32_t width, uint32_t height) {
 // The opening clip with one packet changed.
 std::string EditedOpening(
     const std::function<void(std::vector<testing_support::OggPacket>&)>& edit) {
-    auto packets = testing_support::ReadOggPackets(ReadContent("Video/Opening.ogv"));
+    auto packets = testing_support::ReadOggPackets(testing_support::OpeningClip());
     edit(packets);
     return testing_support::WriteOggPackets(packets);
 }
@@ -108,6 +104,12 @@ TEST(HostileMediaCheck, EveryFaultIsALineNamingItsFile) {
         {write("UI/Wide.png", PngHeader(8000, 8000)),
          "UI/Wide.png:0: error: texture UI/Wide: 8000 x 8000 pixels, more than the limit of "
          "16777216 pixels"},
+        {write("UI/Tall.png", PngHeader(16, 4096)),
+         "UI/Tall.png:0: warning: texture UI/Tall: 16 x 4096 pixels; a phone's GPU may take no "
+         "more than 2048 a side"},
+        {write("Video/Long.ogv", testing_support::OpeningWithLongTrack()),
+         "Video/Long.ogv:0: warning: video: its sound track claims 3600 s, more than the limit of "
+         "120 s; it is cut there"},
         {write("UI/Broken.png", "not an image"),
          "UI/Broken.png:0: error: texture UI/Broken: not a PNG image"},
         {write("UI/Cut.png", PngHeader(4, 4)),

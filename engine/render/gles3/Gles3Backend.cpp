@@ -234,7 +234,21 @@ Backend::~Backend() {
 GpuMesh& Backend::MeshFor(const Mesh& mesh) {
     GpuMesh& g = m_meshes[mesh.id];
     g.lastFrame = m_frame;
-    if (g.revision == mesh.revision) return g;
+    if (g.revision == mesh.revision) {
+        // Edited in place: only the edited vertex ranges go up.
+        const auto ranges = mesh.TakeChangedVertices();
+        if (!ranges.empty()) {
+            gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            for (const auto& [first, end] : ranges) {
+                if (end > mesh.vertices.size() || first >= end) continue;
+                gl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)),
+                                 static_cast<GLsizeiptr>((end - first) * sizeof(Vertex)),
+                                 mesh.vertices.data() + first);
+            }
+        }
+        return g;
+    }
+    mesh.TakeChangedVertices();  // the full upload below carries them
     if (!g.vao) {
         gl.GenVertexArrays(1, &g.vao);
         gl.GenBuffers(1, &g.vbo);

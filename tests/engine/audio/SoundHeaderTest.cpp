@@ -6,11 +6,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/assets/PackageSettings.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundHeader.h"
 #include "support/LogCapture.h"
+#include "support/OggBuilder.h"
+#include "support/OpeningClip.h"
 #include "support/TempPackage.h"
 
 namespace {
@@ -107,6 +110,37 @@ TEST(SoundHeader, RefusedClipsPlayNeitherAsMusicNorAsEffectsWithTheMixer) {
             << log.Errors()[2];
         Audio::Close();
     }
+    PackageSettings::Reset();
+}
+
+// An Ogg effect is as long as what it decodes to, whatever its last page claims: the mixer
+// decodes every packet of an effect into memory.
+TEST(SoundHeader, AnOggEffectIsMeasuredByWhatItDecodesTo) {
+    const auto clip = testing_support::ReadOggPackets(testing_support::OpeningClip());
+    std::vector<testing_support::OggPacket> chord, lie;
+    for (const auto& p : clip)
+        if (p.data.compare(0, 7, "\x01vorbis") == 0 ||
+            (!chord.empty() && p.serial == chord[0].serial))
+            chord.push_back(p);
+    lie.assign(chord.begin(), chord.begin() + 3);
+    for (int i = 0; i < 400000; ++i)
+        lie.push_back({chord[0].serial, std::string(1, '\0'), i == 399999 ? 441 : -1});
+    testing_support::TempPackage pkg;
+    pkg.Write("settings.json", R"({"mediaLimits": {"soundSeconds": 1}})");
+    pkg.Write("Sound/Chord.ogg", testing_support::WriteOggPackets(chord));  // 2 s
+    pkg.Write("Sound/Lie.ogg", testing_support::WriteOggPackets(lie));      // "0.01 s"
+    pkg.MakeCurrent();
+    ASSERT_TRUE(PackageSettings::Load(*Package::Current()));
+    Audio::Open(false);
+    testing_support::LogCapture log;
+    EXPECT_FALSE(Audio::PlayOneShot("Sound/Chord"));
+    EXPECT_FALSE(Audio::PlayOneShot("Sound/Lie"));
+    EXPECT_TRUE(Audio::PlayMusic("Sound/Lie"));
+    ASSERT_EQ(log.Errors().size(), 2u) << testing::PrintToString(log.Errors());
+    for (const std::string& e : log.Errors())
+        EXPECT_NE(e.find("decodes to more than the limit of 1.0 s of sound"), std::string::npos)
+            << e;
+    Audio::Close();
     PackageSettings::Reset();
 }
 

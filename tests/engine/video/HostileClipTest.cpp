@@ -11,33 +11,21 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/VorbisStream.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/video/TheoraDecoder.h"
 #include "engine/video/VideoPlayer.h"
-#include "engine/video/VorbisStream.h"
 #include "support/OggBuilder.h"
+#include "support/OpeningClip.h"
 #include "support/TempPackage.h"
 
 namespace {
 
 using namespace engine;
-using testing_support::OggPacket;
-
-std::string Opening() {
-    std::ifstream in(std::filesystem::path(GREENHEX_SOURCE_DIR) / "content/Video/Opening.ogv",
-                     std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-int SerialOf(const std::vector<OggPacket>& packets, std::string_view magic) {
-    for (const OggPacket& p : packets)
-        if (p.data.compare(0, magic.size(), magic) == 0) return p.serial;
-    return -1;
-}
 
 TEST(HostileClip, HugePicturesAreRefusedByTheirHeader) {
-    auto packets = testing_support::ReadOggPackets(Opening());
+    auto packets = testing_support::ReadOggPackets(testing_support::OpeningClip());
     ASSERT_FALSE(packets.empty());
     std::string& id = packets[0].data;
     ASSERT_EQ(id.compare(0, 7, "\x80theora"), 0);
@@ -51,22 +39,8 @@ TEST(HostileClip, HugePicturesAreRefusedByTheirHeader) {
               "pictures of 16384 x 16384, more than the limit of 2073600 pixels or 8192 a side");
 }
 
-// The opening clip's pictures with a sound track of 400000 one-byte packets whose last page
-// claims an hour: it once decoded whole as the clip opened (2 GB).
-std::string LongTrackClip() {
-    const auto original = testing_support::ReadOggPackets(Opening());
-    const int vorbis = SerialOf(original, "\x01vorbis");
-    std::vector<OggPacket> packets;
-    int headers = 0;
-    for (const OggPacket& p : original)
-        if (p.serial != vorbis || headers++ < 3) packets.push_back(p);
-    for (int i = 0; i < 400000; ++i)
-        packets.push_back({vorbis, std::string(1, '\0'), i == 399999 ? 3600LL * 44100 : -1});
-    return testing_support::WriteOggPackets(packets);
-}
-
 TEST(HostileClip, ALongTrackIsDecodedAsItPlays) {
-    const std::string clip = LongTrackClip();
+    const std::string clip = testing_support::OpeningWithLongTrack();
     TheoraDecoder decoder;
     std::string error;
     ASSERT_TRUE(decoder.OpenBytes(clip, error, "Video/Long")) << error;
@@ -88,7 +62,7 @@ TEST(HostileClip, ALongTrackIsDecodedAsItPlays) {
 // time without a device.
 TEST(HostileClip, ThePlayerStreamsALongTrack) {
     testing_support::TempPackage pkg;
-    pkg.Write("Video/Long.ogv", LongTrackClip());
+    pkg.Write("Video/Long.ogv", testing_support::OpeningWithLongTrack());
     pkg.MakeCurrent();
     Audio::Open(false);
     Audio::TakePlayedEffects();

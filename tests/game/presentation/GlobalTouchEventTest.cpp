@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneManager.h"
 #include "game/city/SLG_GameMgr.h"
 #include "game/city/SLG_Ground.h"
@@ -42,10 +44,17 @@ protected:
         engine::SceneManager::NewScene("City");
         cam = testing_support::MakeMapCamera();
         engine::SceneObject::Create("Touch")->AddComponent<game::GlobalTouchEvent>();
-        auto* ground = engine::SceneObject::Create("Ground")->AddComponent<game::SLG_Ground>();
-        ground->canDragCamera = true;
-        ground->ViewLeftBotton = {-5, -5};
-        ground->ViewRightUp = {5, 5};
+        {
+            // The ground places the camera when it wakes: where the camera stands now.
+            engine::ObjectLifecycle::BuildScope build;
+            auto* ground = engine::SceneObject::Create("Ground")->AddComponent<game::SLG_Ground>();
+            ground->GroundWidth = ground->GroundHeight = 8;
+            ground->StartPosition = cam->sceneObject().localPosition();
+            ground->StartRotation = {50, 0, 0};
+            ground->canDragCamera = true;
+            ground->ViewLeftBotton = {-5, -5};
+            ground->ViewRightUp = {5, 5};
+        }
         MakeBuilding("A", {-3, 0, 0}, true);
         MakeBuilding("B", {3, 0, 0}, true);
         MakeBuilding("Rock", {0, 0, 3}, false);
@@ -55,7 +64,10 @@ protected:
         o->SetLayer(21);
         o->SetPosition(at);
         o->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
-        if (listener) o->AddComponent<Building>();
+        if (!listener) return;
+        auto* b = o->AddComponent<Building>();
+        b->is2D = true;  // stays where the test puts it
+        b->CenterPos = {at.x, at.z};
     }
     Vec2 ScreenOf(Vec3 world) const { return testing_support::ScreenPoint(*cam, world); }
     void Do(char action, Vec2 p) { testing_support::PointerStep(action, p); }
@@ -102,6 +114,26 @@ TEST_F(GlobalTouchEventTest, AnObjectWithoutListenerIsSkippedWithAWarning) {
     ASSERT_EQ(log.Warnings().size(), 1u);
     EXPECT_NE(log.Warnings()[0].find("Rock"), std::string::npos);
     EXPECT_GT(Vec3::Distance(before, cam->sceneObject().position()), 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// On a touch screen the city follows the primary finger only: a second finger on another
+// building reaches nothing.
+TEST_F(GlobalTouchEventTest, OnlyThePrimaryFingerReachesBuildings) {
+    const Vec2 a = ScreenOf({-3, 0, 0});
+    const Vec2 b = ScreenOf({3, 0, 0});
+    engine::Input::TouchDown(0, a);
+    engine::FrameLoop::RunFrame(1.0f / 60);
+    engine::Input::TouchDown(1, b);
+    engine::FrameLoop::RunFrame(1.0f / 60);
+    engine::Input::TouchUp(1, b);
+    engine::FrameLoop::RunFrame(1.0f / 60);
+    engine::Input::TouchUp(0, a);
+    engine::FrameLoop::RunFrame(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.down", "A.up", "A.click"}));
 }
 
 }  // namespace

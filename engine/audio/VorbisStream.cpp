@@ -1,11 +1,11 @@
-#include "engine/video/VorbisStream.h"
+#include "engine/audio/VorbisStream.h"
 
 #include <vorbis/codec.h>
 
 #include <algorithm>
 #include <limits>
 
-#include "engine/video/OggPages.h"
+#include "engine/audio/OggPages.h"
 
 namespace engine {
 
