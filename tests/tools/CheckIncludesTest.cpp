@@ -1,5 +1,6 @@
 // tools/check-includes.py on a small tree of its own: a clean tree passes, and each kind of
-// boundary crossing fails with a line that names the file and the way out.
+// boundary crossing fails with a line that names the file and the way out. (The project's
+// own tree is checked by the CTest test IncludeBoundaries.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,11 +45,6 @@ Result Check(const fs::path& root) {
                         root.string()});
     const std::optional<int> status = check.Wait(20000);
     return {status.value_or(-1), check.Err()};
-}
-
-TEST(CheckIncludes, TheProjectsOwnTreeKeepsItsBoundaries) {
-    const Result r = Check(GREENHEX_SOURCE_DIR);
-    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST(CheckIncludes, ACleanTreePasses) {
