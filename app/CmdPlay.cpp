@@ -125,8 +125,8 @@ int PlayInWindow(PlayOptions& o, std::ostream& out, std::ostream& err,
         std::string stateError;
         state->Write(*window, stateError);  // the state the game ended in
     }
-    out << "greenhex: " << frames << " frames rendered, " << engine::Time::frameCount()
-        << " game ticks\n";
+    out << "greenhex: " << frames << " frames shown (" << engine::MainLoop::drawnFrames()
+        << " drawn anew), " << engine::Time::frameCount() << " game ticks\n";
     engine::Audio::Close();
     engine::Renderer::Reset();
     if (const int signal = engine::StopSignals::Requested(); signal != 0) {

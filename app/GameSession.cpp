@@ -112,8 +112,8 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
     return true;
 }
 
-// Every frame is rendered: offscreen through GL with --render, else through the null
-// backend, which draws nothing but keeps the same figures.
+// With --render every frame is rendered offscreen through GL. Without it the null backend
+// stands in for code that asks for a renderer, and frames render nothing: no one sees them.
 bool GameSession::BeginRendering(const RunOptions& options, std::ostream& err) {
     if (options.window) return true;
     const engine::Int2 screen = engine::Input::screenSize();
@@ -135,6 +135,7 @@ bool GameSession::BeginRendering(const RunOptions& options, std::ostream& err) {
         engine::Renderer::SetBackend(std::make_unique<engine::NullRenderBackend>());
     }
     engine::InstallCanvasDrawing();
+    if (!options.render) return true;
     m_renderHook = engine::FrameLoop::AddHook(engine::FrameLoop::Stage::Render, [this] {
         // The window's size is the screen; --screen fixes it for the run.
         engine::Renderer::RenderFrame(engine::Input::screenSize());

@@ -1,157 +1,303 @@
-// The hex map at scale: building it, one grid event over a large area, point to cell, and a
-// frame of the hex game with nothing happening.
+// The hex game at scale, as it runs: the default package with its map table grown to 10,000
+// and 100,000 cells (its own cell templates, the default level's cells first, the added ones
+// around them with the same mix of grounds and clouds), beside the default level itself.
+// Frames go through the game's frame loop and the renderer's real path: `headless` is a
+// frame of `greenhex run` without --render, `null` adds the renderer with its null backend
+// (culling, batching, commands; no pixels), `gl` renders offscreen through GL.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "engine/app/EngineComponents.h"
+#include "app/GameSession.h"
+#include "app/Runner.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/ObjectLifecycle.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/SceneObject.h"
-#include "game/config/CsvManager.h"
-#include "game/events/GridEventMgr.h"
-#include "game/frame/GameComponents.h"
-#include "game/frame/HexGameStarter.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/frame/ProcessState.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "tests/support/HexWorld.h"
+#include "game/presentation/CameraMgr.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using engine::Int2;
+using engine::Vec2;
 using game::Hex_MapMgr;
 
-// A square map of side × side cells around (0, 0): half dirty ground under event clouds,
-// one cell type with a model per state, event 10001 dirtying and 10002 washing the first
-// 1,000 cells of the map, 10003 shaking their clouds.
-std::unique_ptr<testing_support::TempPackage> MakePackage(int side) {
-    auto pkg = std::make_unique<testing_support::TempPackage>();
-    testing_support::WriteTableHeaders(*pkg);
-    // Log lines go to a subscriber that drops them, as a game without a console would.
-    static const int quiet = engine::Log::Subscribe([](const engine::LogMessage&) {});
-    (void)quiet;
-    std::string map =
-        "note\nPosX,PosY,GridType,GridStatus,CloudStatus,SpecificBuildType,ItemPath\n"
-        "a,b,c,d,e,f,g\nint,int,int,int,int,string,string\n";
-    std::string area = "1,";
-    int inArea = 0;
-    for (int y = -side / 2; y < side - side / 2; ++y)
-        for (int x = -side / 2; x < side - side / 2; ++x) {
-            map += std::to_string(x) + "," + std::to_string(y) + ",1,1,2,,\n";
-            if (inArea++ < 1000)
-                area += (inArea > 1 ? "|" : "") + std::to_string(x) + ":" + std::to_string(y);
+const fs::path kDefaultPackage = fs::path(GREENHEX_SOURCE_DIR) / "content";
+constexpr const char* kMapTable = "CsvConfig/MapConfig/地图表_MapInfoCfg.csv";
+// Started in directly, as `greenhex run --scene` does: the story before it is not measured.
+constexpr const char* kHexScene = "Scenes/HexGame";
+
+// The default package with `cells` cells in its map (0: the package as it ships). The
+// default rows come first; the added cells fill a square around them, row by row, and take
+// ground, cloud and type from the default rows in turn.
+class GrownPackage {
+public:
+    explicit GrownPackage(int cells) {
+        if (cells == 0) {
+            m_path = kDefaultPackage;
+            return;
         }
-    pkg->Write("CsvConfig/MapConfig/地图表_MapInfoCfg.csv", map);
-    pkg->Write("CsvConfig/MapConfig/地块属性表_GridResCfg.csv",
-               "note\nIndex,GroundNormalRes,GroundHalfDirtyRes,GroundFullDirtyRes,CloudRes1,"
-               "CloudRes2,CloudRes3,CloudRes4,CloudRes5,GroundNormalEvents,GroundHalfEvents,"
-               "GroundFullEvents,CloudEvents\na,b,c,d,e,f,g,h,i,j,k,l,m\n"
-               "int,string,string,string,string,string,string,string,string,string,string,"
-               "string,string\n1,G/N,G/H,G/F,C/F,,C/E,C/E,C/E,,10002,10002,10001\n");
-    pkg->Write("CsvConfig/MapConfig/格子区域表_MapAreaCfg.csv",
-               "note\nIndex,Grids\na,b\nint,string\n" + area + "\n");
-    pkg->Write("CsvConfig/MapConfig/格子事件表_GridEventCfg.csv",
-               "note\nIndex,UseLocalPos,Grids,EventData\na,b,c,d\nint,bool,string,string\n"
-               "10001,0,1,2:2\n10002,0,1,2:1\n10003,0,1,3:0\n10004,1,1,1:1\n");
-    for (const char* path : {"G/N", "G/H", "G/F", "C/F", "C/E"})
-        pkg->Write(std::string(path) + ".json", std::string("{\"name\": \"") + path + "\"}");
-    return pkg;
+        m_dir = std::make_unique<testing_support::TempDir>();
+        m_path = m_dir->path() / "content";
+        fs::copy(kDefaultPackage, m_path, fs::copy_options::recursive);
+        std::ifstream in(kDefaultPackage / kMapTable);
+        std::string header, line;
+        std::vector<std::string> rows;
+        for (int i = 0; i < 4 && std::getline(in, line); ++i)
+            header += line + "\n";
+        std::set<std::pair<int, int>> taken;
+        std::vector<std::string> kinds;  // "type,ground,cloud"
+        while (std::getline(in, line)) {
+            if (line.empty()) continue;
+            rows.push_back(line);
+            std::istringstream cols(line);
+            std::string x, y, type, ground, cloud;
+            std::getline(cols, x, ',');
+            std::getline(cols, y, ',');
+            std::getline(cols, type, ',');
+            std::getline(cols, ground, ',');
+            std::getline(cols, cloud, ',');
+            taken.insert({std::stoi(x), std::stoi(y)});
+            kinds.push_back(type + "," + ground + "," + cloud);
+        }
+        std::ofstream out(m_path / kMapTable);
+        out << header;
+        for (const std::string& r : rows)
+            out << r << "\n";
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(cells))));
+        int added = static_cast<int>(rows.size());
+        for (int y = -side / 2; y < side - side / 2 && added < cells; ++y)
+            for (int x = -side / 2; x < side - side / 2 && added < cells; ++x) {
+                if (taken.count({x, y})) continue;
+                out << x << "," << y << "," << kinds[static_cast<size_t>(added) % kinds.size()]
+                    << ",,\n";
+                ++added;
+            }
+    }
+    const fs::path& path() const { return m_path; }
+
+private:
+    std::unique_ptr<testing_support::TempDir> m_dir;
+    fs::path m_path;
+};
+
+// The rows of the default map table.
+int ShippedCells() {
+    std::ifstream in(kDefaultPackage / kMapTable);
+    std::string line;
+    int rows = -4;  // the header lines
+    while (std::getline(in, line))
+        rows += !line.empty();
+    return rows;
 }
 
-// The hex-game scene: the tables are read, every cell built and the start events run.
-void StartGame(testing_support::TempPackage& pkg) {
-    pkg.MakeCurrent();
-    engine::RegisterEngineComponents();
-    game::RegisterGameComponents();
-    engine::SceneManager::NewScene("Scenes/HexGame");
-    {
-        engine::ObjectLifecycle::BuildScope build;
-        auto* gridRoot = engine::SceneObject::Create("GridRoot");
-        auto* starter =
-            engine::SceneObject::Create("GameStarter")->AddComponent<game::HexGameStarter>();
-        starter->GridRoot = gridRoot;
-        starter->StartEvents = {10004};
+// Log lines go to a subscriber that drops them, as a game without a console would.
+class Quiet {
+public:
+    Quiet() : m_token(engine::Log::Subscribe([](const engine::LogMessage&) {})) {}
+    ~Quiet() { engine::Log::Unsubscribe(m_token); }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+private:
+    int m_token;
+};
+
+enum Mode { kHeadless, kNull, kGl };
+
+// One run of the game on a grown package, scene ready and the guide's first lines gone.
+class Game {
+public:
+    Game(const GrownPackage& pkg, Mode mode, benchmark::State& state) {
+        app::RunOptions options;
+        options.package = pkg.path().string();
+        options.scene = kHexScene;
+        options.render = mode == kGl;
+        std::ostringstream err;
+        m_session = std::make_unique<app::GameSession>();
+        if (!m_session->Begin(options, err)) {
+            state.SkipWithError(err.str().c_str());
+            m_session.reset();
+            return;
+        }
+        if (mode == kNull) {
+            // The renderer's whole path with nothing drawn, whatever the session renders.
+            m_hook = engine::FrameLoop::AddHook(engine::FrameLoop::Stage::Render, [] {
+                if (engine::Renderer::backend() == nullptr ||
+                    engine::Renderer::backend()->name() != "null")
+                    engine::Renderer::SetBackend(std::make_unique<engine::NullRenderBackend>());
+                engine::Renderer::RenderFrame(engine::Input::screenSize());
+            });
+        }
+        Script(
+            "dt 0.1\nwait 1.6\nclick UIRoot/PanelRoot/GuideTalk(Clone)/Controller/TextBox\n"
+            "wait 1.6\nclick UIRoot/PanelRoot/GuideTalk(Clone)/Controller/TextBox\nwait 1\n"
+            "click UIRoot/PanelRoot/GuideTalk(Clone)/Controller/TextBox\nwait 1\n"
+            "dt 0.016666667\n");
     }
-    engine::FrameLoop::RunFrame(1.0f / 60);
+    ~Game() {
+        engine::FrameLoop::RemoveHook(m_hook);
+        m_session.reset();
+        game::ProcessState::Reset();
+    }
+    bool ok() const { return m_session != nullptr; }
+
+    static void Script(const std::string& text) {
+        std::istringstream in(text);
+        std::vector<app::ScriptCommand> script;
+        std::ostringstream out, err;
+        app::ParseScript(in, "bench", script, err);
+        app::RunScript(script, "bench", out, err);
+    }
+    static Vec2 CellPoint(Int2 cell) {
+        const engine::Camera* camera = game::CameraMgr::GetInstance().mainCam.Get();
+        const engine::Vec3 s = camera->WorldToScreenPoint(Hex_MapMgr::Grid2WorldPos(cell));
+        return {s.x, s.y};
+    }
+
+private:
+    Quiet m_quiet;
+    std::unique_ptr<app::GameSession> m_session;
+    int m_hook = 0;
+};
+
+constexpr float kTick = 1.0f / 60;
+
+// Args: cells (0 the default level), mode.
+void Frames(benchmark::State& state, int kind) {
+    GrownPackage pkg(static_cast<int>(state.range(0)));
+    Game game(pkg, static_cast<Mode>(state.range(1)), state);
+    if (!game.ok()) return;
+    if (kind == 1) {
+        // A finger pans the map to and fro across open ground.
+        engine::PointerEvents::Press({640, 500});
+        engine::FrameLoop::RunFrame(kTick);
+    } else if (kind == 2) {
+        // The store (seven cells) held and dragged between two cells of the farmland.
+        Game::Script("event 3 -4 10008\nwait 1\n");
+        engine::PointerEvents::Press(Game::CellPoint({4, -3}));
+        engine::FrameLoop::RunFrame(kTick);
+    }
+    const Vec2 a = kind == 2 ? Game::CellPoint({4, -4}) : Vec2{600, 500};
+    const Vec2 b = kind == 2 ? Game::CellPoint({3, -4}) : Vec2{680, 500};
+    double renderMs = 0;
+    long long i = 0;
+    for (auto _ : state) {
+        if (kind != 0) engine::PointerEvents::Move(++i % 2 ? a : b);
+        engine::FrameLoop::RunFrame(kTick);
+        renderMs += engine::Renderer::lastFrame().cpuMs;
+    }
+    if (kind != 0) {
+        engine::PointerEvents::Release(a);
+        engine::FrameLoop::RunFrame(kTick);
+    }
+    state.counters["drawCalls"] = engine::Renderer::lastFrame().drawCalls;
+    state.counters["renderMs"] = renderMs / static_cast<double>(state.iterations());
 }
+
+void BM_IdleFrame(benchmark::State& state) {
+    Frames(state, 0);
+}
+void BM_PanFrame(benchmark::State& state) {
+    Frames(state, 1);
+}
+void BM_BuildingDragFrame(benchmark::State& state) {
+    Frames(state, 2);
+}
+
+void FrameArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"cells", "mode"})->Unit(benchmark::kMicrosecond);
+    for (int cells : {0, 10000, 100000})
+        for (int mode : {kHeadless, kNull, kGl})
+            b->Args({cells, mode});
+}
+BENCHMARK(BM_IdleFrame)->Apply(FrameArgs);
+BENCHMARK(BM_PanFrame)->Apply(FrameArgs);
+BENCHMARK(BM_BuildingDragFrame)->Apply(FrameArgs);
 
 size_t HeapInUse() {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
-void BM_SceneReady(benchmark::State& state) {
-    const int side = static_cast<int>(state.range(0));
-    auto pkg = MakePackage(side);
-    size_t perCell = 0;
+// From the package to the start scene's first frame, headless, and back to nothing: the
+// session begun (package, tables, scene, every cell), one frame, the session ended. The heap
+// that the scene holds is reported per cell; the default level's figure is the base that
+// added cells are measured against.
+void BM_SceneReadyAndTeardown(benchmark::State& state) {
+    const int cells = static_cast<int>(state.range(0));
+    GrownPackage pkg(cells);
+    double readyMs = 0, teardownMs = 0;
+    size_t heap = 0;
     for (auto _ : state) {
+        const Quiet quiet;
         const size_t before = HeapInUse();
-        StartGame(*pkg);
-        state.PauseTiming();
-        perCell = (HeapInUse() - before) / static_cast<size_t>(side * side);
-        game::ProcessState::Reset();
-        state.ResumeTiming();
-    }
-    state.counters["cells"] = side * side;
-    state.counters["heap bytes/cell"] = static_cast<double>(perCell);
-}
-BENCHMARK(BM_SceneReady)->Arg(100)->Arg(317)->Unit(benchmark::kMillisecond);
-
-// Only the cells: the tables are already read.
-void BM_BuildCells(benchmark::State& state) {
-    const int side = static_cast<int>(state.range(0));
-    auto pkg = MakePackage(side);
-    for (auto _ : state) {
-        state.PauseTiming();
-        pkg->MakeCurrent();
-        CsvHelper::CsvManager::GetInstance().Init();
-        engine::SceneManager::NewScene("Scenes/HexGame");
-        state.ResumeTiming();
-        Hex_MapMgr::GetInstance().InitMapData();
-        state.PauseTiming();
-        game::ProcessState::Reset();
-        state.ResumeTiming();
-    }
-    state.counters["cells"] = side * side;
-}
-BENCHMARK(BM_BuildCells)->Arg(100)->Arg(317)->Unit(benchmark::kMillisecond);
-
-// One grid event over an area of 1,000 cells: every ground model is replaced, or every
-// cloud starts a shake.
-void BM_GridEventOverArea(benchmark::State& state) {
-    auto pkg = MakePackage(100);
-    StartGame(*pkg);
-    auto& events = game::GridEventMgr::GetInstance();
-    const bool shake = state.range(0) == 1;
-    bool dirty = false;
-    for (auto _ : state) {
-        if (shake) {
-            events.DoEvent({0, 0}, 10003);
-        } else {
-            events.DoEvent({0, 0}, dirty ? 10002 : 10001);
-            dirty = !dirty;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            app::RunOptions options;
+            options.package = pkg.path().string();
+            options.scene = kHexScene;
+            std::ostringstream err;
+            app::GameSession session;
+            if (!session.Begin(options, err)) {
+                state.SkipWithError(err.str().c_str());
+                return;
+            }
+            engine::FrameLoop::RunFrame(kTick);
+            const auto ready = std::chrono::steady_clock::now();
+            heap = HeapInUse() - before;
+            readyMs += std::chrono::duration<double, std::milli>(ready - start).count();
+            const auto down = std::chrono::steady_clock::now();
+            game::ProcessState::Reset();
+            teardownMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - down)
+                    .count();
         }
-        state.PauseTiming();
-        engine::FrameLoop::RunFrame(1.0f / 60);  // frees the replaced models
-        state.ResumeTiming();
     }
-    state.SetLabel(shake ? "shake" : "ground model swap");
-    state.SetItemsProcessed(state.iterations() * 1000);
-    game::ProcessState::Reset();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["readyMs"] = readyMs / n;
+    state.counters["teardownMs"] = teardownMs / n;
+    state.counters["heapKiB"] = static_cast<double>(heap) / 1024;
+    static size_t defaultHeap = 0;  // the default level's, measured first
+    if (cells == 0) defaultHeap = heap;
+    if (cells > 0 && defaultHeap > 0)
+        state.counters["bytes/added cell"] =
+            (static_cast<double>(heap) - static_cast<double>(defaultHeap)) /
+            (cells - static_cast<double>(ShippedCells()));
 }
-BENCHMARK(BM_GridEventOverArea)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneReadyAndTeardown)
+    ->ArgName("cells")
+    ->Arg(0)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_PointToCell(benchmark::State& state) {
-    engine::Random::Seed(3);
     std::vector<engine::Vec3> points(4096);
-    for (auto& p : points)
-        p = {engine::Random::Range(-500.0f, 500.0f), 0, engine::Random::Range(-500.0f, 500.0f)};
+    uint32_t seed = 3;
+    for (auto& p : points) {
+        seed = seed * 1664525u + 1013904223u;
+        const float x = static_cast<float>(seed % 100000) / 100.0f - 500;
+        seed = seed * 1664525u + 1013904223u;
+        p = {x, 0, static_cast<float>(seed % 100000) / 100.0f - 500};
+    }
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Hex_MapMgr::GetGridPosByPlanePos(points[i]));
@@ -160,21 +306,5 @@ void BM_PointToCell(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PointToCell);
-
-// A frame of the hex game at 10,000 cells with nothing happening.
-void BM_HexFrame(benchmark::State& state) {
-    auto pkg = MakePackage(100);
-    StartGame(*pkg);
-    for (auto _ : state)
-        engine::FrameLoop::RunFrame(1.0f / 60);
-    const Hex_MapMgr& map = Hex_MapMgr::GetInstance();
-    int cells = 0;
-    for (int y = map.minY; y <= map.maxY; ++y)
-        for (int x = map.minX; x <= map.maxX; ++x)
-            cells += map.GetGridByGridId({x, y}) != nullptr;
-    state.counters["cells"] = cells;
-    game::ProcessState::Reset();
-}
-BENCHMARK(BM_HexFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/StopSignals.h"
@@ -10,6 +12,13 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+namespace {
+long long g_drawn = 0;
+}  // namespace
+
+long long MainLoop::drawnFrames() {
+    return g_drawn;
+}
 
 int MainLoop::TicksFor(double elapsed, double tick, double& carry, int maxTicks) {
     carry += elapsed;
@@ -24,28 +33,44 @@ int MainLoop::TicksFor(double elapsed, double tick, double& carry, int maxTicks)
 
 long long MainLoop::Run(Window& window, const Options& o) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto seconds = [&](Uint64 t) { return static_cast<double>(t) / frequency; };
     Uint64 last = SDL_GetPerformanceCounter();
     // The first frame ticks once at once, so the scene has started before it is drawn.
     double carry = o.tickSeconds;
+    // Frames follow the display's refresh even where swapping does not wait for it (a
+    // virtual display): a frame is due one refresh after the last one was.
+    const double refresh = o.refreshSeconds > 0 ? o.refreshSeconds : window.refreshSeconds();
+    double nextFrame = seconds(last);
     long long frames = 0;
+    g_drawn = 0;
     while (!Application::quitRequested()) {
         if (!window.PumpEvents() || StopSignals::Requested() != 0) {
             Application::Quit();
             break;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last) / frequency;
+        const double elapsed = seconds(now - last);
         last = now;
         const int ticks = TicksFor(elapsed, o.tickSeconds, carry);
         for (int i = 0; i < ticks && !Application::quitRequested(); ++i)
             FrameLoop::RunFrame(static_cast<float>(o.tickSeconds));
-        // Without vsync (a virtual display) a loop that earned no tick would spin.
-        if (ticks == 0) SDL_Delay(1);
-        Renderer::RenderFrame(window.drawableSize());
-        ++frames;
-        if (o.afterRender) o.afterRender(frames);
-        window.Present();
-        if (o.maxFrames > 0 && frames >= o.maxFrames) break;
+        const double t = seconds(SDL_GetPerformanceCounter());
+        if (t >= nextFrame) {
+            // A frame that would draw what is shown already is not drawn again.
+            const bool drawn = Renderer::RenderFrameIfChanged(window.drawableSize());
+            ++frames;
+            g_drawn += drawn;
+            if (o.afterRender) o.afterRender(frames);
+            if (drawn || window.TakeRedrawAsked()) window.Present();
+            nextFrame = std::max(nextFrame + refresh, t);
+            if (o.maxFrames > 0 && frames >= o.maxFrames) break;
+        }
+        // Sleep until the next tick or frame is due, whichever comes first.
+        const double untilTick =
+            o.tickSeconds - carry - seconds(SDL_GetPerformanceCounter() - last);
+        const double untilFrame = nextFrame - seconds(SDL_GetPerformanceCounter());
+        const double wait = std::min(untilTick, untilFrame);
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
     return frames;
 }

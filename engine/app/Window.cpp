@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -226,6 +227,7 @@ bool Window::PumpEvents() {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
+                m_redrawAsked = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     Input::SetScreenSize(drawableSize());
@@ -289,6 +291,18 @@ bool Window::PumpEvents() {
         }
     }
     return open;
+}
+
+bool Window::TakeRedrawAsked() {
+    return std::exchange(m_redrawAsked, false);
+}
+
+double Window::refreshSeconds() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(Sdl(m_window));
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
 }
 
 void Window::Present() {

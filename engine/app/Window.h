@@ -44,6 +44,11 @@ public:
     Int2 size() const;
     /// Copies the renderer's finished frame to the window and swaps buffers.
     void Present();
+    /// True once after the window system showed, uncovered or resized the window: its
+    /// picture must be shown again even when no new frame was drawn.
+    bool TakeRedrawAsked();
+    /// The display's refresh interval in seconds (1/60 when the display does not say).
+    double refreshSeconds() const;
     /// SDL's video driver ("x11", "wayland", "offscreen", ...); "offscreen" and "dummy"
     /// show nothing to anyone.
     static std::string videoDriver();
@@ -56,6 +61,7 @@ private:
     void* m_context = nullptr;  // SDL_GLContext
     bool m_desktopGl = false;
     std::string m_glVersion;
+    bool m_redrawAsked = true;
     std::vector<long long> m_fingers;          // SDL finger id by touch id; -1 for a free id
     const RenderBackend* m_backend = nullptr;  // made by CreateBackend; dies with the context
 };

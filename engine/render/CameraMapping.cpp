@@ -9,6 +9,16 @@
 namespace engine {
 
 Camera* Camera::main() {
+    // The enabled cameras are at hand; the tree is walked only when they hold no single
+    // main camera (none yet, or several, where tree order decides).
+    Camera* only = nullptr;
+    int found = 0;
+    for (Camera* c : EnabledList<Camera>::items())
+        if (c->sceneObject().tag == "MainCamera") {
+            only = c;
+            ++found;
+        }
+    if (found == 1) return only;
     for (Camera* c : SceneManager::FindObjectsOfType<Camera>())
         if (c->enabled() && c->sceneObject().tag == "MainCamera") return c;
     return nullptr;

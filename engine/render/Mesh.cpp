@@ -109,6 +109,14 @@ void Mesh::MarkChanged() {
     RecalculateBounds();
 }
 
+namespace {
+std::atomic<uint64_t> g_boundsEpoch{0};
+}  // namespace
+
+uint64_t Mesh::BoundsEpoch() {
+    return g_boundsEpoch.load(std::memory_order_relaxed);
+}
+
 void Mesh::MarkVerticesChanged(uint32_t first, uint32_t count) {
     // Past this many separate ranges one upload of their span is cheaper than the calls.
     constexpr size_t kMaxRanges = 64;
@@ -137,17 +145,24 @@ std::vector<std::pair<uint32_t, uint32_t>> Mesh::TakeChangedVertices() const {
 }
 
 void Mesh::RecalculateBounds() {
+    const Vec3 oldMin = boundsMin, oldMax = boundsMax;
     if (vertices.empty()) {
         boundsMin = boundsMax = Vec3::Zero();
-        return;
+    } else {
+        boundsMin = boundsMax = vertices[0].position;
+        for (const Vertex& v : vertices) {
+            boundsMin = {std::min(boundsMin.x, v.position.x), std::min(boundsMin.y, v.position.y),
+                         std::min(boundsMin.z, v.position.z)};
+            boundsMax = {std::max(boundsMax.x, v.position.x), std::max(boundsMax.y, v.position.y),
+                         std::max(boundsMax.z, v.position.z)};
+        }
     }
-    boundsMin = boundsMax = vertices[0].position;
-    for (const Vertex& v : vertices) {
-        boundsMin = {std::min(boundsMin.x, v.position.x), std::min(boundsMin.y, v.position.y),
-                     std::min(boundsMin.z, v.position.z)};
-        boundsMax = {std::max(boundsMax.x, v.position.x), std::max(boundsMax.y, v.position.y),
-                     std::max(boundsMax.z, v.position.z)};
-    }
+    // Only what renderers hold counts: the UI's batch meshes change every frame.
+    const bool moved = oldMin.x != boundsMin.x || oldMin.y != boundsMin.y ||
+                       oldMin.z != boundsMin.z || oldMax.x != boundsMax.x ||
+                       oldMax.y != boundsMax.y || oldMax.z != boundsMax.z;
+    if (moved && rendererUses.load(std::memory_order_relaxed) > 0)
+        g_boundsEpoch.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Mesh::RecalculateNormals() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ struct Mesh {
     uint64_t revision = 0;
     Vec3 boundsMin;
     Vec3 boundsMax;
+    /// How many mesh renderers hold it (kept by them).
+    mutable std::atomic<int> rendererUses{0};
 
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
     void MarkChanged();
@@ -42,6 +45,9 @@ struct Mesh {
     /// The ranges waiting for the renderer (tests, benchmarks).
     const std::vector<std::pair<uint32_t, uint32_t>>& changedVertices() const { return m_changed; }
     void RecalculateBounds();
+    /// Counts the changes of bounds of meshes that renderers hold, so the renderer's index
+    /// can tell.
+    static uint64_t BoundsEpoch();
     /// Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     /// Builds from plain arrays, as code that makes meshes at run time has them;

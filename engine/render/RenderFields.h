@@ -6,6 +6,7 @@
 #include "engine/assets/FieldIO.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 
 // Field types of the renderer's resources. They live here, not in engine/assets, so that
@@ -53,6 +54,21 @@ struct FieldIO<std::shared_ptr<const Mesh>> {
     }
     static void Write(FieldWriter& w, const std::shared_ptr<const Mesh>& v) {
         v ? w.String(v->name) : w.Null();
+    }
+};
+
+/// A renderer's mesh: the same as a mesh field.
+template <>
+struct FieldIO<RendererMesh> {
+    static std::string Type() { return "mesh"; }
+    static bool Read(const json::Node& n, RendererMesh& out, LoadContext& ctx) {
+        std::shared_ptr<const Mesh> mesh;
+        if (!FieldIO<std::shared_ptr<const Mesh>>::Read(n, mesh, ctx)) return false;
+        out = std::move(mesh);
+        return true;
+    }
+    static void Write(FieldWriter& w, const RendererMesh& v) {
+        FieldIO<std::shared_ptr<const Mesh>>::Write(w, v.shared());
     }
 };
 

@@ -10,8 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderIndex.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 
@@ -22,10 +24,9 @@ struct Item {
     const MeshRenderer* renderer;
     const Material* material;
     const Mat4* world;  // the object's cached matrix, valid for the frame
-    int layer;
     int queue;
+    int order;    // among the enabled renderers: ties keep it
     Vec3 center;  // of the bounding sphere, world space
-    float radius;
 };
 
 // A run of opaque items drawn in one call.
@@ -55,6 +56,7 @@ struct State {
     DrawList2D drawList;
     std::set<std::string, std::less<>> unknownShaders;  // each reported once
     // Reused from frame to frame so a frame allocates nothing once warm.
+    std::vector<const RenderIndex::Entry*> candidates;
     std::vector<Item> items;
     std::deque<Bucket> buckets;  // stable addresses; instance vectors keep their capacity
     size_t bucketsUsed = 0;
@@ -63,6 +65,13 @@ struct State {
     std::vector<InstanceData> instances;
     std::vector<Camera*> cameras;
     std::unordered_set<uint64_t> textures;
+    // The frame is built into `record` (`out` while building), then carried out on the
+    // backend unless it sums up to the frame on the target already.
+    FrameRecord record;
+    RenderBackend* out = nullptr;
+    uint64_t lastHash = 0;
+    bool drawnOnce = false;
+    uint64_t blits = 0;  // a blit changes a render texture the next frame may show
 };
 
 State& S() {
@@ -95,25 +104,26 @@ const Texture* TextureOf(const Material& m) {
     return Textures::White().get();
 }
 
-float MaxScale(const Mat4& m) {
-    const auto len = [&](int c) { return m.Column3(c).Length(); };
-    return std::max(len(0), std::max(len(1), len(2)));
-}
-
 void Collect(State& s) {
-    for (MeshRenderer* r : EnabledList<MeshRenderer>::items()) {
-        const Material* m = r->activeMaterial();
-        if (!r->mesh || !m) continue;
-        const SceneObject& o = r->sceneObject();
-        const Mat4& world = o.localToWorldMatrix();  // cached by the object until it moves
-        const Mesh& mesh = *r->mesh;
-        const Vec3 localCenter = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
-        const float radius = (mesh.boundsMax - mesh.boundsMin).Length() * 0.5f * MaxScale(world);
-        s.items.push_back(
-            {r, m, &world, o.layer(), QueueOf(*m), world.MultiplyPoint3x4(localCenter), radius});
-    }
     for (Camera* c : EnabledList<Camera>::items())
         s.cameras.push_back(c);
+}
+
+// What the camera may see, in the order of the enabled renderers.
+void Visible(State& s, const Camera& cam, const Frustum& frustum) {
+    s.candidates.clear();
+    s.items.clear();
+    RenderIndex::Query(frustum, s.candidates);
+    for (const RenderIndex::Entry* e : s.candidates) {
+        if (!cam.SeesLayer(e->layer) || !frustum.Sees(e->center, e->radius)) continue;
+        const MeshRenderer* r = e->renderer;
+        const Material* m = r->activeMaterial();
+        if (!m) continue;
+        s.items.push_back({r, m, &r->sceneObject().localToWorldMatrix(), QueueOf(*m),
+                           RenderIndex::Order(*e), e->center});
+    }
+    std::sort(s.items.begin(), s.items.end(),
+              [](const Item& a, const Item& b) { return a.order < b.order; });
 }
 
 SceneLight FindLight() {
@@ -127,34 +137,8 @@ SceneLight FindLight() {
     return light;
 }
 
-// The six planes of the view volume from a view-projection (normals point inwards).
-struct Frustum {
-    float planes[6][4];
-    explicit Frustum(const Mat4& vp) {
-        const auto row = [&](int r, int c) { return vp.m[c * 4 + r]; };
-        for (int p = 0; p < 6; ++p) {
-            const int axis = p / 2;
-            const float sign = p % 2 ? -1.0f : 1.0f;
-            float len = 0;
-            for (int c = 0; c < 4; ++c) {
-                planes[p][c] = row(3, c) + sign * row(axis, c);
-                if (c < 3) len += planes[p][c] * planes[p][c];
-            }
-            len = std::sqrt(len);
-            if (len > 0)
-                for (float& v : planes[p])
-                    v /= len;
-        }
-    }
-    bool Sees(Vec3 c, float r) const {
-        for (const auto& p : planes)
-            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
-        return true;
-    }
-};
-
 void Issue(State& s, const DrawCommand& cmd, const SceneLight& light) {
-    s.backend->Draw(cmd, light);
+    s.out->Draw(cmd, light);
     ++s.stats.drawCalls;
     s.stats.triangles += cmd.mesh->triangleCount() * static_cast<int>(cmd.instances.size());
     if (cmd.texture != Textures::White().get()) s.textures.insert(cmd.texture->id);
@@ -164,23 +148,24 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     const Texture* target = cam.targetTexture.get();
     const Int2 size = target ? Int2{target->width, target->height} : screen;
     if (size.x <= 0 || size.y <= 0) return;
-    s.backend->BeginTarget(target, size);
+    s.out->BeginTarget(target, size);
     const int vx = static_cast<int>(cam.viewport.x * static_cast<float>(size.x));
     const int vy = static_cast<int>(cam.viewport.y * static_cast<float>(size.y));
     const int vw = static_cast<int>(cam.viewport.width * static_cast<float>(size.x));
     const int vh = static_cast<int>(cam.viewport.height * static_cast<float>(size.y));
     if (vw <= 0 || vh <= 0) return;
-    s.backend->SetViewport(vx, vy, vw, vh);
+    s.out->SetViewport(vx, vy, vw, vh);
     if (cam.clearFlags == Camera::Clear::SolidColor) {
-        s.backend->Clear(&cam.backgroundColor, true);
+        s.out->Clear(&cam.backgroundColor, true);
     } else if (cam.clearFlags == Camera::Clear::DepthOnly) {
-        s.backend->Clear(nullptr, true);
+        s.out->Clear(nullptr, true);
     }
     const Mat4 viewProjection = Renderer::ViewProjection(cam, {vw, vh});
     const Vec3 eye = cam.sceneObject().position();
     const Vec3 forward = cam.sceneObject().forward();
 
     const Frustum frustum(viewProjection);
+    Visible(s, cam, frustum);
 
     // Opaque: one bucket per queue, order, material and mesh, in the order they are first
     // met, so equal renderers share one call. Blended: far to near, neighbours that match
@@ -190,7 +175,6 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     s.blended.clear();
     Bucket* last = nullptr;
     for (const Item& item : s.items) {
-        if (!cam.SeesLayer(item.layer) || !frustum.Sees(item.center, item.radius)) continue;
         if (item.queue >= 2500) {
             s.blended.push_back({Vec3::Dot(item.center - eye, forward), &item});
             continue;
@@ -272,15 +256,15 @@ void DrawOverlays(State& s, Int2 size, const SceneLight& light) {
     }
     s.drawList.Finish();
     if (s.drawList.batchCount() == 0) return;
-    s.backend->BeginTarget(nullptr, size);
-    s.backend->SetViewport(0, 0, size.x, size.y);
+    s.out->BeginTarget(nullptr, size);
+    s.out->SetViewport(0, 0, size.x, size.y);
     const Mat4 projection =
         Mat4::Orthographic(0, static_cast<float>(size.x), 0, static_cast<float>(size.y), -1, 1);
     static const InstanceData kOnce[1] = {{}};
     for (int i = 0; i < s.drawList.batchCount(); ++i) {
         DrawList2D::Batch& b = s.drawList.batch(i);
         b.mesh.MarkChanged();
-        s.backend->SetScissor(b.clipped ? &b.clip : nullptr);
+        s.out->SetScissor(b.clipped ? &b.clip : nullptr);
         DrawCommand cmd;
         cmd.mesh = &b.mesh;
         cmd.shader = ShaderKind::Ui;
@@ -292,7 +276,7 @@ void DrawOverlays(State& s, Int2 size, const SceneLight& light) {
         cmd.depthWrite = false;
         Issue(s, cmd, light);
     }
-    s.backend->SetScissor(nullptr);
+    s.out->SetScissor(nullptr);
 }
 
 }  // namespace
@@ -365,13 +349,24 @@ Mat4 Renderer::ViewProjection(const Camera& cam, Int2 size) {
 }
 
 void Renderer::RenderFrame(Int2 size) {
+    Render(size, true);
+}
+
+bool Renderer::RenderFrameIfChanged(Int2 size) {
+    return Render(size, false);
+}
+
+bool Renderer::Render(Int2 size, bool always) {
     State& s = S();
-    if (!s.backend) return;
+    if (!s.backend) return false;
     const auto start = std::chrono::steady_clock::now();
+    const RenderStats kept = s.stats;
     s.stats = {};
     s.textures.clear();
-    s.items.clear();
     s.cameras.clear();
+    s.record.Begin();
+    s.record.Mix(s.blits);
+    s.out = &s.record;
     Collect(s);
     std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
         if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr))
@@ -379,16 +374,26 @@ void Renderer::RenderFrame(Int2 size) {
         return a->depth < b->depth;
     });
     const SceneLight light = FindLight();
-    s.backend->BeginTarget(nullptr, size);
-    s.backend->SetViewport(0, 0, size.x, size.y);
+    s.out->BeginTarget(nullptr, size);
+    s.out->SetViewport(0, 0, size.x, size.y);
     const Color black = Color::Black();
-    s.backend->Clear(&black, true);
+    s.out->Clear(&black, true);
     for (const Camera* cam : s.cameras)
         DrawCamera(s, *cam, size, light);
+    s.record.HashMeshContents(true);
     DrawOverlays(s, size, light);
+    const bool same = s.drawnOnce && s.record.hash() == s.lastHash;
+    if (same && !always) {
+        s.stats = kept;  // the picture on the target is still that frame's
+        return false;
+    }
+    s.record.Replay(*s.backend);
+    s.lastHash = s.record.hash();
+    s.drawnOnce = true;
     s.stats.textures = static_cast<int>(s.textures.size());
     s.stats.cpuMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return true;
 }
 
 const RenderStats& Renderer::lastFrame() {
@@ -436,6 +441,7 @@ void Renderer::Blit(const Texture* source, const Texture& target, const Material
     cmd.depthTest = false;
     cmd.depthWrite = false;
     s.backend->Draw(cmd, SceneLight{});
+    ++s.blits;
 }
 
 int Renderer::AddOverlay(std::function<void(DrawList2D&)> pass) {
@@ -454,6 +460,7 @@ void Renderer::Reset() {
     s.overlays.clear();
     s.drawList.Clear();
     s.unknownShaders.clear();
+    s.drawnOnce = false;
 }
 
 }  // namespace engine

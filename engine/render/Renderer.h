@@ -32,6 +32,9 @@ public:
     static RenderBackend* backend();
     /// Renders one frame to a screen of `size` pixels (nothing without a backend).
     static void RenderFrame(Int2 size);
+    /// The same, but hands nothing to the backend when the frame would draw exactly what
+    /// the last one drew: true when it drew. The last frame's picture and figures stay.
+    static bool RenderFrameIfChanged(Int2 size);
     static const RenderStats& lastFrame();
     /// Renders the current frame and writes it as a PNG; false with `error` set when it
     /// cannot (no pixels with the null backend, an unwritable file).
@@ -51,6 +54,9 @@ public:
 
     /// Drops the backend, passes and figures (tests, shutdown).
     static void Reset();
+
+private:
+    static bool Render(Int2 size, bool always);
 };
 
 }  // namespace engine

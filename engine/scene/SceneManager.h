@@ -69,8 +69,11 @@ public:
     }
     template <class T>
     static T* FindObjectOfType(bool includeInactive = false) {
-        auto all = FindObjectsOfType<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        // The first in tree order: the walk stops there, not at the end of a large map.
+        for (Scene* scene : LoadedScenes())
+            for (size_t i = 0; i < scene->roots().size(); ++i)
+                if (T* t = scene->roots()[i]->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
     }
 
     /// Destroys every loaded scene, the kept-alive one included (their OnDisable and

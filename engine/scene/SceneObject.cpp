@@ -10,6 +10,13 @@
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
+namespace {
+SceneObject::ChangeHook g_changeHook = nullptr;
+}  // namespace
+
+void SceneObject::SetChangeHook(ChangeHook hook) {
+    g_changeHook = hook;
+}
 
 SceneObject::SceneObject(std::string name) : Object(std::move(name)) {}
 
@@ -37,7 +44,9 @@ void SceneObject::SetLayer(int layer) {
         Log::Error("layer out of range 0-31: " + std::to_string(layer));
         return;
     }
+    if (m_layer == layer) return;
     m_layer = layer;
+    if (m_watchers && g_changeHook) g_changeHook(*this);
 }
 
 std::string SceneObject::ToString() const {
@@ -209,17 +218,20 @@ Vec3 SceneObject::lossyScale() const {
 
 const Mat4& SceneObject::worldToLocalMatrix() const {
     UpdateWorld();
-    if (m_inverseDirty) {
-        m_worldToLocal = m_localToWorld.InverseAffine();
+    if (m_inverseDirty || !m_worldToLocal) {
+        // Made on first use: most objects never need it, and a map holds many.
+        if (!m_worldToLocal) m_worldToLocal = std::make_unique<Mat4>();
+        *m_worldToLocal = m_localToWorld.InverseAffine();
         m_inverseDirty = false;
     }
-    return m_worldToLocal;
+    return *m_worldToLocal;
 }
 
 void SceneObject::MarkWorldDirty() {
     if (m_worldDirty) return;
     m_worldDirty = true;
     m_inverseDirty = true;
+    if (m_watchers && g_changeHook) g_changeHook(*this);
     for (auto& child : m_children)
         child->MarkWorldDirty();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -146,6 +147,14 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return m_children; }
 
+    // --- watchers -------------------------------------------------------------------
+    /// Called when the world placement or the layer of a watched object changes, itself or
+    /// through an ancestor (the renderer's index follows its renderers so).
+    using ChangeHook = void (*)(SceneObject&);
+    static void SetChangeHook(ChangeHook hook);
+    void AddWatcher() { ++m_watchers; }
+    void RemoveWatcher() { --m_watchers; }
+
     /// Visits this object and every descendant, depth first in sibling order.
     template <class F>
     void Walk(F&& visit, bool includeInactive = true);
@@ -166,6 +175,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
     bool m_activeSelf = true;
+    uint16_t m_watchers = 0;
     int m_layer = 0;
     Vec3 m_localPosition;
     Quat m_localRotation;
@@ -178,7 +188,7 @@ private:
     }
     void RecomputeWorld() const;
     mutable Mat4 m_localToWorld;
-    mutable Mat4 m_worldToLocal;
+    mutable std::unique_ptr<Mat4> m_worldToLocal;
     mutable Quat m_worldRotation;
     mutable bool m_worldDirty = true;
     mutable bool m_inverseDirty = true;

@@ -218,15 +218,19 @@ TEST_F(RunnerStopTest, NoRecordLostOverFortyKillsWithTheCollectorDown) {
     HttpsCollector up;
     ASSERT_NE(down.Url(), "");
     ASSERT_NE(up.Url(), "") << up.StartError();
-    const fs::path busy = Script("busy.txt", BusyScript(800));
+    // Frames without --render draw nothing, so it takes this many events to outlast a kill.
+    const fs::path busy = Script("busy.txt", BusyScript(4000));
     std::mt19937 random(20270104);
-    // A run takes about 600 ms; every one is killed well before its end.
-    std::uniform_int_distribution<int> moment(0, 150);  // ms after the start
+    // A run takes about 600 ms; every one is killed well before its end, counted from its
+    // first record (a sanitizer build may take longer to start than the whole window), and
+    // early enough that the 40 runs together stay below the queue's limit of 10,000.
+    std::uniform_int_distribution<int> moment(0, 40);  // ms after the first record
     constexpr int kKills = 40;
     int reported = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         ChildProcess run(Args(busy, down.Url()));
         ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.WaitForOutput("{\"stat\":", 10000)) << run.Err();
         run.Drain(moment(random));
         run.Signal(SIGKILL);
         ASSERT_EQ(run.Wait(5000), 128 + SIGKILL) << "kill " << kill << " came after the end";

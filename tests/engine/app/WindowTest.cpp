@@ -73,6 +73,21 @@ TEST(WindowUnderX, OpensRendersAndTakesInput) {
     EXPECT_EQ(pixels[middle + 1], 0);
     EXPECT_EQ(pixels[0], 0);
 
+    // Nothing changes: frames keep to the refresh given, with no vsync to hold them back,
+    // and none is drawn again. A moved box is drawn at the next one.
+    loop.maxFrames = 6;
+    loop.refreshSeconds = 0.04;
+    const Uint64 before = SDL_GetPerformanceCounter();
+    EXPECT_EQ(MainLoop::Run(*window, loop), 6);
+    const double took = static_cast<double>(SDL_GetPerformanceCounter() - before) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+    EXPECT_GE(took, 5 * 0.04 - 0.005);
+    EXPECT_EQ(MainLoop::drawnFrames(), 0);
+    box->sceneObject().SetLocalPosition({0.1f, 0, 0});
+    loop.maxFrames = 1;
+    MainLoop::Run(*window, loop);
+    EXPECT_EQ(MainLoop::drawnFrames(), 1);
+
     // The X server moves the pointer; the engine sees it with y up.
     SDL_WarpMouseInWindow(sdl, 50, 30);
     EXPECT_TRUE(PumpUntil(*window, [] {
