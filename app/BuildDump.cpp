@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/buildings/BuildMgr.h"
 #include "game/buildings/BuildingBase.h"
+#include "game/buildings/BuildingProduce.h"
 #include "game/buildings/PreBuildMgr.h"
 #include "game/city/CommonBuildingUI.h"
 #include "game/hexmap/Hex_MapMgr.h"
@@ -49,6 +50,11 @@ NodePtr BuildingsSection() {
         entry->Set("fixButton", Node::NewString(!fix                ? "none"
                                                 : fix->activeSelf() ? "shown"
                                                                     : "hidden"));
+        const auto ready = Node::NewTable();
+        if (const auto* produce = b->GetComponent<game::BuildingProduce>())
+            for (const auto& [type, amount] : produce->Ready())
+                ready->Set(std::to_string(type), Node::NewInt(amount));
+        entry->Set("ready", ready);
         section->Add(entry);
     }
     return section;

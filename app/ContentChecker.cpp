@@ -174,6 +174,7 @@ ContentChecker::ContentChecker() : m_tableFiles(kCsvTypeCount) {
     AddSource(CheckSettings);
     AddSource(CollectTableReferences);
     AddSource(CollectObjectFileReferences);
+    AddSource(CheckGoalTable);
     AddSource(CollectCityReferences);
     AddSource(CollectGraphProblems);
     AddSource(CollectMediaFiles);

@@ -91,6 +91,10 @@ void CollectTableReferences(ContentChecker& checker);
 /// path that name no object, and the grid event ids and resource paths their fields hold.
 void CollectObjectFileReferences(ContentChecker& checker);
 
+/// The goal table's faults (when the package has one) and its references: talks, grid
+/// events and resource types.
+void CheckGoalTable(ContentChecker& checker);
+
 /// The city's cross-references: operation widget templates without a CommonBuildingUI or
 /// its buttons, building templates without a SceneEventListener2 or an "OperationUIRoot",
 /// footprints that leave the city grid, guide nodes naming states the building's

@@ -3,6 +3,7 @@
 #include "app/BuildDump.h"
 #include "app/CityDump.h"
 #include "app/DumpValue.h"
+#include "app/FightDump.h"
 #include "app/HexDump.h"
 #include "app/Runner.h"
 #include "app/StoryDump.h"
@@ -76,6 +77,8 @@ const std::vector<DumpSection>& DumpSections() {
         {"sound", SoundSection},
         {"timeline", TimelineSection},
         {"story", StorySection},
+        {"goal", GoalSection},
+        {"fight", FightSection},
         {"uploads", [] { return TovoGame::LogAutomation::UploadsSection(); }},
         {"render", RenderSection},
         {"city", CitySection},

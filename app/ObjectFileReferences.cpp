@@ -21,6 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/timeline/Director.h"
+#include "game/fight/UnitTemplate.h"
 #include "game/frame/GameComponents.h"
 
 namespace app {
@@ -34,8 +35,13 @@ using Where = engine::LoadContext::Where;
 // The references that fields hold, each on the line of its field.
 class FileScan {
 public:
-    FileScan(ContentChecker& checker, std::string file, const JsonLines& lines)
-        : m_checker(checker), m_file(std::move(file)), m_lines(lines) {}
+    FileScan(ContentChecker& checker, std::string file, const JsonLines& lines,
+             const engine::json::Node& root, bool scene)
+        : m_checker(checker),
+          m_file(std::move(file)),
+          m_lines(lines),
+          m_root(root),
+          m_scene(scene) {}
 
     void Object(const engine::json::Node& object, Where& where, int depth = 0) {
         if (!object.IsTable() || depth >= engine::kMaxObjectDepth) return;
@@ -75,7 +81,19 @@ private:
             const int line = m_lines.LineOf(where);
             where.resize(where.size() - 2);
             const std::string at = kindName + "." + entry.key;
-            if (field->role == "gridEvents") {
+            if (field->role == "unitTemplate") {
+                CheckUnitTemplate(*entry.value, line, at);
+            } else if (field->role == "audioClips") {
+                std::vector<std::string> paths;
+                if (engine::ReadValue(*entry.value, paths))
+                    for (const auto& path : paths)
+                        if (!path.empty())
+                            m_checker.Reference({Kind::ResourcePath, 0, 0, path, m_file, line, at});
+            } else if (kindName == "Director" && entry.key == "tracks" && entry.value->IsArray()) {
+                where.insert(where.end(), {"fields", "tracks"});
+                CheckTracks(*entry.value, where);
+                where.resize(where.size() - 2);
+            } else if (field->role == "gridEvents") {
                 std::vector<int> ids;
                 if (engine::ReadValue(*entry.value, ids))
                     for (int id : ids)
@@ -123,9 +141,165 @@ private:
         engine::DestroyImmediate(copy);
     }
 
+    // A unit's template: a file of the package that reads as a unit template.
+    void CheckUnitTemplate(const engine::json::Node& value, int line, const std::string& at) {
+        std::string path;
+        if (!engine::ReadValue(value, path)) return;
+        const engine::Package* package = engine::Package::Current();
+        constexpr std::string_view kJson[] = {".json"};
+        if (path.empty() || !package ||
+            package->Find(path, kJson).fault != engine::Package::Fault::None) {
+            m_checker.Report(m_file, line, true,
+                             at + ": \"" + path +
+                                 "\" names no unit template; the unit keeps the default numbers");
+            return;
+        }
+        const auto text = package->LoadText(path, kJson);
+        std::string error;
+        if (!text || !game::UnitTemplate::Parse(*text, error))
+            m_checker.Report(m_file, line, true,
+                             at + ": " + path + " is no unit template: " + error);
+    }
+
+    // The object at a reference's path: below the file's top level (a scene's roots by name,
+    // a template's root), or null.
+    const engine::json::Node* ObjectAt(std::string_view path) const {
+        if (path.empty()) return m_scene ? nullptr : &m_root;
+        const engine::json::Node* list = m_scene ? m_root.Find("objects") : nullptr;
+        const engine::json::Node* at = m_scene ? nullptr : &m_root;
+        if (m_scene && (!list || !list->IsArray())) return nullptr;
+        size_t start = 0;
+        while (start <= path.size()) {
+            const size_t slash = path.find('/', start);
+            const std::string_view step = path.substr(
+                start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+            if (!m_scene || at) list = at ? at->Find("children") : nullptr;
+            if (!list || !list->IsArray()) return nullptr;
+            const engine::json::Node* next = nullptr;
+            for (const auto& o : list->AsArray()) {
+                std::string name;
+                if (o->IsTable() && o->Has("name") && engine::ReadValue(*o->Get("name"), name) &&
+                    name == step) {
+                    next = o.get();
+                    break;
+                }
+            }
+            if (!next) return nullptr;
+            at = next;
+            if (slash == std::string_view::npos) break;
+            start = slash + 1;
+        }
+        return at;
+    }
+
+    static bool HasComponent(const engine::json::Node& object, std::string_view kind) {
+        const auto* components = object.Find("components");
+        if (!components || !components->IsArray()) return false;
+        for (const auto& c : components->AsArray()) {
+            std::string k;
+            if (c->IsTable() && c->Has("kind") && engine::ReadValue(*c->Get("kind"), k) &&
+                k == kind)
+                return true;
+        }
+        return false;
+    }
+
+    // A reference of a cut-scene: in a scene it must name an object of the scene; a
+    // template's may name the scene it plays in, which only a run can tell (a warning).
+    void CheckSceneRef(const engine::json::Node& value, std::string_view needs, int line,
+                       const std::string& at) {
+        std::string path;
+        if (!value.IsTable() || !value.Has("ref") || !engine::ReadValue(*value.Get("ref"), path))
+            return;
+        const engine::json::Node* o = ObjectAt(path);
+        if (!o) {
+            m_checker.Report(
+                m_file, line, m_scene,
+                at + ": \"" + path + "\" names no object of this file" +
+                    (m_scene ? "" : "; it must name one of the scene the cut-scene plays in"));
+            return;
+        }
+        if (!needs.empty() && !HasComponent(*o, needs))
+            m_checker.Report(m_file, line, true,
+                             at + ": \"" + path + "\" has no " + std::string(needs));
+    }
+
+    void CheckTracks(const engine::json::Node& tracks, Where& where) {
+        size_t i = 0;
+        for (const auto& track : tracks.AsArray()) {
+            where.push_back(std::to_string(i));
+            const std::string at = "Director.tracks[" + std::to_string(i++) + "]";
+            std::string kind;
+            if (track->IsTable() && track->Has("kind") &&
+                engine::ReadValue(*track->Get("kind"), kind)) {
+                const std::string_view needs = kind == "AICommandTrack"          ? "Platoon"
+                                               : kind == "LightTrack"            ? "Light"
+                                               : kind == "RichTextSwitcherTrack" ? "RichText"
+                                                                                 : "";
+                if (const auto* binding = track->Find("binding")) {
+                    where.emplace_back("binding");
+                    CheckSceneRef(*binding, needs, m_lines.LineOf(where), at + ".binding");
+                    where.pop_back();
+                } else if (!needs.empty()) {
+                    m_checker.Report(m_file, m_lines.LineOf(where), false,
+                                     at + ": a " + kind + " without a binding does nothing");
+                }
+                if (const auto* clips = track->Find("clips"); clips && clips->IsArray())
+                    CheckClips(kind, *clips, where, at);
+            }
+            where.pop_back();
+        }
+    }
+
+    void CheckClips(const std::string& kind, const engine::json::Node& clips, Where& where,
+                    const std::string& at) {
+        std::vector<std::string> markers;
+        for (const auto& c : clips.AsArray()) {
+            int action = 0;
+            std::string label;
+            if (c->IsTable() && c->Has("action") && engine::ReadValue(*c->Get("action"), action) &&
+                action == 0 && c->Has("markerLabel") &&
+                engine::ReadValue(*c->Get("markerLabel"), label))
+                markers.push_back(label);
+        }
+        where.emplace_back("clips");
+        size_t i = 0;
+        for (const auto& c : clips.AsArray()) {
+            where.push_back(std::to_string(i));
+            const std::string clipAt = at + ".clips[" + std::to_string(i++) + "]";
+            if (c->IsTable()) {
+                const int line = m_lines.LineOf(where);
+                double start = 0, end = 0;
+                if (c->Has("start") && c->Has("end") &&
+                    engine::ReadValue(*c->Get("start"), start) &&
+                    engine::ReadValue(*c->Get("end"), end) && end <= start)
+                    m_checker.Report(m_file, line, false,
+                                     clipAt + ": ends before it starts; it never plays");
+                if (const auto* unit = c->Find("targetUnit"))
+                    CheckSceneRef(*unit, "Unit", line, clipAt + ".targetUnit");
+                if (const auto* platoon = c->Find("platoon"))
+                    CheckSceneRef(*platoon, "Platoon", line, clipAt + ".platoon");
+                int action = 0;
+                std::string marker;
+                if (kind == "TimeMachineTrack" && c->Has("action") &&
+                    engine::ReadValue(*c->Get("action"), action) && action == 2 &&
+                    c->Has("markerToJumpTo") &&
+                    engine::ReadValue(*c->Get("markerToJumpTo"), marker) &&
+                    std::find(markers.begin(), markers.end(), marker) == markers.end())
+                    m_checker.Report(m_file, line, true,
+                                     clipAt + ": no marker clip of this track is labelled \"" +
+                                         marker + "\"; the jump does nothing");
+            }
+            where.pop_back();
+        }
+        where.pop_back();
+    }
+
     ContentChecker& m_checker;
     std::string m_file;
     const JsonLines& m_lines;
+    const engine::json::Node& m_root;
+    bool m_scene;
 };
 
 // Reads the file as the game would, into a scene that is thrown away before any component
@@ -222,7 +396,7 @@ void CollectObjectFileReferences(ContentChecker& checker) {
         try {
             const JsonLines lines(*text);
             TryRead(checker, file, resource, lines, *root, scene);
-            FileScan scan(checker, file, lines);
+            FileScan scan(checker, file, lines, *root, scene);
             Where where;
             if (!scene) {
                 scan.Object(*root, where);

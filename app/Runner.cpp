@@ -40,7 +40,7 @@ constexpr Grammar kGrammar[] = {
     {"drag", 2, 2},       {"release", 2, 2},      {"tap", 2, 2},      {"press-cell", 2, 3},
     {"drag-cell", 2, 3},  {"release-cell", 2, 3}, {"tap-cell", 2, 2}, {"key", 1, 1},
     {"event", 3, 3},      {"click", 1, 1},        {"sync", 0, 0},     {"dump", 0, 64},
-    {"screenshot", 1, 1}, {"hold", 2, 2},
+    {"screenshot", 1, 1}, {"hold", 2, 2},         {"move", 2, 2},     {"rtap", 2, 2},
 };
 
 bool IsInt(const std::string& s, long long& out) {
@@ -163,6 +163,15 @@ public:
             return problem;
         } else if (c.name == "key") {
             engine::Input::QueueKeyTap(engine::KeyFromName(c.args[0]));
+            Frames(1);
+        } else if (c.name == "move") {
+            engine::Input::MouseMove({std::stof(c.args[0]), std::stof(c.args[1])});
+            Frames(1);
+        } else if (c.name == "rtap") {
+            const engine::Vec2 p{std::stof(c.args[0]), std::stof(c.args[1])};
+            engine::PointerEvents::Press(p, 1);
+            Frames(1);
+            engine::PointerEvents::Release(p, 1);
             Frames(1);
         } else if (c.name == "event") {
             game::GridEventMgr::GetInstance().DoEvent({std::stoi(c.args[0]), std::stoi(c.args[1])},

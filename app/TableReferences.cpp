@@ -223,10 +223,10 @@ void StateAction(TableRows& rows, int row, int type, int param) {
                      "EventData: 2:" + std::to_string(param) +
                          " sets a ground state that is none "
                          "of 0-2");
-    else if (type < 1 || type > 7)
+    else if (type < 1 || type > 8)
         rows.Problem(row, false,
                      "EventData: action type " + std::to_string(type) +
-                         " is none of 1-7; the game skips it");
+                         " is none of 1-8; the game skips it");
 }
 
 void MapTables(ContentChecker& c) {

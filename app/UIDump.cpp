@@ -6,7 +6,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "game/config/CsvGoalConfig.h"
 #include "game/events/ResourceMgr.h"
+#include "game/ui/GoalMgr.h"
 #include "game/ui/UIMgr.h"
 
 namespace app {
@@ -25,6 +27,18 @@ engine::json::NodePtr PanelsSection() {
     for (const auto& [path, panel] : game::UIMgr::GetInstance().OpenedPanelDic)
         section->Add(Node::NewString(path));
     return section;
+}
+
+engine::json::NodePtr GoalSection() {
+    using engine::json::Node;
+    const game::GoalMgr& goals = game::GoalMgr::GetInstance();
+    const CsvHelper::GoalData* goal = goals.Current();
+    if (!goal) return Node::NewNull();
+    const auto entry = Node::NewTable();
+    entry->Set("id", Node::NewInt(goal->Index));
+    entry->Set("text", Node::NewString(goal->Text));
+    entry->Set("done", goals.Done());
+    return entry;
 }
 
 engine::json::NodePtr UiSection() {

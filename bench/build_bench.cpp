@@ -1,5 +1,5 @@
-// Buildings: one drag step of a 7-cell building (a cell change, seven masks redrawn) and
-// confirming a placement.
+// Buildings: one drag step of a 7-cell building (a cell change, seven masks redrawn),
+// confirming a placement, and a frame of 400 farms that produce or do not.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -31,11 +31,14 @@ struct World {
               "Index,Name,UpLevelType,MaxLevel,CanBattle,CanDestory,ProductRes,MaxNumByLevel,"
               "GridCount,ResIcon,DamagedEvents\na,b,c,d,e,f,g,h,i,j,k\n"
               "int,string,int,int,bool,bool,bool,string,int,string,string\n",
-              "1,Farm,0,3,0,0,0,1:1,1,,\n7,Store,0,2,0,0,0,1:1,7,,\n");
+              "1,Farm,0,3,0,0,0,1:1,1,,\n7,Store,0,2,0,0,0,1:1,7,,\n"
+              "2,Field,0,1,0,0,1,1:1,1,,\n");
         Table("BuildConfig/建筑建造信息表_BuildCostCfg",
               "Index,Level,RelyBuildings,BuildCostRes,RemoveGainRes,ResPath,Scale\n"
               "a,b,c,d,e,f,g\nint,int,string,string,string,string,int\n",
-              "1,1,,1:1:1,,M/Farm,10000\n7,1,,,,M/Store,10000\n");
+              "1,1,,1:1:1,,M/Farm,10000\n7,1,,,,M/Store,10000\n2,1,,,,M/Farm,10000\n");
+        Table("BuildConfig/建筑资源产出表_BuildResProduceCfg",
+              "BuildId,Level,ProductResInfo\na,b,c\nint,int,string\n", "2,1,1:100:5\n");
         world.Template("M/Farm", R"({"name": "Farm"})");
         world.Template("M/Store", R"({"name": "Store"})");
         world.Template("GridRes/GridMask/GridMask", R"({"name": "GridMask"})");
@@ -89,5 +92,21 @@ void BM_ConfirmPlacement(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConfirmPlacement)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+
+// One frame of the hex game with 400 farms standing: type 1 makes nothing, type 2 makes 5
+// gold every 10 s (its bubbles are up after the first 10 s of the warm-up).
+void BM_FrameWith400Farms(benchmark::State& state) {
+    World w;
+    game::BuildMgr& mgr = game::BuildMgr::GetInstance();
+    const int type = static_cast<int>(state.range(0));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            mgr.AddBuilding({x * 2, y * 2}, type, 1, false);
+    for (int i = 0; i < 700; ++i)
+        engine::FrameLoop::RunFrame(1.0f / 60);
+    for (auto _ : state)
+        engine::FrameLoop::RunFrame(1.0f / 60);
+}
+BENCHMARK(BM_FrameWith400Farms)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

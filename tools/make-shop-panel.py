@@ -3,8 +3,9 @@
 tables: a card per building type with its icon, name and level-1 build cost (and what must be
 owned, where that is more). A card's tap closes the shop and starts the placement preview of
 that building (a building event of the package's own, 8001x); a card the player cannot
-afford is greyed and its tap opens the "not enough" tip instead. The close button closes the
-shop. Run it again after changing the tables and commit its output.
+afford is greyed and its tap opens the "not enough" tip instead; a card of a type the player
+owns as many of as MaxNumByLevel allows is greyed with the reason over its icon and its tap
+only plays the refusal. The close button closes the shop. Run it again after changing the tables and commit its output.
 
     tools/make-shop-panel.py"""
 import csv
@@ -13,7 +14,7 @@ import os
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content')
 BUILD = os.path.join(CONTENT, 'CsvConfig', 'BuildConfig')
-CLICK, CLOSE = 120002, 90011
+CLICK, CLOSE, REFUSE = 120002, 90011, 120004
 NO_RES = 30003  # the tip panel a card the player cannot afford opens
 PREVIEW = {101: 80011, 109: 80012, 110: 80013}  # building type -> its preview event
 INK = [0.30, 0.20, 0.12, 1]
@@ -64,8 +65,10 @@ def text(value, size, colour=(1, 1, 1, 1), alignment='MiddleCenter'):
                                        'alignment': alignment, 'raycastTarget': False}}
 
 
-def button(events):
-    return [{'kind': 'Button'}, {'kind': 'UIBtnEvent', 'fields': {'clickEvents': events}}]
+def button(events, look=True):
+    # The look: a press shrinks the button; a card's own greying is UIBuildCost's.
+    feel = [{'kind': 'UIButtonLook', 'fields': {'Tint': [1, 1, 1, 1]}}] if look else []
+    return [{'kind': 'Button'}, {'kind': 'UIBtnEvent', 'fields': {'clickEvents': events}}] + feel
 
 
 def main():
@@ -97,10 +100,12 @@ def main():
         cards.append(node(
             'Item_%d' % build_id, (150, 210), ((i - (len(base) - 1) / 2) * gap, -20),
             [image('UI/Panel/Shop_Card')] + button([CLICK, CLOSE, PREVIEW[build_id]]) +
-            [{'kind': 'UIBuildCost', 'fields': {'BuildId': build_id, 'Level': 1,
-                                                'RefuseEvents': [CLICK, NO_RES]}}],
+            [{'kind': 'UIBuildCost', 'fields': {
+                'BuildId': build_id, 'Level': 1, 'RefuseEvents': [REFUSE, NO_RES],
+                'CapText': {'ref': 'Window/Item_%d/Cap' % build_id}, 'CapEvents': [REFUSE]}}],
             [node('Icon', (112, 112), (0, 38), [image(icon, raycast=False)]),
-             label('Name', name, 24, (0, -28), INK)] + lines))
+             label('Name', name, 24, (0, -28), INK)] + lines +
+            [label('Cap', '已达上限', 24, (0, 38), (0.92, 0.16, 0.10, 1))]))
     window = node('Window', (560, 380), (0, -10), [image('UI/Panel/Shop_Bg')], [
         node('Title', (260, 60), (0, 182), [image('UI/Panel/Shop_Title', raycast=False)],
              [label('Label', '商店', 30, (0, 3), box=240)]),
@@ -109,7 +114,7 @@ def main():
     # The dim cover takes the touches meant for the map while the shop is open; a tap on it
     # closes the shop, as the close button does.
     panel = node('Panel_Shop', (0, 0),
-                 components=[image(colour=(0.05, 0.08, 0.05, 0.45))] + button([CLOSE]),
+                 components=[image(colour=(0.05, 0.08, 0.05, 0.45))] + button([CLOSE], False),
                  children=[window], anchor=((0, 0), (1, 1)))
     path = os.path.join(CONTENT, 'UIPrefab', 'Panel', 'Panel_Shop.json')
     with open(path, 'w', encoding='utf-8') as f:

@@ -105,6 +105,11 @@ def effects():
     mix(out, note(midi(72), 0.35, decay=9), 0.05)
     mix(out, note(midi(76), 0.4, decay=8), 0.12)
     write('Sound/Effect/Sfx_Build.wav', out)
+    # Collect: two bright coin pings.
+    out = []
+    mix(out, note(midi(88), 0.25, attack=0.002, decay=14), 0)
+    mix(out, note(midi(95), 0.35, attack=0.002, decay=10), 0.07)
+    write('Sound/Effect/Sfx_Collect.wav', out)
     # Refuse: two dull falling tones, a gentle "no".
     out = []
     mix(out, note(midi(58), 0.14, attack=0.003, decay=14, harmonics=(1.0, 0.5, 0.3)), 0)

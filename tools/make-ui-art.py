@@ -229,6 +229,20 @@ def awning():
     return icon
 
 
+def gear():
+    # The settings button: a white cog, eight teeth round a ring.
+    def icon(r):
+        out = [(ellipse(r, r, r * 0.46, r * 0.46), flat(WHITE))]
+        for k in range(8):
+            a = k * math.pi / 4
+            out.append((rod(r + math.cos(a) * r * 0.3, r + math.sin(a) * r * 0.3,
+                            r + math.cos(a) * r * 0.62, r + math.sin(a) * r * 0.62, r * 0.1),
+                        flat(WHITE)))
+        out.append((ellipse(r, r, r * 0.2, r * 0.2), flat((0.30, 0.42, 0.55))))
+        return out
+    return icon
+
+
 def fix_button():
     # The repair button over a damaged building: a gold disc with a hammer.
     d, r = 72, 36
@@ -250,6 +264,48 @@ def ribbon(w, h):
          flat((0.55, 0.18, 0.14))),
         (rounded(18, 0, w - 18, h - 4, 10), shade(ROOF, 0, h - 4)),
         (rounded(24, 5, w - 24, h * 0.35, 6), flat(WHITE, 0.2)),
+    ]
+    return w, h, render(w, h, shapes)
+
+
+def bubble():
+    # The harvest bubble over a producing building: a cream disc on a gold rim with a
+    # short tail pointing down at the building.
+    w, h = 84, 96
+    r = 40
+    tail = lambda x, y: y >= 70 and abs(x - w / 2) <= (h - 2 - y) * 0.55
+    shapes = [
+        (lambda x, y: ellipse(w / 2, r + 2, r, r)(x, y) or tail(x, y), flat((0.70, 0.46, 0.12))),
+        (ellipse(w / 2, r + 1, r - 4, r - 4), shade(CREAM, 4, 2 * r)),
+        (ellipse(w / 2, r * 0.6, r * 0.6, r * 0.3), flat(WHITE, 0.3)),
+    ]
+    return w, h, render(w, h, shapes)
+
+
+def tick():
+    # The goal line's tick: a green disc with a white check.
+    d, r = 40, 20
+    shapes = [
+        (ellipse(r, r + 1, r - 1, r - 1), flat(DARK_LEAF)),
+        (ellipse(r, r, r - 2, r - 2), shade((0.34, 0.78, 0.38), 2, d - 2)),
+        (rod(10, 20, 17, 28, 2.8), flat(WHITE)),
+        (rod(16, 28, 30, 12, 2.8), flat(WHITE)),
+    ]
+    return d, d, render(d, d, shapes)
+
+
+def hand():
+    # A pointing hand for the guide's markers: a finger up from a fist, in the portraits'
+    # skin tone with a dark outline; the finger's tip is the picture's top middle.
+    w, h = 56, 72
+    finger = rounded(20, 0, 36, 40, 8)
+    fist = rounded(8, 30, 50, 70, 14)
+    shapes = [
+        (lambda x, y: finger(x, y) or fist(x, y), flat(INK)),
+        (rounded(23, 3, 33, 40, 5), shade(SKIN, 3, 40)),
+        (rounded(11, 33, 47, 67, 11), shade(SKIN, 33, 67)),
+        (rod(14, 44, 44, 44, 1.2), flat(INK, 0.5)),
+        (rod(14, 54, 44, 54, 1.2), flat(INK, 0.5)),
     ]
     return w, h, render(w, h, shapes)
 
@@ -315,6 +371,7 @@ def main():
         'Panel/Shop_Card': plate(150, 210, 20, (1.0, 0.97, 0.88), (0.80, 0.66, 0.46)),
         'Panel/Btn_Close': round_button(56, ROOF, (0.55, 0.18, 0.14), cross()),
         'Panel/Btn_Shop': round_button(72, GOLD, (0.70, 0.46, 0.12), awning()),
+        'Panel/Btn_Settings': round_button(64, (0.42, 0.58, 0.74), (0.24, 0.34, 0.46), gear()),
         'Icon/Icon_Coin': coin(),
         'Icon/Icon_Wood': log(),
         'Icon/Icon_Water': drop(),
@@ -324,6 +381,13 @@ def main():
         'Panel/Panel_Bar': plate(160, 40, 14, WOOD, CREAM),
         'Panel/Btn_Green': plate(140, 56, 18, (0.28, 0.74, 0.36), DARK_LEAF),
         'Panel/Btn_Red': plate(140, 56, 18, ROOF, (0.55, 0.18, 0.14)),
+        'Panel/Bubble': bubble(),
+        'Panel/Goal_Bar': plate(460, 52, 20, (0.14, 0.18, 0.15), CREAM, alpha=0.82, gloss=False),
+        'Panel/Tick': tick(),
+        'Panel/Hand': hand(),
+        # A dot of the trail the hand follows, rimmed so it shows on light ground.
+        'Panel/Dot': (16, 16, render(16, 16, [(ellipse(8, 8, 7, 7), flat(INK, 0.6)),
+                                              (ellipse(8, 8, 5, 5), flat(WHITE))])),
     }
     for name, (w, h, pixels) in pictures.items():
         write_png(os.path.join(ROOT, name + '.png'), w, h, pixels)

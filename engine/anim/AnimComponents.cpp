@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/timeline/Director.h"
+#include "engine/timeline/PlayableTrack.h"
 
 namespace engine {
 
@@ -40,12 +41,14 @@ void RegisterAnimComponents() {
         .Field("length", &AnimatorState::length)
         .Range(0)
         .Field("loop", &AnimatorState::loop)
-        .Field("events", &AnimatorState::events);
+        .Field("events", &AnimatorState::events)
+        .Field("next", &AnimatorState::next);
     ComponentRegistry::Register<Animator>("Animator")
         .Field("states", &Animator::states)
         .Field("defaultState", &Animator::defaultState)
         .Field("speed", &Animator::speed)
-        .Range(0);
+        .Range(0)
+        .Field("triggers", &Animator::triggers);
     // A track in a file: {"kind": "transform", "target": "Ship",
     //   "clips": [{"start": 0, "end": 2, "from": [0, 0, 0], "to": [5, 0, 0]}]}
     TypeRegistry::Register<TimelineClip>("TimelineClip")

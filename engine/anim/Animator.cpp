@@ -25,6 +25,12 @@ bool Animator::HasState(std::string_view state) const {
     return Find(state) != nullptr;
 }
 
+void Animator::SetTrigger(const std::string& name) {
+    m_triggers[name] = true;
+    const auto it = triggers.find(name);
+    if (it != triggers.end()) Play(it->second);
+}
+
 bool Animator::GetTrigger(const std::string& name) const {
     const auto it = m_triggers.find(name);
     return it != m_triggers.end() && it->second;
@@ -75,6 +81,8 @@ void Animator::Step(float seconds) {
             if (m_serial != serial) return;  // a receiver played another state
         }
     }
+    const bool ended = forward ? (before < 1 && after >= 1) : (before > 0 && after <= 0);
+    if (!state->loop && ended && !state->next.empty()) Play(state->next);
 }
 
 void Animator::Fire(const AnimationEvent& e) {

@@ -25,6 +25,8 @@ struct AnimatorState {
     float length = 1;  // seconds at speed 1
     bool loop = false;
     std::vector<AnimationEvent> events;
+    /// Played when this state, not looping, reaches its end; empty: it stays at its end.
+    std::string next = {};
 };
 
 /// An animation controller with named states. Play switches at once; the normalised time
@@ -38,6 +40,9 @@ public:
     std::vector<AnimatorState> states;
     std::string defaultState;  // played when the object wakes; empty: none
     float speed = 1;
+    /// Trigger name to the state it plays when set; a trigger without an entry is only
+    /// recorded.
+    std::map<std::string, std::string, std::less<>> triggers;
 
     /// Switches to `state` at once from `normalizedTime`; false (with an error line)
     /// when the controller has no such state.
@@ -48,8 +53,9 @@ public:
     float normalizedTime() const { return m_time; }
     bool IsInState(std::string_view state) const { return m_current == state; }
 
-    /// Triggers and float parameters, kept for whoever reads them.
-    void SetTrigger(const std::string& name) { m_triggers[name] = true; }
+    /// Triggers and float parameters, kept for whoever reads them; a trigger named in
+    /// `triggers` also plays its state at once.
+    void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name) { m_triggers[name] = false; }
     bool GetTrigger(const std::string& name) const;
     void SetFloat(const std::string& name, float v) { m_floats[name] = v; }

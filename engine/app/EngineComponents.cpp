@@ -2,6 +2,8 @@
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/cinema/CinemaComponents.h"
+#include "engine/nav/NavComponents.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +20,8 @@ void RegisterEngineComponents() {
     RegisterUIComponents();
     RegisterAudioComponents();
     RegisterVideoComponents();
+    RegisterNavComponents();
+    RegisterCinemaComponents();
 }
 
 }  // namespace engine

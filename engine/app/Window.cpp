@@ -210,6 +210,9 @@ Int2 Window::size() const {
 }
 
 bool Window::PumpEvents() {
+    // The mouse kept inside the window while the game asks for it (the fight).
+    const SDL_bool grab = Input::cursorConfined() ? SDL_TRUE : SDL_FALSE;
+    if (SDL_GetWindowGrab(Sdl(m_window)) != grab) SDL_SetWindowGrab(Sdl(m_window), grab);
     int winW = 1, winH = 1;
     SDL_GetWindowSize(Sdl(m_window), &winW, &winH);
     const Int2 pixels = drawableSize();
@@ -240,6 +243,11 @@ bool Window::PumpEvents() {
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
                     Input::MouseMove(
                         toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                    Input::MouseWheel(static_cast<float>(
+                        e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {

@@ -178,6 +178,19 @@ struct FieldIO<F> {
     using Value = std::remove_cvref_t<decltype(std::declval<const F&>().begin()->second)>;
 
     static std::string Type() { return FieldIO<Value>::Type() + " by key"; }
+    /// Maps keyed by text read from an object (an animator's triggers).
+    static bool Read(const json::Node& n, F& out, LoadContext& ctx) requires(
+        std::is_same_v<Key, std::string>&& ReadableField<Value>) {
+        if (!n.IsTable()) return false;
+        F items;
+        for (const auto& entry : n.AsTable()) {
+            Value v{};
+            if (!FieldIO<Value>::Read(*entry.value, v, ctx)) return false;
+            items.emplace(std::string(entry.key), std::move(v));
+        }
+        out = std::move(items);
+        return true;
+    }
     static void Write(FieldWriter& w, const F& map) requires WritableField<Value> {
         w.BeginObject();
         for (const auto& [key, value] : map) {

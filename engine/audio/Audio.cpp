@@ -280,6 +280,7 @@ struct State {
     std::string music;
     bool musicLoops = false;
     float musicVolume = 1;
+    float musicSetting = 1;
     float effectsVolume = 1;
     std::vector<std::string> played;
     std::map<std::string, std::string, std::less<>> files;  // clip -> file, "" when missing
@@ -323,13 +324,13 @@ void Audio::Open(bool device) {
         S().backend = OpenMixer(error);
         if (!S().backend) Log::Info("sound: no audio device (" + error + "); playing silent");
     }
-    Backend().SetMusicVolume(S().musicVolume);
+    Backend().SetMusicVolume(S().musicVolume * S().musicSetting);
 }
 
 void Audio::UseBackend(std::unique_ptr<AudioBackend> backend) {
     Close();
     S().backend = std::move(backend);
-    Backend().SetMusicVolume(S().musicVolume);
+    Backend().SetMusicVolume(S().musicVolume * S().musicSetting);
 }
 
 void Audio::Close() {
@@ -434,11 +435,20 @@ bool Audio::VoicePlaying(int voice) {
 
 void Audio::SetMusicVolume(float volume) {
     S().musicVolume = std::clamp(volume, 0.0f, 1.0f);
-    Backend().SetMusicVolume(S().musicVolume);
+    Backend().SetMusicVolume(S().musicVolume * S().musicSetting);
 }
 
 float Audio::musicVolume() {
     return S().musicVolume;
+}
+
+void Audio::SetMusicSetting(float volume) {
+    S().musicSetting = std::clamp(volume, 0.0f, 1.0f);
+    Backend().SetMusicVolume(S().musicVolume * S().musicSetting);
+}
+
+float Audio::musicSetting() {
+    return S().musicSetting;
 }
 
 void Audio::SetEffectsVolume(float volume) {

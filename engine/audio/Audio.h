@@ -90,6 +90,10 @@ public:
     static float musicVolume();
     static void SetEffectsVolume(float volume);
     static float effectsVolume();
+    /// The player's own setting over the music volume (0 to 1): what is heard is the
+    /// music volume times this, whatever sets the music volume later.
+    static void SetMusicSetting(float volume);
+    static float musicSetting();
 
     /// The music clip playing now ("" for none) and whether it loops.
     static const std::string& music();

@@ -30,6 +30,7 @@ struct State {
     std::vector<KeyCode> queuedTaps;
     std::vector<KeyCode> releaseNextFrame;
     Vec2 mouse;
+    float wheel = 0;
     Int2 screen{1280, 720};
     std::vector<PointerState> pointers;  // in the order they went down
     int primary = Input::kNoPointer;
@@ -125,10 +126,11 @@ bool Input::GetKeyUp(KeyCode key) {
 
 float Input::GetAxis(std::string_view axis) {
     auto held = [](KeyCode a, KeyCode b) { return GetKey(a) || GetKey(b); };
-    if (axis == "Horizontal")
+    // The fight's camera axes read the same keys.
+    if (axis == "Horizontal" || axis == "CameraHorizontal")
         return (held(KeyCode::D, KeyCode::RightArrow) ? 1.0f : 0.0f) -
                (held(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
-    if (axis == "Vertical")
+    if (axis == "Vertical" || axis == "CameraVertical")
         return (held(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f) -
                (held(KeyCode::S, KeyCode::DownArrow) ? 1.0f : 0.0f);
     return 0;
@@ -146,11 +148,30 @@ bool Input::GetMouseButtonUp(int b) {
 Vec2 Input::mousePosition() {
     return g.mouse;
 }
+float Input::mouseScrollDelta() {
+    return g.wheel;
+}
+void Input::MouseWheel(float notches) {
+    g.wheel += notches;
+}
 Int2 Input::screenSize() {
     return g.screen;
 }
 void Input::SetScreenSize(Int2 size) {
     g.screen = size;
+}
+
+namespace {
+bool s_cursorConfined = false;
+const bool kCursorResetRegistered =
+    EngineContext::OnReset(ResetStage::Frame, [] { s_cursorConfined = false; });
+}  // namespace
+
+void Input::SetCursorConfined(bool confined) {
+    s_cursorConfined = confined;
+}
+bool Input::cursorConfined() {
+    return s_cursorConfined;
 }
 
 void Input::KeyEvent(KeyCode key, bool isDown) {
@@ -271,6 +292,7 @@ void Input::BeginFrame() {
 }
 
 void Input::EndFrame() {
+    g.wheel = 0;
     g.down.fill(false);
     g.up.fill(false);
     g.buttonDown.fill(false);

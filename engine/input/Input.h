@@ -103,6 +103,8 @@ public:
     static bool GetMouseButtonUp(int button);
     /// Pixels, (0, 0) at the bottom left.
     static Vec2 mousePosition();
+    /// Wheel notches turned this frame (up positive).
+    static float mouseScrollDelta();
     static Int2 screenSize();
 
     /// Pointers of this frame, in the order they went down.
@@ -118,6 +120,10 @@ public:
 
     // Feeding.
     static void SetScreenSize(Int2 size);
+    /// Keeps the mouse inside the game's window (the window applies it; headless runs only
+    /// record it).
+    static void SetCursorConfined(bool confined);
+    static bool cursorConfined();
     static void KeyEvent(KeyCode key, bool down);
     /// The key goes down in the next frame and up in the one after.
     static void QueueKeyTap(KeyCode key);
@@ -125,6 +131,7 @@ public:
     /// The same with the pointer's position at the press or release, which is no move.
     static void MouseButtonEvent(int button, bool down, Vec2 position);
     static void MouseMove(Vec2 position);
+    static void MouseWheel(float notches);
     /// Touches by id (0 and up; other ids are ignored). A down for a touch already down,
     /// or a move or up for one that is not, is ignored.
     static void TouchDown(int id, Vec2 position);

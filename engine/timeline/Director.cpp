@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/timeline/PlayableTrack.h"
 
 namespace engine {
 
@@ -20,13 +21,79 @@ void Director::Update() {
     Step(Time::deltaTime());
 }
 
+void Director::OnDestroy() {
+    // Going with its scene: the clips end without their pause hooks, which would reach for
+    // managers the same teardown is freeing.
+    DestroyGraph(false);
+}
+
 void Director::Play() {
+    if (!m_graph) CreateGraph();
     m_state = State::Playing;
     Evaluate();
 }
 
 void Director::Pause() {
-    if (m_state == State::Playing) m_state = State::Paused;
+    if (m_state != State::Playing) return;
+    m_state = State::Paused;
+    const Ref<Director> self(this);
+    for (const TimelineTrack& track : tracks) {
+        PlayableTrack* p = track.playable.get();
+        if (!p || !self) continue;
+        for (size_t i = 0; i < p->wasActive.size(); ++i)
+            if (p->wasActive[i]) {
+                p->wasActive[i] = 0;
+                p->OnClipPause(*this, i);
+            }
+    }
+}
+
+void Director::CreateGraph() {
+    m_graph = true;
+    for (const TimelineTrack& track : tracks)
+        if (track.playable) {
+            track.playable->wasActive.assign(track.playable->clipCount(), 0);
+            track.playable->OnGraphCreate(*this);
+        }
+}
+
+void Director::DestroyGraph(bool pauseClips) {
+    if (!m_graph) return;
+    m_graph = false;
+    for (const TimelineTrack& track : tracks)
+        if (track.playable) {
+            PlayableTrack& p = *track.playable;
+            for (size_t i = 0; i < p.wasActive.size(); ++i)
+                if (p.wasActive[i]) {
+                    p.wasActive[i] = 0;
+                    if (pauseClips) p.OnClipPause(*this, i);
+                }
+            p.OnGraphDestroy(*this);
+        }
+}
+
+void Director::EvaluatePlayables(double t) {
+    if (!m_graph || m_state != State::Playing) return;
+    const Ref<Director> self(this);
+    std::vector<ClipFrame> frames;
+    // By index: a hook may jump the time, pause, or stop this director.
+    for (size_t k = 0; k < tracks.size() && self && m_graph; ++k) {
+        const std::shared_ptr<PlayableTrack> p = tracks[k].playable;
+        if (!p) continue;
+        p->Frames(t, frames);
+        p->wasActive.resize(frames.size(), 0);
+        for (size_t i = 0; i < frames.size() && self; ++i) {
+            const bool was = p->wasActive[i] != 0;
+            if (frames[i].active && !was) {
+                p->wasActive[i] = 1;
+                p->OnClipPlay(*this, i);
+            } else if (!frames[i].active && was) {
+                p->wasActive[i] = 0;
+                p->OnClipPause(*this, i);
+            }
+        }
+        if (self && m_graph) p->ProcessFrame(*this, frames);
+    }
 }
 
 void Director::Resume() {
@@ -35,6 +102,7 @@ void Director::Resume() {
 
 void Director::Stop() {
     const bool wasRunning = m_state != State::Stopped;
+    DestroyGraph();
     m_state = State::Stopped;
     m_time = 0;
     if (!wasRunning) return;
@@ -93,7 +161,9 @@ void Tint(SceneObject& target, Color c) {
 
 void Director::Evaluate() {
     const float t = static_cast<float>(m_time);
+    EvaluatePlayables(m_time);
     for (const TimelineTrack& track : tracks) {
+        if (track.playable) continue;
         SceneObject* target =
             track.target.empty() ? &sceneObject() : sceneObject().Find(track.target);
         if (!target) continue;

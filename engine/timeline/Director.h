@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct TimelineTrack {
     std::string kind = "activation";
     std::string target;
     std::vector<TimelineClip> clips;
+    /// A custom kind registered with TrackKinds (PlayableTrack.h); null for engine kinds.
+    std::shared_ptr<class PlayableTrack> playable = {};
 };
 
 /// Plays a timeline of `duration` seconds on its object. With `playOnAwake` it starts by
@@ -58,7 +61,9 @@ public:
     State state() const { return m_state; }
     bool isPlaying() const { return m_state == State::Playing; }
 
+    /// From stopped, first makes the playables of the custom tracks (their create hooks).
     void Play();
+    /// Pauses the active clips of custom tracks too (their pause hooks).
     void Pause();
     void Resume();
     /// Stops a playing or paused director, time back to 0, and runs the stopped listeners.
@@ -76,6 +81,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     struct Listener {
@@ -83,7 +89,12 @@ private:
         std::function<void(Director&)> call;
     };
     double m_time = 0;
+    void CreateGraph();
+    void DestroyGraph(bool pauseClips = true);
+    void EvaluatePlayables(double t);
+
     State m_state = State::Stopped;
+    bool m_graph = false;  // the custom tracks' playables exist
     std::vector<Listener> m_stopped;
     int m_nextToken = 1;
 };

@@ -9,6 +9,7 @@
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
 #include "game/buildings/BuildingBase.h"
+#include "game/buildings/BuildingProduce.h"
 #include "game/buildings/GridMasks.h"
 #include "game/buildings/PreBuildMgr.h"
 #include "game/config/CsvBuildBaseConfig.h"
@@ -25,9 +26,12 @@
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/presentation/CameraMgr.h"
+#include "game/presentation/DragOverlay.h"
 #include "game/presentation/EffectMgr.h"
 #include "game/presentation/InputMgr.h"
 #include "game/presentation/ResolutionMgr.h"
+#include "game/presentation/SLG_Layers.h"
+#include "game/presentation/Shake.h"
 
 namespace game {
 
@@ -205,6 +209,8 @@ void BuildMgr::AddBuilding(Int2 gridPos, int buildId, int level, bool damaged) {
 void BuildMgr::AddBuildingRecord(BuildingBase* building) {
     building->SetUID();
     allBuildings[building->UID] = building;
+    if (!building->GetComponent<BuildingProduce>())
+        building->sceneObject().AddComponent<BuildingProduce>();
 }
 
 void BuildMgr::DestroyBuilding(BuildingBase* building) {
@@ -229,6 +235,8 @@ bool BuildMgr::MergeBuilding(BuildingBase* building1, BuildingBase* building2) {
     }
     LevelUpBuilding(building1);
     building1->PlayMergeAnimation();
+    auto* kept = building1->GetComponent<BuildingProduce>();
+    if (auto* gone = building2->GetComponent<BuildingProduce>(); kept && gone) kept->Take(*gone);
     DestroyBuilding(building2);
     HexMapStat::OnMergeBuilding(building1->BuildType);
     HexGameStarter* starter = HexGameStarter::GetInstance();
@@ -341,6 +349,7 @@ void BuildMgr::StartDragging(BuildingBase* building) {
     BuildingDragging = building;
     StartPos = building->GridPos;
     m_startCorner = building->curGridIndex;
+    DragOverlay::Begin(building->buildGo.Get());  // above what it passes over
 }
 
 void BuildMgr::StopDragging() {
@@ -370,6 +379,7 @@ void BuildMgr::StopDragging() {
     } else {
         dragged->SetGridPosChangedCallBack(nullptr);
         Hex_MapMgr::GetInstance().AddActorToGrid(dragged);
+        Shake::Play(dragged->buildGo.Get());  // the drop was refused
     }
     ClearDraggingState();
 }
@@ -387,6 +397,8 @@ void BuildMgr::ResetBuildingDragging() {
 }
 
 void BuildMgr::ClearDraggingState() {
+    BuildingBase* dragged = BuildingDragging.Get();
+    DragOverlay::End(dragged ? dragged->buildGo.Get() : nullptr, SLG_Building);
     HideAllMask();
     BuildingDragging = nullptr;
     StartPos = {0, 0};
@@ -398,6 +410,7 @@ void BuildMgr::InitGridMask() {
             MaskMatList.push_back(engine::Materials::Load(path));
     std::vector<MadeMask> made;
     MaskRoot = MakeGridMasks(0.5f, made);
+    ResolutionMgr::SetLayer(MaskRoot.Get(), DragOverlay::kLayer, true);  // drawn with the drag
     GridMasks.clear();
     for (const MadeMask& m : made)
         GridMasks.push_back({m.maskGo, m.render});
@@ -425,6 +438,48 @@ void BuildMgr::OnBuildPosChanged(BuildingBase* building) {
         if (engine::MeshRenderer* r = GridMasks[i].render.Get())
             r->sharedMaterial = MaskMatList[static_cast<size_t>(status)];
     }
+}
+
+int BuildMgr::GetBuildMaxNum(int buildId) const {
+    const auto* table =
+        CsvManager::GetInstance().GetCsv<CsvHelper::CsvBuildBaseConfig>(eCsvType::BuildBaseConfig);
+    const auto* row = table ? table->GetAllData().Find(buildId) : nullptr;
+    if (!row || row->MaxNumByLevel.empty()) return -1;
+    int level = 1;
+    for (const BuildingBase* b : AllBuildings())
+        if (b->BuildType == buildId) level = std::max(level, b->curLevel);
+    const auto& caps = row->MaxNumByLevel;
+    const int max = caps[std::min(caps.size(), static_cast<size_t>(level)) - 1];
+    return max > 0 ? max : -1;
+}
+
+int BuildMgr::GetBuildNum(int buildId) const {
+    int count = 0;
+    for (const BuildingBase* b : AllBuildings())
+        count += b->BuildType == buildId ? 1 : 0;
+    return count;
+}
+
+bool BuildMgr::CheckNumCanBuild(int buildId) const {
+    const int max = GetBuildMaxNum(buildId);
+    return max < 0 || GetBuildNum(buildId) < max;
+}
+
+void BuildMgr::RemoveBuilding(BuildingBase* building, bool gain) {
+    if (!building) return;
+    if (BuildingDragging.Get() == building) ResetBuildingDragging();
+    if (gain) {
+        if (const auto* produce = building->GetComponent<BuildingProduce>())
+            for (const auto& [type, amount] : produce->Ready())
+                ResourceMgr::GetInstance().AddRes(type, amount);
+        if (const auto* cost = CostEntry(building->BuildType, building->curLevel, true))
+            for (const auto& item : cost->RemoveGainRes)
+                ResourceMgr::GetInstance().AddRes(item.resType, item.gainNum);
+    }
+    Hex_MapMgr::GetInstance().RemoveActorFromGrid(building);
+    engine::Log::Warning("移除了(" + std::to_string(building->GridPos.x) + ", " +
+                         std::to_string(building->GridPos.y) + ")上的建筑");
+    DestroyBuilding(building);
 }
 
 std::vector<BuildingBase*> BuildMgr::AllBuildings() const {

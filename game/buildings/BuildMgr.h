@@ -94,6 +94,19 @@ public:
     void InitGridMask();
     void HideAllMask();
 
+    /// How many buildings of a type the player may own: the `MaxNumByLevel` entry of the
+    /// highest level among the type's registered buildings (level 1 while there is none;
+    /// the last entry for a level past the end); -1 for no limit (no entries, or an entry
+    /// of 0 or less).
+    int GetBuildMaxNum(int buildId) const;
+    /// Registered buildings of a type, damaged ones included.
+    int GetBuildNum(int buildId) const;
+    bool CheckNumCanBuild(int buildId) const;
+    /// Takes a standing building off the map and out of the registry; with `gain` the
+    /// player gets the `RemoveGainRes` of its type and level, and what it held for
+    /// collecting.
+    void RemoveBuilding(BuildingBase* building, bool gain);
+
     /// The registered buildings, in registry order (the dump's order).
     std::vector<BuildingBase*> AllBuildings() const;
 

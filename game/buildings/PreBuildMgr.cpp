@@ -17,6 +17,7 @@
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/presentation/CameraMgr.h"
+#include "game/presentation/DragOverlay.h"
 #include "game/presentation/InputMgr.h"
 #include "game/presentation/ResolutionMgr.h"
 #include "game/ui/UIMgr.h"
@@ -87,6 +88,7 @@ void PreBuildMgr::PreBuild(int buildId, int level, engine::Vec3 pos) {
     building->SetGridPosChangedCallBack([this](BuildingBase* b) { OnBuildPosChanged(b); });
     building->SetPlanePos(pos);
     building->SetIsPreBuild(true);
+    DragOverlay::Begin(nullptr);  // the preview's layer is drawn over the map
     UIMgr::GetInstance().ClosePanel(kMainPanel);
 }
 
@@ -96,6 +98,7 @@ void PreBuildMgr::InitGridMask() {
             MaskMatList.push_back(engine::Materials::Load(path));
     std::vector<MadeMask> made;
     MaskRoot = MakeGridMasks(MaskHeight, made);
+    ResolutionMgr::SetLayer(MaskRoot.Get(), DragOverlay::kLayer, true);  // with the preview
     GridMasks.clear();
     for (const MadeMask& m : made)
         GridMasks.push_back({m.maskGo, m.render});
@@ -205,6 +208,7 @@ void PreBuildMgr::ConfirmToBuild(bool confirm) {
     }
     UIMgr::GetInstance().OpenPanel(kMainPanel);
     HideAllMask();
+    if (isPreBuild) DragOverlay::End(nullptr, 0);
     curPreBuild = nullptr;
     isPreBuild = false;
     buildIsSelected = false;

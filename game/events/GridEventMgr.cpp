@@ -304,6 +304,10 @@ void GridEventMgr::ExcuteGridEvent(engine::Int2 gridPos, int eventId) {
                     case EventType::CameraMove:
                         CameraMgr::GetInstance().MoveTo(target, param);
                         break;
+                    case EventType::RemoveBuilding:
+                        BuildMgr::GetInstance().RemoveBuilding(
+                            dynamic_cast<BuildingBase*>(map.GetActorByGridPos(target)), param != 0);
+                        break;
                     default:
                         break;
                 }

@@ -22,6 +22,7 @@ public:
         TriggerEvent = 5,
         BuildingDamagedStatus = 6,
         CameraMove = 7,
+        RemoveBuilding = 8,  // ours: param 1 pays the building's RemoveGainRes, 0 does not
     };
 
     /// Events running inside one another deeper than this are cut (a guard for the stack).

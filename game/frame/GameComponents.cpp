@@ -5,6 +5,7 @@
 #include "game/city/CityComponents.h"
 #include "game/city/CommonBuildingUI.h"
 #include "game/events/SLG_ResItem.h"
+#include "game/fight/FightComponents.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/HexEventListener.h"
 #include "game/presentation/GlobalTouchEvent.h"
@@ -17,9 +18,15 @@
 #include "game/ui/GuideTalk.h"
 #include "game/ui/UIBtnEvent.h"
 #include "game/ui/UIBuildCost.h"
+#include "game/ui/UIButtonLook.h"
 #include "game/ui/UIComponent.h"
+#include "game/ui/UIFitWidth.h"
+#include "game/ui/UIFixCost.h"
 #include "game/ui/UIFollow.h"
+#include "game/ui/UIGuideHand.h"
 #include "game/ui/UIPanelLoading.h"
+#include "game/ui/UIProduceBubble.h"
+#include "game/ui/UISettingsPanel.h"
 #include "game/ui/UISingleButton.h"
 
 namespace game {
@@ -27,6 +34,7 @@ namespace game {
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
     RegisterGuideTalkComponents();
+    RegisterFightComponents();
     RegisterStoryComponents();
     engine::TypeRegistry::Register<HexEventData>("HexEventData")
         .Field("eventId", &HexEventData::eventId)
@@ -75,7 +83,39 @@ void RegisterGameComponents() {
         .Field("BuildId", &UIBuildCost::BuildId)
         .Field("Level", &UIBuildCost::Level)
         .Field("PoorTint", &UIBuildCost::PoorTint)
-        .Field("RefuseEvents", &UIBuildCost::RefuseEvents, "gridEvents");
+        .Field("RefuseEvents", &UIBuildCost::RefuseEvents, "gridEvents")
+        .Field("CapText", &UIBuildCost::CapText)
+        .Field("CapEvents", &UIBuildCost::CapEvents, "gridEvents");
+    ComponentRegistry::Register<UIButtonLook>("UIButtonLook")
+        .Field("Tint", &UIButtonLook::Tint)
+        .Field("PressScale", &UIButtonLook::PressScale)
+        .Field("RefuseSound", &UIButtonLook::RefuseSound)
+        .Field("ShakeOnRefuse", &UIButtonLook::ShakeOnRefuse);
+    ComponentRegistry::Register<UIFixCost>("UIFixCost")
+        .Field("Label", &UIFixCost::Label)
+        .Field("PoorColor", &UIFixCost::PoorColor);
+    ComponentRegistry::Register<UISettingsPanel>("UISettingsPanel")
+        .Field("MusicSlider", &UISettingsPanel::MusicSlider)
+        .Field("SoundSlider", &UISettingsPanel::SoundSlider)
+        .Field("MuteButton", &UISettingsPanel::MuteButton)
+        .Field("MuteLabel", &UISettingsPanel::MuteLabel)
+        .Field("MutedText", &UISettingsPanel::MutedText)
+        .Field("SoundOnText", &UISettingsPanel::SoundOnText);
+    ComponentRegistry::Register<UIGuideHand>("UIGuideHand")
+        .Field("From", &UIGuideHand::From)
+        .Field("To", &UIGuideHand::To)
+        .Field("Duration", &UIGuideHand::Duration)
+        .Field("Height", &UIGuideHand::Height)
+        .Field("Trail", &UIGuideHand::Trail)
+        .Field("TrailSprite", &UIGuideHand::TrailSprite);
+    ComponentRegistry::Register<UIFitWidth>("UIFitWidth")
+        .Field("DesignWidth", &UIFitWidth::DesignWidth);
+    ComponentRegistry::Register<UIProduceBubble>("UIProduceBubble")
+        .Field("Icon", &UIProduceBubble::Icon)
+        .Field("Label", &UIProduceBubble::Label)
+        .Field("IconSprites", &UIProduceBubble::IconSprites)
+        .Field("CollectSound", &UIProduceBubble::CollectSound)
+        .Field("FlyDuration", &UIProduceBubble::FlyDuration);
     ComponentRegistry::Register<UIComponent>("UIComponent")
         .Field("BtnRoot", &UIComponent::BtnRoot)
         .Field("allBtns", &UIComponent::allBtns)

@@ -19,10 +19,12 @@
 #include "game/hexmap/PlayerMgr.h"
 #include "game/presentation/CameraMgr.h"
 #include "game/presentation/EffectMgr.h"
+#include "game/presentation/GameSettings.h"
 #include "game/presentation/ResolutionMgr.h"
 #include "game/presentation/SoundManager.h"
 #include "game/services/FaceBookPlatform.h"
 #include "game/story/TimelineMgr.h"
+#include "game/ui/GoalMgr.h"
 #include "game/ui/UIMgr.h"
 
 namespace game {
@@ -82,11 +84,15 @@ void HexGameStarter::Start() {
     TimelineMgr::GetInstance().Init();
     FaceBookPlatform::GetInstance().Init();
     HexProject::SoundManager::GetInstance().Init();
+    GameSettings::Apply();          // the player's stored volumes
+    GoalMgr::GetInstance().Init();  // before the start events, which may end in a goal
     GridEventMgr::GetInstance().Init();
 }
 
 void HexGameStarter::Update() {
     GameMsgMgr::GetInstance().DispatchEvent(GameEvent::VeskUpdate, engine::Time::deltaTime());
+    CameraMgr::GetInstance().ZoomByInput();
+    CameraMgr::GetInstance().FitScreen();
 
     // Developer shortcuts, at most one a frame.
     using engine::Input;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/frame/ProcessState.h"
+#include "game/ui/GoalMgr.h"
 
 namespace game {
 namespace {
@@ -56,6 +57,10 @@ void HexMapStat::TrackFacebookEvent(StatEvent statEvent, const std::string& stri
 
 void HexMapStat::TrackFacebookEvent(StatEvent statEvent, engine::Int2 pos) {
     TrackFacebookEvent(statEvent, PositionText(pos));
+    // The goal line counts the same happenings.
+    if (statEvent == StatEvent::CLOUD_CLEAR_X_Y)
+        GoalMgr::GetInstance().Report(GoalMgr::Kind::Cloud);
+    if (statEvent == StatEvent::GREENING_X_Y) GoalMgr::GetInstance().Report(GoalMgr::Kind::Wash);
 }
 
 std::string HexMapStat::PositionText(engine::Int2 pos) {
@@ -82,6 +87,7 @@ void HexMapStat::OnBuildBuilding(int buildingType, engine::Int2 gridPos) {
         TrackFacebookEvent(StatEvent::BUILD_OCTOPUSCAR_FINISH_1);
     }
     TrackFacebookEvent(StatEvent::BUILD_CAMP_FINISH_1, BuildingText(buildingType, gridPos));
+    GoalMgr::GetInstance().Report(GoalMgr::Kind::Build);
 }
 
 void HexMapStat::OnMergeBuilding(int buildingType) {
@@ -90,6 +96,7 @@ void HexMapStat::OnMergeBuilding(int buildingType) {
         MERGE_109 = true;
         TrackFacebookEvent(StatEvent::COMPOSE_OCTOPUSCAR_FINISH_1);
     }
+    GoalMgr::GetInstance().Report(GoalMgr::Kind::Merge);
 }
 
 void HexMapStat::OnFixBuilding(int buildingType) {
@@ -98,6 +105,7 @@ void HexMapStat::OnFixBuilding(int buildingType) {
     } else if (buildingType == 101) {
         TrackFacebookEvent(StatEvent::REPAIR_MAINCITY_FINISH_1);
     }
+    GoalMgr::GetInstance().Report(GoalMgr::Kind::Fix);
 }
 
 }  // namespace game

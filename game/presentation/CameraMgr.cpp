@@ -22,13 +22,10 @@ void CameraMgr::Init() {
     }
     ResetCamVectors();
     DragEnable = true;
-    if (const engine::Camera* cam = mainCam.Get()) {
-        CamHeight = 2 * cam->orthographicSize;
-        const engine::Int2 screen = engine::Input::screenSize();
-        CamWidth = screen.y > 0
-                       ? CamHeight * static_cast<float>(screen.x) / static_cast<float>(screen.y)
-                       : CamHeight;
-    }
+    m_zoom = 1;
+    m_pinch = 0;
+    m_framedScreen = {};
+    FitScreen();
     if (const HexGameStarter* starter = HexGameStarter::GetInstance()) {
         MIN_X = starter->CameraLB.x;
         MIN_Z = starter->CameraLB.y;
@@ -50,6 +47,46 @@ void CameraMgr::Init() {
     const float a = yaw * 3.1415927f / 180;
     cosY = std::cos(a);
     sinY = std::sin(a);
+}
+
+void CameraMgr::FitScreen() {
+    engine::Camera* cam = mainCam.Get();
+    if (!cam) return;
+    if (m_framed.Get() != cam) {
+        m_framed = cam;
+        m_sceneSize = cam->orthographicSize;
+        m_framedScreen = {};
+    }
+    const engine::Int2 screen = engine::Input::screenSize();
+    if (screen == m_framedScreen && m_zoom == m_framedZoom) return;
+    m_framedScreen = screen;
+    m_framedZoom = m_zoom;
+    const float aspect = screen.y > 0 && screen.x > 0
+                             ? static_cast<float>(screen.x) / static_cast<float>(screen.y)
+                             : 1.0f;
+    const float portrait = aspect < 1 ? 1 / aspect : 1;
+    cam->orthographicSize = m_sceneSize * portrait * m_zoom;
+    CamHeight = 2 * cam->orthographicSize;
+    CamWidth = CamHeight * aspect;
+}
+
+void CameraMgr::Zoom(float factor) {
+    if (!(factor > 0)) return;
+    m_zoom = std::clamp(m_zoom * factor, kMinZoom, kMaxZoom);
+    FitScreen();
+}
+
+void CameraMgr::ZoomByInput() {
+    if (const float wheel = engine::Input::mouseScrollDelta(); wheel != 0)
+        Zoom(std::pow(0.9f, wheel));  // a notch up comes closer
+    float distance = 0;
+    if (engine::Input::pointerCount() >= 2) {
+        const engine::Vec2 a = engine::Input::GetPointerAt(0).position;
+        const engine::Vec2 b = engine::Input::GetPointerAt(1).position;
+        distance = std::hypot(a.x - b.x, a.y - b.y);
+    }
+    if (m_pinch > 0 && distance > 0) Zoom(m_pinch / distance);  // fingers apart: closer
+    m_pinch = distance;
 }
 
 void CameraMgr::ResetCamVectors() {

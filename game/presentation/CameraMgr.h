@@ -25,6 +25,19 @@ public:
     engine::Vec3 LimitPosition(engine::Vec3 vector) const;
     void SetDragEnable(bool enable) { DragEnable = enable; }
 
+    /// Zoom bounds: the view's height over the one the scene gives (at the screen's shape).
+    static constexpr float kMinZoom = 0.6f;
+    static constexpr float kMaxZoom = 1.6f;
+    /// Frames the view for the screen's shape and the zoom: a portrait screen shows as
+    /// many cells across as a landscape one shows up and down. Cheap when nothing changed;
+    /// the hex game calls it every frame, so a resized window is framed again.
+    void FitScreen();
+    /// Multiplies the zoom (below 1 shows less, closer) within the bounds.
+    void Zoom(float factor);
+    float zoom() const { return m_zoom; }
+    /// The wheel (a notch 10 percent) and a two-finger pinch zoom about the view's middle.
+    void ZoomByInput();
+
     engine::Ref<engine::Camera> mainCam;
     engine::Vec3 CamRight;
     engine::Vec3 CamUp;
@@ -47,6 +60,12 @@ private:
     CameraMgr() = default;
 
     engine::Tween m_move;
+    engine::Ref<engine::Camera> m_framed;  // the camera whose scene size is m_sceneSize
+    float m_sceneSize = 0;
+    float m_zoom = 1;
+    engine::Int2 m_framedScreen;
+    float m_framedZoom = 0;
+    float m_pinch = 0;  // the two fingers' distance in the previous frame, 0 without two
 };
 
 }  // namespace game

@@ -26,11 +26,20 @@ void UIBuildCost::OnDestroy() {
 
 void UIBuildCost::Refresh() {
     if (!m_taken) {
+        // The reason stays bright over the greyed card.
         for (engine::Graphic* g : sceneObject().GetComponentsInChildren<engine::Graphic>(true))
-            m_colors.emplace_back(g, g->color);
+            if (g != CapText.Get()) m_colors.emplace_back(g, g->color);
         m_taken = true;
     }
-    m_affordable = BuildMgr::GetInstance().CheckResCanBuild(BuildId, Level);
+    const BuildMgr& mgr = BuildMgr::GetInstance();
+    m_capped = !mgr.CheckNumCanBuild(BuildId);
+    m_affordable = !m_capped && mgr.CheckResCanBuild(BuildId, Level);
+    if (engine::Text* reason = CapText.Get()) {
+        reason->sceneObject().SetActive(m_capped);
+        const int max = mgr.GetBuildMaxNum(BuildId);
+        reason->text = "已达上限 " + std::to_string(mgr.GetBuildNum(BuildId)) + "/" +
+                       std::to_string(std::max(max, 0));
+    }
     for (auto& [graphic, own] : m_colors) {
         if (engine::Graphic* g = graphic.Get())
             g->color = m_affordable ? own
@@ -46,8 +55,9 @@ void UIBuildCost::OnResChanged(const EventParam&) {
 }
 
 void UIBuildCost::OnPointerClick(engine::PointerEventData&) {
-    if (m_affordable) return;          // the Button's own click buys
-    const auto events = RefuseEvents;  // an event may remove the card
+    if (m_affordable) return;  // the Button's own click buys
+    // Copies: an event may remove the card.
+    const auto events = m_capped && !CapEvents.empty() ? CapEvents : RefuseEvents;
     for (int id : events)
         GridEventMgr::GetInstance().DoEvent({0, 0}, id);
 }

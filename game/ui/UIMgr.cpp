@@ -12,6 +12,7 @@
 #include "game/config/CsvTalkEventConfig.h"
 #include "game/config/CsvUIEventConfig.h"
 #include "game/events/GridEventMgr.h"
+#include "game/ui/GoalMgr.h"
 #include "game/ui/GuideTalkController.h"
 #include "game/ui/UIComponent.h"
 #include "game/ui/UIFollow.h"
@@ -131,9 +132,10 @@ void UIMgr::LoadGuideTalk(engine::Int2 gridPos, int talkId,
         return;
     }
     const std::vector<int> endEvents = eventData.EndEvents;
-    talk->AddEndAnimationComplete([gridPos, endEvents] {
+    talk->AddEndAnimationComplete([gridPos, endEvents, talkId] {
         for (int id : endEvents)
             GridEventMgr::GetInstance().DoEvent(gridPos, id);
+        GoalMgr::GetInstance().OnTalkEnd(talkId);
     });
     talk->SetTalkId(talkId);
 }

@@ -85,7 +85,7 @@ TEST_F(BuildRunnerTest, DraggingOntoAnEqualBuildingMergesOtherwiseResets) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,\"pos\":[1,1],"
-                       "\"corner\":-1,\"fixButton\":\"none\"}"),
+                       "\"corner\":-1,\"fixButton\":\"none\",\"ready\":{}}"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find("\"masks\":[{\"pos\":[3,1],\"status\":\"blue\"}]"), std::string::npos)
@@ -125,12 +125,16 @@ TEST_F(BuildRunnerTest, ARepairByGridEventHidesTheRepairButton) {
     const std::string out =
         Run("frames 1\nevent 3 3 80003\nframes 1\ndump buildings\n"
             "event 3 3 10010\nframes 1\ndump buildings resources\n");
-    EXPECT_NE(out.find("\"damaged\":true,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"shown\"}"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            "\"damaged\":true,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"shown\",\"ready\":{}}"),
+        std::string::npos)
         << out;
-    EXPECT_NE(out.find("\"damaged\":false,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"hidden\"}],"
-                       "\"resources\":{\"1\":70}"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            "\"damaged\":false,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"hidden\",\"ready\":{}}],"
+            "\"resources\":{\"1\":70}"),
+        std::string::npos)
         << out;
 }
 
@@ -181,10 +185,12 @@ TEST_F(RepairRunnerTest, ARepairOfAnIntactBuildingChargesNothing) {
                            "\"effects\":[\"Sound/Effect/Sfx_Click\"]}}}\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("\"damaged\":false,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"none\"}],"
-                           "\"resources\":{\"1\":70},\"sound\":{\"music\":null,\"loop\":false,"
-                           "\"effects\":[]}"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find(
+            "\"damaged\":false,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"none\",\"ready\":{}}],"
+            "\"resources\":{\"1\":70},\"sound\":{\"music\":null,\"loop\":false,"
+            "\"effects\":[]}"),
+        std::string::npos)
         << run.out;
     size_t repairs = 0;
     for (size_t at = run.out.find("条件修复了"); at != std::string::npos;
@@ -200,13 +206,15 @@ TEST_F(RepairRunnerTest, ARepairThePlayerCannotAffordKeepsTheButtonAndSaysSo) {
         Run("frames 1\nevent 3 3 80003\nframes 1\nclick UIRoot/PanelRoot/Fix(Clone)\nframes 1\n"
             "dump buildings resources ui sound\nclick UIRoot/PanelRoot/Fix(Clone)\nframes 1\n"
             "dump buildings\n");
-    EXPECT_NE(out.find("\"damaged\":true,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"shown\"}],"
-                       "\"resources\":{\"1\":100},\"ui\":[\"Fix(Clone)\",\"NoRes(Clone)\"],"
-                       "\"sound\":{\"music\":null,\"loop\":false,"
-                       "\"effects\":[\"Sound/Effect/Sfx_Refuse\"]}"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            "\"damaged\":true,\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"shown\",\"ready\":{}}],"
+            "\"resources\":{\"1\":100},\"ui\":[\"Fix(Clone)\",\"NoRes(Clone)\"],"
+            "\"sound\":{\"music\":null,\"loop\":false,"
+            "\"effects\":[\"Sound/Effect/Sfx_Refuse\"]}"),
+        std::string::npos)
         << out;
-    EXPECT_NE(out.rfind("\"fixButton\":\"shown\"}]}"), std::string::npos) << out;
+    EXPECT_NE(out.rfind("\"fixButton\":\"shown\",\"ready\":{}}]}"), std::string::npos) << out;
 }
 
 TEST_F(BuildRunnerTest, APreviewIsDraggedAndConfirmedOrRefused) {

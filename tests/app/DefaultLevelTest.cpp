@@ -38,7 +38,7 @@ constexpr const char* kFromTheOffer =
     // The damaged tower: a tap shows the repair tip, whose button repairs it.
     "tap-cell 6 -5\nwait 0.5\n"
     "click UIRoot/PanelRoot/Panel_RepairTip(Clone)/BtnRoot/Confirm\nwait 1.5\n"
-    "dump buildings resources sound\n";
+    "dump buildings resources sound\ndump ui goal\n";
 
 // Refusing the offer puts the chest back; tapping it offers the farm again.
 constexpr const char* kRefuseOnce =
@@ -53,10 +53,16 @@ constexpr const char* kStory =
     "click UIRoot/StoryRoot/StoryTalk_Ask(Clone)/TapArea\nwait 0.3\n"
     "click UIRoot/StoryRoot/StoryChoice(Clone)/Choice0\nwait 1.2\n"
     "click UIRoot/StoryRoot/StoryTalk_GoNow(Clone)/TapArea\nwait 3.6\ndump story\n";
-// The level's last step told the story: its closing line, tapped away.
+// The level's last step told the story: the guide's two lines of thanks, then the story's
+// closing line, tapped away.
 constexpr const char* kAfterTheLevel =
-    "wait 1\ndump story\nwait 1\nclick UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
-    "wait 0.5\ndump story\n";
+    "wait 2.2\ntap 640 100\nwait 2.8\ntap 640 100\nwait 1\ndump story\nwait 1\nclick "
+    "UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
+    "wait 0.5\ndump story\n"
+    // The battle: the scout's first line, the fight the soldiers win by themselves, the
+    // closing line, and the end button.
+    "move 640 360\nwait 4\nkey space\nwait 40\ndump fight\nkey space\nwait 1\n"
+    "click CutScene/EndCanvas/Back\nwait 0.5\ndump story\n";
 
 struct Way {
     const char* name;
@@ -103,21 +109,32 @@ TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
     // Placed and paid for; the camera went south to the farmland and the merge guide is up.
     has("{\"uid\":4,\"type\":101,\"level\":1,\"damaged\":false,\"pos\":[2,-3]");
     has("\"resources\":{\"1\":250,\"2\":100,\"3\":20},\"camera\":{\"pos\":[4.8,20,-33.41],"
-        "\"moving\":false},\"panels\":[\"UIPrefab/Guide/GuideMerge\",\"UIPrefab/PanelMain\"],"
+        "\"moving\":false},\"panels\":[\"UIPrefab/Guide/GuideMerge\",\"UIPrefab/Panel/"
+        "ShopButton\",\"UIPrefab/PanelMain\"],"
         "\"talk\":{\"talkId\":3,\"step\":1,\"text\":\"把下面");
     has("\"effects\":[\"Sound/Effect/Sfx_Click\",\"Sound/Effect/Sfx_Build\"]}");
     has("\"buildings\":[{\"uid\":1,\"type\":101,\"level\":2,\"damaged\":false,\"pos\":[4,-5]");
     has("\"talk\":{\"talkId\":4,\"step\":1,\"text\":\"旁边的净化塔坏了");
     has("\"effects\":[\"Sound/Effect/Sfx_Merge\"]");
     has("{\"uid\":2,\"type\":109,\"level\":1,\"damaged\":false,\"pos\":[6,-5],\"corner\":-1,"
-        "\"fixButton\":\"hidden\"}");
-    has("\"resources\":{\"1\":220,\"2\":100,\"3\":15},\"sound\":{\"music\":"
-        "\"Sound/Music/Bgm_HexGame\",\"loop\":true,\"effects\":[\"Sound/Effect/Sfx_Fix\"]}");
+        "\"fixButton\":\"hidden\",\"ready\":{}}");
+    // The goal line followed the guide to its last lesson, ticked off; the cloud's hand is
+    // gone with the cloud.
+    has("\"goal\":{\"id\":5,\"text\":\"点锤子修好净化塔\",\"done\":true}");
+    const std::string lastUi = o.substr(o.rfind("\"ui\":["));
+    EXPECT_EQ(lastUi.find("Hand_Cloud"), std::string::npos) << lastUi;
+    // The repair ends the level: its goal's reward (100 gold, 10 water) is paid at once.
+    has("\"resources\":{\"1\":320,\"2\":100,\"3\":25},\"sound\":{\"music\":"
+        "\"Sound/Music/Bgm_HexGame\",\"loop\":true,\"effects\":[\"Sound/Effect/Sfx_Fix\"");
     if (!story) return;
-    // The story handed over to the map, waited beside it, and closed after the level.
+    // The story handed over to the map, waited beside it, closed after the level and went on
+    // to the fight.
     has("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"Closing\",\"HexGame\"]}");
     has("\"text\":\"LoadUIPrefab:UIPrefab/Story/StoryTalk_Closing\"");
-    // After the closing line the story goes to the city, whose guide starts.
+    has("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"HexGame\",\"Fight\"]}");
+    // The battle won and left by its end button, the story goes to the city, whose guide
+    // starts.
+    has("\"fight\":{\"mode\":\"DialogueMoment\"");
     has("\"text\":\"节点播放完毕:To the city\"");
     has("\"story\":{\"graph\":\"Graph/City/CityGuide\",\"running\":[\"Welcome\"]}");
 }

@@ -53,9 +53,11 @@ TEST(DefaultScreens, FirstLevelDragPanelAndDialogueMatchTheReferences) {
         "screenshot " +
         shot("panel") +
         "\n"
-        // The shop over the map: its cards' names and prices centred, all affordable.
+        // The shop over the map: its cards' names and prices centred; the store, owned up to
+        // its cap, greyed with the reason.
         "click UIRoot/PanelRoot/Panel_BuildFarm(Clone)/BtnRoot/Refuse\nframes 2\n"
-        "click UIRoot/PanelRoot/PanelMain(Clone)/Shop\nframes 2\n"
+        "event 0 0 90012\nframes 1\n"
+        "click UIRoot/PanelRoot/ShopButton(Clone)/Shop\nframes 2\n"
         "dump ui\n"
         "screenshot " +
         shot("shop") + "\n";
@@ -74,11 +76,13 @@ TEST(DefaultScreens, FirstLevelDragPanelAndDialogueMatchTheReferences) {
     const std::string o = out.str();
     EXPECT_NE(o.find("\"text\":\"欢迎来到绿色的六角之地！\",\"complete\":true"), std::string::npos);
     EXPECT_NE(o.find("\"text\":\"这里到处都是云和污泥……\",\"complete\":true"), std::string::npos);
-    EXPECT_NE(o.find("\"panels\":[\"UIPrefab/PanelMain\"],\"talk\":null"), std::string::npos);
+    EXPECT_NE(
+        o.find("\"panels\":[\"UIPrefab/PanelMain\",\"UIPrefab/Guide/Hand_Cloud\"],\"talk\":null"),
+        std::string::npos);
     EXPECT_NE(o.find("{\"pos\":[3,-4],\"status\":\"green\"}"), std::string::npos);
     EXPECT_NE(o.find("{\"pos\":[4,-5],\"status\":\"red\"}"), std::string::npos);
     EXPECT_NE(o.find("\"Panel_BuildFarm(Clone)\"]"), std::string::npos);
-    EXPECT_NE(o.find("\"PanelMain(Clone)\",\"Panel_Shop(Clone)\"]"), std::string::npos);
+    EXPECT_NE(o.find("\"ShopButton(Clone)\",\"Panel_Shop(Clone)\"]"), std::string::npos);
 
     for (const char* name : {"talk", "player", "start", "drag", "panel", "shop"}) {
         SCOPED_TRACE(name);

@@ -1,6 +1,8 @@
-// The default package's shop: the main panel's button opens it, a card closes it and starts
-// the placement preview of its building, the close button or a tap beside the window only
-// closes it; a card the player cannot afford is grey and opens the not-enough tip instead.
+// The default package's shop: its button (shown once the guide has taught placing) opens it,
+// a card closes it and starts the placement preview of its building, the close button or a
+// tap beside the window only closes it; a card the player cannot afford is grey and opens
+// the not-enough tip instead, and a card of a type owned up to its cap is grey with the
+// reason.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,7 +36,9 @@ std::string RunDefault(const std::string& script,
 std::string OpenShop() {
     const std::string click = std::string("click ") + kTextBox + "\n";
     return "dt 0.1\nwait 1.6\n" + click + "wait 1.6\n" + click + "wait 1\n" + click +
-           "wait 1.5\nclick UIRoot/PanelRoot/PanelMain(Clone)/Shop\nframes 1\ndump panels\n";
+           "wait 1.5\nevent 0 0 90012\nframes 1\nclick "
+           "UIRoot/PanelRoot/ShopButton(Clone)/Shop\nframes 1\n"
+           "dump panels\n";
 }
 
 TEST(DefaultShop, ACardStartsItsBuildingsPreviewAndCloseOnlyCloses) {
@@ -43,7 +47,7 @@ TEST(DefaultShop, ACardStartsItsBuildingsPreviewAndCloseOnlyCloses) {
         std::string preview;  // what the dump after the tap shows
     };
     const Case cases[] = {
-        {"Item_110", "\"preview\":{\"type\":110,\"level\":1,"},
+        {"Item_101", "\"preview\":{\"type\":101,\"level\":1,"},
         {"Item_109", "\"preview\":{\"type\":109,\"level\":1,"},
         {"Close", "\"preview\":null"},
         {"", "\"preview\":null"},  // a tap on the dim cover in a corner
@@ -54,8 +58,10 @@ TEST(DefaultShop, ACardStartsItsBuildingsPreviewAndCloseOnlyCloses) {
                                     ? std::string("tap 10 10\n")
                                     : std::string("click ") + kShop + c.button + "\nframes 1\n";
         const std::string out = RunDefault(OpenShop() + tap + "dump preview panels\n");
-        const size_t opened =
-            out.find("\"panels\":[\"UIPrefab/PanelMain\",\"UIPrefab/Panel/Panel_Shop\"]");
+        const size_t opened = out.find(
+            "\"panels\":[\"UIPrefab/PanelMain\",\"UIPrefab/Guide/Hand_Cloud\",\"UIPrefab/Panel/"
+            "ShopButton\",\"UIPrefab/Panel/"
+            "Panel_Shop\"]");
         ASSERT_NE(opened, std::string::npos) << out;
         const std::string after = out.substr(out.find("\"preview\"", opened));
         EXPECT_EQ(after.rfind(c.preview, 0), 0u) << after;
@@ -63,7 +69,7 @@ TEST(DefaultShop, ACardStartsItsBuildingsPreviewAndCloseOnlyCloses) {
     }
 }
 
-// With 60 gold the warehouse (80, 100 to own) is out of reach: its tap leaves the shop open
+// With 60 gold the purification tower (60, 80 to own) is out of reach: its tap leaves the shop open
 // and shows the tip, whose button only closes it; the farm (50) still starts its preview.
 TEST(DefaultShop, ACardThePlayerCannotAffordOpensTheTipInstead) {
     testing_support::TempDir dir;
@@ -80,18 +86,21 @@ TEST(DefaultShop, ACardThePlayerCannotAffordOpensTheTipInstead) {
 
     const std::string tip = "UIRoot/PanelRoot/Panel_NoResTip(Clone)/BtnRoot/Confirm";
     const std::string out = RunDefault(
-        OpenShop() + "click " + kShop + "Item_110\nframes 1\ndump preview panels ui\n" + "click " +
+        OpenShop() + "click " + kShop + "Item_109\nframes 1\ndump preview panels ui\n" + "click " +
             tip + "\nframes 1\ndump ui\nclick " + kShop + "Item_101\nframes 1\n" + "dump preview\n",
         package);
-    EXPECT_NE(out.find("\"preview\":null,\"panels\":[\"UIPrefab/PanelMain\",\"UIPrefab/Panel/"
-                       "Panel_Shop\"],\"ui\":[\"Btn_fix_common(Clone)\",\"PanelMain(Clone)\","
-                       "\"Panel_Shop(Clone)\","
-                       "\"Panel_NoResTip(Clone)\"]"),
+    EXPECT_NE(out.find("\"preview\":null,\"panels\":[\"UIPrefab/PanelMain\",\"UIPrefab/Guide/"
+                       "Hand_Cloud\",\"UIPrefab/Panel/ShopButton\",\"UIPrefab/Panel/"
+                       "Panel_Shop\"],\"ui\":[\"Btn_fix_common("
+                       "Clone)\",\"PanelMain(Clone)\",\"Hand_Cloud(Clone)\",\"GoalLine\","
+                       "\"ShopButton(Clone)\","
+                       "\"Panel_Shop(Clone)\",\"Panel_NoResTip(Clone)\"]"),
               std::string::npos)
         << out;
-    EXPECT_NE(
-        out.find("\"ui\":[\"Btn_fix_common(Clone)\",\"PanelMain(Clone)\",\"Panel_Shop(Clone)\"]}"),
-        std::string::npos)
+    EXPECT_NE(out.find("\"ui\":[\"Btn_fix_common(Clone)\",\"PanelMain(Clone)\",\"Hand_Cloud(Clone)"
+                       "\",\"GoalLine\","
+                       "\"ShopButton(Clone)\",\"Panel_Shop(Clone)\"]}"),
+              std::string::npos)
         << out;
     EXPECT_NE(out.find("\"preview\":{\"type\":101,\"level\":1,"), std::string::npos) << out;
 }

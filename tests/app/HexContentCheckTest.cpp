@@ -36,7 +36,7 @@ TEST(HexContentCheck, CellStatesAndStateActions) {
     const std::string cloud = append(map, "30,31,1,0,5,,");
     const std::string cloudAction = append(events, "10090,1,1,1:7");
     const std::string groundAction = append(events, "10091,1,1,2:-1");
-    const std::string unknown = append(events, "10092,1,1,8:1");
+    const std::string unknown = append(events, "10092,1,1,9:1");
 
     std::ostringstream out, err;
     EXPECT_EQ(app::Main({"check", "--package", pkg.Root().string()}, out, err), 1);
@@ -46,7 +46,7 @@ TEST(HexContentCheck, CellStatesAndStateActions) {
           cloud + ": error: CloudStatus: cloud state 5 is none of",
           cloudAction + ": error: EventData: 1:7 sets a cloud state that is none of 0-4",
           groundAction + ": error: EventData: 2:-1 sets a ground state that is none of 0-2",
-          unknown + ": warning: EventData: action type 8 is none of 1-7; the game skips it"})
+          unknown + ": warning: EventData: action type 9 is none of 1-8; the game skips it"})
         EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
 }
 

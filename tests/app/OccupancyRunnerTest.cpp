@@ -113,10 +113,12 @@ TEST_F(OccupancyRunnerTest, ABuildingCarriedByAnEffectIsNotDragged) {
         Run("frames 1\nevent 1 1 80001\nevent 1 1 20002\n"
             "press-cell 1 1\ndrag-cell 2 1\ndrag-cell 3 1\nrelease-cell 3 1\nwait 1.2\n"
             "dump actors buildings effects\n");
-    EXPECT_NE(out.find("\"actors\":[{\"kind\":\"building\",\"pos\":[1,1],\"area\":[[1,1]]}],"
-                       "\"buildings\":[{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,"
-                       "\"pos\":[1,1],\"corner\":-1,\"fixButton\":\"none\"}],\"effects\":[]"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            "\"actors\":[{\"kind\":\"building\",\"pos\":[1,1],\"area\":[[1,1]]}],"
+            "\"buildings\":[{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,"
+            "\"pos\":[1,1],\"corner\":-1,\"fixButton\":\"none\",\"ready\":{}}],\"effects\":[]"),
+        std::string::npos)
         << out;
 }
 
@@ -131,9 +133,10 @@ TEST_F(OccupancyRunnerTest, APreviewStartedDuringADragLeavesTheDragAlone) {
                        "\"drag\":null"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("\"buildings\":[{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,"
-                       "\"pos\":[3,1],\"corner\":-1,\"fixButton\":\"none\"}],\"drag\":null"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("\"buildings\":[{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,"
+                 "\"pos\":[3,1],\"corner\":-1,\"fixButton\":\"none\",\"ready\":{}}],\"drag\":null"),
+        std::string::npos)
         << out;
 }
 
@@ -159,7 +162,7 @@ TEST_F(OccupancyRunnerTest, AConfirmThatTakesEffectOverATakenCellPlacesNothing) 
               std::string::npos)
         << out;
     EXPECT_NE(out.find("\"buildings\":[{\"uid\":0,\"type\":1,\"level\":1,\"damaged\":false,"
-                       "\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"none\"}],"
+                       "\"pos\":[3,3],\"corner\":-1,\"fixButton\":\"none\",\"ready\":{}}],"
                        "\"preview\":{\"type\":1,\"level\":1,\"pos\":[3,3],\"corner\":-1,"
                        "\"confirmEnabled\":false},\"resources\":{\"1\":100}"),
               std::string::npos)

@@ -49,8 +49,10 @@ std::string Output(const std::string& command) {
 // `greenhex play` in a window, its state written to a file, its sound to a file.
 class PlayedGame {
 public:
-    // On the map (`--scene Scenes/HexGame`), or from the package's start: its story.
-    explicit PlayedGame(const testing_support::TempDir& dir, bool story = false)
+    // On the map (`--scene Scenes/HexGame`, or the scene given), or from the package's
+    // start: its story.
+    explicit PlayedGame(const testing_support::TempDir& dir, bool story = false,
+                        const std::string& scene = "Scenes/HexGame")
         : m_state((dir / "state.json").string()),
           m_log((dir / "play.log").string()),
           m_audio((dir / "audio.raw").string()) {
@@ -64,7 +66,7 @@ public:
         env.push_back("SDL_DISKAUDIOFILE=" + m_audio);
         std::vector<std::string> args = {GREENHEX_BINARY, "play",    "--screen", "480",
                                          "270",           "--state", m_state};
-        if (!story) args.insert(args.end(), {"--scene", "Scenes/HexGame"});
+        if (!story) args.insert(args.end(), {"--scene", scene});
         std::vector<char*> argv, envp;
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -322,6 +324,52 @@ TEST(WindowUnderX, TheStoryStartsWithItsClipAndAKeySkipsIt) {
         0);
     ASSERT_TRUE(game.WaitFor("the second line", [&](const json& j) { return running(j, "Ask"); }));
     EXPECT_EQ(game.Stop(), 143) << game.Log();  // stopped in order: 128 + 15
+}
+
+// The battle with the mouse: space ends the scout's line, a box selects our five, a right
+// click on open ground sends them off.
+TEST(WindowUnderX, TheBattleTakesABoxAndAnOrder) {
+    if (!std::getenv("GREENHEX_X_TEST")) GTEST_SKIP() << "runs under xvfb-run (tools/xvfb-test.sh)";
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "xdotool is not installed (package xdotool)";
+    testing_support::TempDir dir;
+    PlayedGame game(dir, false, "Scenes/Fight");
+    ASSERT_TRUE(game.started());
+    const std::string window =
+        Output("timeout 40 xdotool search --sync --onlyvisible --name '^Greenhex$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << "no window titled Greenhex\n" << game.Log();
+    const auto x = [&](const std::string& args) {
+        return std::system(("xdotool " + args).c_str()) == 0;
+    };
+    auto s = game.WaitFor("the scout's line holding the scene", [](const json& j) {
+        return j["dump"]["fight"].is_object() && j["dump"]["fight"]["mode"] == "DialogueMoment";
+    });
+    ASSERT_TRUE(s);
+    const int w = (*s)["view"]["window"][0], h = (*s)["view"]["window"][1];
+    const auto at = [&](double fx, double fy) {
+        return "mousemove --window " + window + " " + std::to_string(int(fx * w)) + " " +
+               std::to_string(int(fy * h));
+    };
+    ASSERT_TRUE(x(at(0.5, 0.5) + " key space"));
+    ASSERT_TRUE(game.WaitFor(
+        "play again", [](const json& j) { return j["dump"]["fight"]["mode"] == "Gameplay"; }));
+    // Our five stand along the bottom of the view.
+    ASSERT_TRUE(x(at(0.23, 0.58) + " mousedown 1"));
+    ASSERT_TRUE(x("sleep 0.2 " + at(0.5, 0.7)));
+    ASSERT_TRUE(x("sleep 0.2 " + at(0.78, 0.8)));
+    ASSERT_TRUE(game.WaitFor("the box",
+                             [](const json& j) { return j["dump"]["fight"]["box"].is_array(); }));
+    ASSERT_TRUE(x("mouseup 1"));
+    s = game.WaitFor("five selected",
+                     [](const json& j) { return j["dump"]["fight"]["selected"].size() == 5; });
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(x(at(0.3, 0.45) + " click 3"));
+    ASSERT_TRUE(game.WaitFor("an order under way", [](const json& j) {
+        for (const json& u : j["dump"]["fight"]["units"])
+            if (u["faction"] == 0 && u["state"] != 5) return false;
+        return true;
+    }));
+    EXPECT_EQ(game.Stop(), 143) << game.Log();
 }
 
 }  // namespace

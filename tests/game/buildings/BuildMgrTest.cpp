@@ -20,8 +20,11 @@
 #include "game/frame/ProcessState.h"
 #include "game/hexmap/HexGrid.h"
 #include "game/hexmap/Hex_MapMgr.h"
+#include "game/presentation/DragOverlay.h"
+#include "game/presentation/SLG_Layers.h"
 #include "support/HexWorld.h"
 #include "support/LogCapture.h"
+#include "support/MapCamera.h"
 
 namespace {
 
@@ -321,6 +324,43 @@ TEST_F(BuildTest, EffectsAreSizedToTheFootprint) {
             engine::DestroyImmediate(fx);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// While dragged, a building (and the drag's masks) is drawn by a camera of its own after the
+// map, with the depth cleared: over the buildings and clouds it passes. So is a preview.
+TEST_F(BuildTest, ADraggedBuildingIsDrawnOverWhatItPasses) {
+    game::ProcessState::Reset();
+    engine::Camera* main = nullptr;
+    world.Start([&](game::HexGameStarter&) { main = testing_support::MakeMapCamera(); });
+    BuildingBase* tower = Add({0, 0}, 3);
+    engine::SceneObject* body = tower->buildGo->Find("Body");
+    ASSERT_NE(body, nullptr);
+    Mgr().StartDragging(tower);
+    tower->SetGridPos({1, 2});
+    Mgr().OnBuildPosChanged(tower);
+    const engine::Camera* overlay = game::DragOverlay::OverlayCamera();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->sceneObject().activeInHierarchy());
+    EXPECT_EQ(overlay->clearFlags, engine::Camera::Clear::DepthOnly);
+    EXPECT_EQ(overlay->cullingMask,
+              (1u << game::DragOverlay::kLayer) | (1u << game::SLG_PreBuilding));
+    EXPECT_GT(overlay->depth, main->depth);
+    EXPECT_FALSE(main->SeesLayer(game::DragOverlay::kLayer));
+    EXPECT_EQ(body->layer(), game::DragOverlay::kLayer);
+    EXPECT_EQ(Mgr().GridMasks[0].maskGo->layer(), game::DragOverlay::kLayer);
+    Mgr().StopDragging();
+    EXPECT_EQ(body->layer(), game::SLG_Building);
+    EXPECT_FALSE(overlay->sceneObject().activeInHierarchy());
+    // A placement preview (on its own layer) is drawn by it too, until it is answered.
+    game::PreBuildMgr::GetInstance().PreBuildOnGrid(3, 1, {4, 2});
+    EXPECT_TRUE(overlay->sceneObject().activeInHierarchy());
+    EXPECT_FALSE(main->SeesLayer(game::SLG_PreBuilding));
+    game::PreBuildMgr::GetInstance().ConfirmToBuild(false);
+    EXPECT_FALSE(overlay->sceneObject().activeInHierarchy());
 }
 
 }  // namespace

@@ -247,3 +247,53 @@ TEST_F(CameraMgrTest, UIPositionFollowsAResizedCanvas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A portrait screen shows as many cells across as a landscape one shows up and down; the
+// zoom scales either within its bounds, and a resized window is framed again.
+TEST_F(CameraMgrTest, TheViewFitsTheScreensShapeAndTheZoom) {
+    struct Case {
+        Int2 screen;
+        float zoom;  // asked, as one factor
+        float across, high;
+    };
+    const Case cases[] = {
+        {{1280, 720}, 1, 20 * 1280 / 720.0f, 20},
+        {{960, 720}, 1, 20 * 960 / 720.0f, 20},
+        {{720, 1280}, 1, 20, 20 * 1280 / 720.0f},
+        {{1170, 2532}, 1, 20, 20 * 2532 / 1170.0f},
+        {{1280, 720}, 0.8f, 16 * 1280 / 720.0f, 16},
+        {{1280, 720}, 0.1f, 12 * 1280 / 720.0f, 12},  // held at kMinZoom
+        {{720, 1280}, 5, 32, 32 * 1280 / 720.0f},     // held at kMaxZoom
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.ToString());
+        StartGame();
+        engine::Input::SetScreenSize(c.screen);
+        Frames(1);
+        mgr().Zoom(c.zoom);
+        EXPECT_NEAR(mgr().CamWidth, c.across, 1e-3f);
+        EXPECT_NEAR(mgr().CamHeight, c.high, 1e-3f);
+        EXPECT_NEAR(cam->orthographicSize, c.high / 2, 1e-3f);
+    }
+    engine::Input::SetScreenSize({1280, 720});
+}
+
+TEST_F(CameraMgrTest, TheWheelAndAPinchZoom) {
+    StartGame();
+    engine::Input::MouseWheel(2);  // two notches up: closer
+    Frames(1);
+    EXPECT_NEAR(mgr().zoom(), 0.81f, 1e-4f);
+    engine::Input::TouchDown(0, {500, 300});
+    engine::Input::TouchDown(1, {700, 300});
+    Frames(1);
+    engine::Input::TouchMove(1, {600, 300});  // the fingers half as far apart: farther
+    Frames(1);
+    EXPECT_NEAR(mgr().zoom(), 1.6f, 1e-4f);  // 0.81 × 2, held at the bound
+    engine::Input::TouchUp(0, {500, 300});
+    engine::Input::TouchUp(1, {600, 300});
+    Frames(1);
+}
+
+}  // namespace

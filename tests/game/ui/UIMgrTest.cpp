@@ -24,6 +24,7 @@
 #include "game/presentation/UIClickListener.h"
 #include "game/ui/UIBtnEvent.h"
 #include "game/ui/UIBuildCost.h"
+#include "game/ui/UIButtonLook.h"
 #include "game/ui/UIComponent.h"
 #include "game/ui/UIPanelLoading.h"
 #include "support/HexWorld.h"
@@ -191,6 +192,47 @@ TEST_F(UITest, BuildCostCardIsGreyAndRefusesUntilAffordable) {
     Tap({500, 250});
     EXPECT_THAT(Panels(), ElementsAre("UI/Main"));
     EXPECT_THAT(Ui(), ElementsAre("Card", "Main(Clone)"));
+}
+
+// A button that takes no clicks, or whose image takes no touches, looks it: its graphics
+// are tinted, and their own colours come back when it is enabled again; only an enabled one
+// shrinks under the finger.
+TEST_F(UITest, AButtonLooksDisabledAndAnswersAPress) {
+    auto* button = SceneObject::Create("Confirm", UIMgr::GetInstance().PanelRoot.Get());
+    auto* image = button->AddComponent<engine::Image>();
+    image->color = {1, 0.5f, 1, 1};
+    auto* b = button->AddComponent<engine::Button>();
+    auto* label = SceneObject::Create("Label", button)->AddComponent<engine::Text>();
+    button->AddComponent<game::UIButtonLook>()->Tint = {0.5f, 0.5f, 0.5f, 1};
+    struct Step {
+        bool interactable, touches;
+        engine::Color image, label;
+    };
+    const Step steps[] = {
+        {true, true, {1, 0.5f, 1, 1}, engine::Color::White()},
+        {false, true, {0.5f, 0.25f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}},
+        {true, true, {1, 0.5f, 1, 1}, engine::Color::White()},
+        {true, false, {0.5f, 0.25f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}},
+        {true, false, {0.5f, 0.25f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}},  // not tinted twice
+    };
+    for (const Step& step : steps) {
+        b->interactable = step.interactable;
+        image->raycastTarget = step.touches;
+        engine::FrameLoop::RunFrame(1.0f / 60);
+        EXPECT_EQ(image->color, step.image);
+        EXPECT_EQ(label->color, step.label);
+    }
+    // A press shrinks an enabled button until the release, and leaves a disabled one be.
+    auto* look = button->GetComponent<game::UIButtonLook>();
+    engine::PointerEventData e;
+    for (const bool enabled : {true, false}) {
+        b->interactable = enabled;
+        image->raycastTarget = true;
+        look->OnPointerDown(e);
+        EXPECT_FLOAT_EQ(button->localScale().x, enabled ? look->PressScale : 1) << enabled;
+        look->OnPointerUp(e);
+        EXPECT_FLOAT_EQ(button->localScale().x, 1);
+    }
 }
 
 TEST_F(UITest, PanelsOpenOnceAndClose) {
