@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -11,7 +12,6 @@
 #include "game/events/GridEventMgr.h"
 #include "game/events/ResourceMgr.h"
 #include "game/frame/GameMsgMgr.h"
-#include "game/frame/ProcessState.h"
 #include "game/frame/TimerMgr.h"
 #include "game/hexmap/HexEventListener.h"
 #include "game/hexmap/HexMapStat.h"
@@ -30,22 +30,20 @@
 namespace game {
 namespace {
 
-engine::Ref<HexGameStarter> g_instance;
+struct Started {
+    engine::Ref<HexGameStarter> instance;
+};
 
-void RegisterReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    ProcessState::OnReset([] {
-        g_instance.Reset();
-        registered = false;
-    });
+engine::Ref<HexGameStarter>& Instance() {
+    return engine::EngineContext::Part<Started>(engine::ResetStage::Game,
+                                                engine::PartLife::UntilReset)
+        .instance;
 }
 
 }  // namespace
 
 HexGameStarter* HexGameStarter::GetInstance() {
-    return g_instance.Get();
+    return Instance().Get();
 }
 
 engine::Int2 HexGameStarter::NormalizePos(engine::Vec3 inputPos) {
@@ -60,8 +58,7 @@ void HexGameStarter::NormallizeAllGrid() {
 }
 
 void HexGameStarter::Awake() {
-    g_instance = this;
-    RegisterReset();
+    Instance() = this;
     HexMapStat::Init();
     HexMapStat::TrackFacebookEvent("CreateUId");
     HexMapStat::TrackFacebookEvent("LOADING_END");
