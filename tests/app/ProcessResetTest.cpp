@@ -28,7 +28,8 @@ TEST(ProcessReset, ThreeSessionsOfTheDefaultPackageDumpTheSame) {
     testing_support::TempDir dir;
     const fs::path file = dir / "script.txt";
     // The story, the whole first level, the battle, and every section at the end.
-    std::ofstream(file) << kStory << kToTheOffer << kFromTheOffer << kAfterTheLevel << "dump\n";
+    std::ofstream(file) << kStory << kToTheOffer << kFromTheOffer << kThanks << kClosingAndFight
+                        << "dump\n";
     const app::Args args = {"run", "--script", file.string(), "--package",
                             (fs::path(GREENHEX_SOURCE_DIR) / "content").string()};
 

@@ -45,9 +45,10 @@ inline constexpr const char* kStory =
     "click UIRoot/StoryRoot/StoryTalk_GoNow(Clone)/TapArea\nwait 3.6\ndump story\n";
 // The level's last step told the story: the guide's two lines of thanks, then the story's
 // closing line, tapped away.
-inline constexpr const char* kAfterTheLevel =
-    "wait 2.2\ntap 640 100\nwait 2.8\ntap 640 100\nwait 1\ndump story\nwait 1\nclick "
-    "UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
+inline constexpr const char* kThanks =
+    "wait 2.2\ntap 640 100\nwait 2.8\ntap 640 100\nwait 1\ndump story\nwait 1\n";
+inline constexpr const char* kClosingAndFight =
+    "click UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
     "wait 0.5\ndump story\n"
     // The battle: the scout's first line, the fight the soldiers win by themselves, the
     // closing line, and the end button.
