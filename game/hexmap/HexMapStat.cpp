@@ -1,6 +1,7 @@
 #include "game/hexmap/HexMapStat.h"
 
 #include "engine/core/EngineContext.h"
+#include "engine/core/Log.h"
 #include "game/ui/GoalMgr.h"
 
 namespace game {
@@ -26,6 +27,19 @@ void HexMapStat::Bind(std::function<void()> initUid,
                       std::function<void(const std::string&, const std::string&)> track) {
     B().initUid = std::move(initUid);
     B().track = std::move(track);
+}
+
+void HexMapStat::BindStat() {
+    using TovoGame::Stat;
+    Bind(&Stat::InitUID, [](const std::string& name, const std::string& param) {
+        const std::optional<StatEvent> event = TovoGame::StatEventFromName(name);
+        if (!event) {
+            engine::Log::Error("[Stat] unknown statistics event: " + name);
+            return;
+        }
+        Stat::TrackFacebookEvent(
+            *event, param.empty() ? std::nullopt : std::optional<std::string_view>(param));
+    });
 }
 
 void HexMapStat::Init() {
