@@ -137,10 +137,13 @@ TEST_F(RendererTest, CullingMasksLayersAndInstanceMaterials) {
     Renderer::RenderFrame({320, 180});
     EXPECT_EQ(Renderer::lastFrame().drawCalls, 1);
 
-    own->material()->SetFloat("_BuildSwitch", 0);  // an own copy draws on its own
+    own->material()->color = {1, 0, 0, 1};  // a colour alone goes into the tint
+    Renderer::RenderFrame({320, 180});
+    EXPECT_EQ(Renderer::lastFrame().drawCalls, 1);
+    own->material()->SetFloat("_Cutoff", 0.5f);  // what the shader reads apart draws apart
     Renderer::RenderFrame({320, 180});
     EXPECT_EQ(Renderer::lastFrame().drawCalls, 2);
-    EXPECT_EQ(shared->floats.count("_BuildSwitch"), 0u);
+    EXPECT_EQ(shared->floats.count("_Cutoff"), 0u);
 
     own->SetEnabled(false);
     camera->sceneObject().SetActive(false);
