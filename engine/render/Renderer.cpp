@@ -41,7 +41,9 @@ struct Item {
     Key key;
     int order;    // among the enabled renderers: ties keep it
     Vec3 center;  // of the bounding sphere, world space
+    float radius;
     Color tint;   // the renderer's tint times the material's colour
+    bool inView;  // else a blended one just outside, kept for the merged meshes
 };
 
 // The opaque renderers of one key and mesh, drawn instanced.
@@ -50,6 +52,7 @@ struct Bucket {
     const Material* material;
     const Mesh* mesh;
     std::vector<InstanceData> instances;
+    std::vector<const Item*> items;  // one for each instance
 };
 
 // Renderers of one key but different meshes, drawn as one mesh built in world space. It is
@@ -60,6 +63,9 @@ struct MergedPart {
     uint64_t id;  // the pointer may be a new mesh's
     uint64_t revision;
     InstanceData at;
+    Vec3 center;
+    float radius;
+    float depth;
 };
 
 struct Merged {
@@ -96,6 +102,7 @@ struct State {
     std::deque<Merged> merged;  // stable addresses: the record points at them
     size_t mergedUsed = 0;
     std::vector<MergedPart> parts;
+    std::vector<const Item*> near;                      // blended ones just outside the view
     std::vector<std::pair<const Material*, Key>> keys;  // the frame's materials, looked up once
     std::vector<Camera*> cameras;
     std::unordered_set<uint64_t> textures;
@@ -155,23 +162,32 @@ void Collect(State& s) {
 }
 
 // What the camera may see, in the order of the enabled renderers.
+// Blended renderers this close outside the view go into merged meshes too, so that a
+// panning camera finds the next ones already there instead of rebuilding every frame.
+float NearMargin(const Camera& cam, float radius) {
+    return cam.orthographic ? cam.orthographicSize * 0.5f : radius * 2;
+}
+
 void Visible(State& s, const Camera& cam, const Frustum& frustum) {
     s.candidates.clear();
     s.items.clear();
     RenderIndex::Query(frustum, s.candidates);
     for (const RenderIndex::Entry* e : s.candidates) {
-        if (!cam.SeesLayer(e->layer) || !frustum.Sees(e->center, e->radius)) continue;
+        if (!cam.SeesLayer(e->layer)) continue;
+        const bool inView = frustum.Sees(e->center, e->radius);
+        if (!inView && !frustum.Sees(e->center, e->radius + NearMargin(cam, e->radius))) continue;
         const MeshRenderer* r = e->renderer;
         const Material* m = r->activeMaterial();
         if (!m) continue;
         Key key = KeyOf(s, *m);
+        if (!inView && key.queue < 2500) continue;
         key.order = r->sortingOrder;
         Color tint = r->tint;
         if (!key.own)
             tint = {tint.r * m->color.r, tint.g * m->color.g, tint.b * m->color.b,
                     tint.a * m->color.a};
         s.items.push_back({r, m, &r->sceneObject().localToWorldMatrix(), key,
-                           RenderIndex::Order(*e), e->center, tint});
+                           RenderIndex::Order(*e), e->center, e->radius, tint, inView});
     }
     std::sort(s.items.begin(), s.items.end(),
               [](const Item& a, const Item& b) { return a.order < b.order; });
@@ -188,10 +204,13 @@ SceneLight FindLight() {
     return light;
 }
 
-void Issue(State& s, const DrawCommand& cmd, const SceneLight& light) {
+// `triangles`: those in view, when not all of the command's are.
+void Issue(State& s, const DrawCommand& cmd, const SceneLight& light, int triangles = -1) {
     s.out->Draw(cmd, light);
     ++s.stats.drawCalls;
-    s.stats.triangles += cmd.mesh->triangleCount() * static_cast<int>(cmd.instances.size());
+    s.stats.triangles += triangles >= 0
+                             ? triangles
+                             : cmd.mesh->triangleCount() * static_cast<int>(cmd.instances.size());
     if (cmd.texture != Textures::White().get()) s.textures.insert(cmd.texture->id);
 }
 
@@ -225,8 +244,13 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     s.bucketsUsed = 0;
     s.opaque.clear();
     s.blended.clear();
+    s.near.clear();
     Bucket* last = nullptr;
     for (const Item& item : s.items) {
+        if (!item.inView) {
+            s.near.push_back(&item);
+            continue;
+        }
         if (item.key.queue >= 2500) {
             s.blended.push_back({Vec3::Dot(item.center - eye, forward), &item});
             continue;
@@ -242,12 +266,15 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
             if (!last) {
                 if (s.bucketsUsed == s.buckets.size()) s.buckets.emplace_back();
                 last = &s.buckets[s.bucketsUsed++];
-                *last = {item.key, item.material, mesh, std::move(last->instances)};
+                *last = {item.key, item.material, mesh, std::move(last->instances),
+                         std::move(last->items)};
                 last->instances.clear();
+                last->items.clear();
                 s.opaque.push_back(last);
             }
         }
         last->instances.push_back({*item.world, item.tint});
+        last->items.push_back(&item);
     }
     // Queues and orders in turn; within one, equal keys next to each other, first met first.
     std::stable_sort(s.opaque.begin(), s.opaque.end(), [](const Bucket* a, const Bucket* b) {
@@ -273,7 +300,7 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     });
 
     const auto issue = [&](const Key& key, const Material& material, const Mesh& mesh,
-                           std::span<const InstanceData> instances) {
+                           std::span<const InstanceData> instances, int triangles = -1) {
         DrawCommand cmd;
         cmd.mesh = &mesh;
         cmd.material = &material;
@@ -284,24 +311,63 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
         cmd.blend = key.blend;
         cmd.depthWrite = !cmd.blend;
         cmd.colorInInstances = key.own == nullptr;
-        Issue(s, cmd, light);
+        Issue(s, cmd, light, triangles);
     };
-    // Draws the parts `each` hands over as one mesh, rebuilt only when they changed.
-    const auto merge = [&](const Key& key, const Material& material, auto&& each) {
+    const auto same = [](const MergedPart& a, const MergedPart& b) {
+        return a.id == b.id && a.revision == b.revision &&
+               std::memcmp(&a.at, &b.at, sizeof(InstanceData)) == 0;
+    };
+    // Draws the parts `each` hands over (in view, in drawing order) as one mesh. The mesh
+    // is kept while the parts it holds that are in view are exactly these, in this order:
+    // the others draw nothing. A rebuild takes in the blended ones of the key just
+    // outside the view (`withNear`), in their place far to near.
+    const auto merge = [&](const Key& key, const Material& material, bool withNear, auto&& each) {
         if (s.mergedUsed == s.merged.size()) s.merged.emplace_back().mesh.name = "#Merged";
         Merged& m = s.merged[s.mergedUsed++];
         s.parts.clear();
         bool edited = false;  // vertices edited in place keep the revision
-        each([&](const Mesh& mesh, const InstanceData& at) {
-            s.parts.push_back({&mesh, mesh.id, mesh.revision, at});
+        int triangles = 0;
+        each([&](const Item& item, const Mesh& mesh, const InstanceData& at) {
+            s.parts.push_back({&mesh, mesh.id, mesh.revision, at, item.center, item.radius,
+                               Vec3::Dot(item.center - eye, forward)});
             edited = edited || !mesh.changedVertices().empty();
+            triangles += mesh.triangleCount();
         });
-        const auto same = [](const MergedPart& a, const MergedPart& b) {
-            return a.id == b.id && a.revision == b.revision &&
-                   std::memcmp(&a.at, &b.at, sizeof(InstanceData)) == 0;
-        };
-        if (edited ||
-            !std::equal(s.parts.begin(), s.parts.end(), m.parts.begin(), m.parts.end(), same)) {
+        size_t matched = 0;
+        bool keep = !edited;
+        for (const MergedPart& part : m.parts) {
+            if (!keep) break;
+            if (matched < s.parts.size() && same(part, s.parts[matched])) {
+                ++matched;
+            } else if (frustum.Sees(part.center, part.radius)) {
+                keep = false;
+            }
+        }
+        // Opaque ones are kept only as they are: nothing outside the view rides along.
+        if (!withNear && m.parts.size() != s.parts.size()) keep = false;
+        if (!keep || matched != s.parts.size()) {
+            if (withNear) {
+                const size_t inView = s.parts.size();
+                for (const Item* item : s.near) {
+                    if (!(item->key == key)) continue;
+                    const Mesh& mesh = *item->renderer->mesh;
+                    s.parts.push_back({&mesh,
+                                       mesh.id,
+                                       mesh.revision,
+                                       {*item->world, item->tint},
+                                       item->center,
+                                       item->radius,
+                                       Vec3::Dot(item->center - eye, forward)});
+                }
+                // The near ones into their place far to near; in view ones keep their order.
+                std::stable_sort(
+                    s.parts.begin() + static_cast<std::ptrdiff_t>(inView), s.parts.end(),
+                    [](const MergedPart& a, const MergedPart& b) { return a.depth > b.depth; });
+                std::inplace_merge(
+                    s.parts.begin(), s.parts.begin() + static_cast<std::ptrdiff_t>(inView),
+                    s.parts.end(),
+                    [](const MergedPart& a, const MergedPart& b) { return a.depth > b.depth; });
+            }
             std::swap(s.parts, m.parts);
             std::vector<Vertex>& vertices = m.mesh.vertices;
             std::vector<uint32_t>& indices = m.mesh.indices;
@@ -324,7 +390,7 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
             m.mesh.MarkChanged();
         }
         static const InstanceData kOnce[1] = {{}};
-        issue(key, material, m.mesh, kOnce);
+        issue(key, material, m.mesh, kOnce, triangles);
     };
     for (size_t i = 0; i < s.opaque.size();) {
         const Bucket& first = *s.opaque[i];
@@ -334,10 +400,10 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
         if (j == i + 1) {
             issue(first.key, *first.material, *first.mesh, first.instances);
         } else {
-            merge(first.key, *first.material, [&](auto&& add) {
+            merge(first.key, *first.material, false, [&](auto&& add) {
                 for (size_t k = i; k < j; ++k)
-                    for (const InstanceData& at : s.opaque[k]->instances)
-                        add(*s.opaque[k]->mesh, at);
+                    for (size_t n = 0; n < s.opaque[k]->instances.size(); ++n)
+                        add(*s.opaque[k]->items[n], *s.opaque[k]->mesh, s.opaque[k]->instances[n]);
             });
         }
         i = j;
@@ -358,9 +424,9 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
         if (oneMesh) {
             issue(first.key, *first.material, *first.renderer->mesh, s.instances);
         } else {
-            merge(first.key, *first.material, [&](auto&& add) {
+            merge(first.key, *first.material, true, [&](auto&& add) {
                 for (size_t k = 0; k < s.run.size(); ++k)
-                    add(*s.run[k]->renderer->mesh, s.instances[k]);
+                    add(*s.run[k], *s.run[k]->renderer->mesh, s.instances[k]);
             });
         }
         i = j;
