@@ -165,7 +165,7 @@ void Collect(State& s) {
 // Blended renderers this close outside the view go into merged meshes too, so that a
 // panning camera finds the next ones already there instead of rebuilding every frame.
 float NearMargin(const Camera& cam, float radius) {
-    return cam.orthographic ? cam.orthographicSize * 0.5f : radius * 2;
+    return cam.orthographic ? cam.orthographicSize * 0.2f : radius;
 }
 
 void Visible(State& s, const Camera& cam, const Frustum& frustum) {

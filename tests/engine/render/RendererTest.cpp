@@ -140,7 +140,7 @@ TEST_F(RendererTest, BlendedMeshesMergeAndTheMergeIsKeptWhileTheViewPans) {
     for (int i = 0; i < 4; ++i)
         rs.push_back(Add("c" + std::to_string(i), i % 2 ? Meshes::Box() : Meshes::Cone(),
                          i % 2 ? glow : cloud, {static_cast<float>(i - 1), 0, 0}));
-    rs.push_back(Add("beside", Meshes::Box(), cloud, {11, 0, 0}));  // just outside the view
+    rs.push_back(Add("beside", Meshes::Box(), cloud, {10, 0, 0}));  // just outside the view
     Renderer::RenderFrame({320, 180});
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].mesh, "#Merged");
