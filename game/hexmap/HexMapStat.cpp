@@ -1,5 +1,6 @@
 #include "game/hexmap/HexMapStat.h"
 
+#include "engine/core/Log.h"
 #include "game/frame/ProcessState.h"
 #include "game/ui/GoalMgr.h"
 
@@ -27,6 +28,19 @@ void HexMapStat::Bind(std::function<void()> initUid,
     RegisterReset();
     g_initUid = std::move(initUid);
     g_track = std::move(track);
+}
+
+void HexMapStat::BindStat() {
+    using TovoGame::Stat;
+    Bind(&Stat::InitUID, [](const std::string& name, const std::string& param) {
+        const std::optional<StatEvent> event = TovoGame::StatEventFromName(name);
+        if (!event) {
+            engine::Log::Error("[Stat] unknown statistics event: " + name);
+            return;
+        }
+        Stat::TrackFacebookEvent(
+            *event, param.empty() ? std::nullopt : std::optional<std::string_view>(param));
+    });
 }
 
 void HexMapStat::Init() {

@@ -18,6 +18,10 @@ public:
     static void Bind(std::function<void()> initUid,
                      std::function<void(const std::string&, const std::string&)> track);
 
+    /// Binds to the statistics service (Stat): the hex map reports to it, and it knows
+    /// nothing of the hex map.
+    static void BindStat();
+
     /// Makes sure the device's user id exists.
     static void Init();
     static void TrackFacebookEvent(const std::string& eventName, const std::string& param = {});

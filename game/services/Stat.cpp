@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "game/frame/ProcessState.h"
-#include "game/hexmap/HexMapStat.h"
 #include "game/services/LogManager.h"
 
 namespace TovoGame {
@@ -142,18 +141,6 @@ void Stat::TrackFacebookEvent(StatEvent statEvent, std::optional<std::string_vie
     const auto listeners = s.listeners;  // a listener may remove itself
     for (const auto& [token, listener] : listeners)
         listener(name, param_content);
-}
-
-void Stat::BindHexMapStat() {
-    game::HexMapStat::Bind(&Stat::InitUID, [](const std::string& name, const std::string& param) {
-        const std::optional<StatEvent> event = StatEventFromName(name);
-        if (!event) {
-            engine::Log::Error("[Stat] unknown statistics event: " + name);
-            return;
-        }
-        TrackFacebookEvent(*event,
-                           param.empty() ? std::nullopt : std::optional<std::string_view>(param));
-    });
 }
 
 int Stat::AddListener(Listener listener) {
