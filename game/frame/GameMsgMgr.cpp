@@ -1,5 +1,6 @@
 #include "game/frame/GameMsgMgr.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -63,9 +64,11 @@ void GameMsgMgr::DispatchEvent(GameEvent key, const EventParam& param) {
         engine::Log::Error("派发没有监听事件:" + KeyName(key));
         return;
     }
-    // By position with the count read each time: listeners may add or remove listeners.
-    for (size_t i = 0; i < slot->size(); ++i) {
-        const FGEventDelegate handler = (*slot)[i];  // copy: the list may grow meanwhile
+    // A snapshot: removal swaps the last listener into the freed slot, so walking the live
+    // list by position would skip that one and could reach listeners added meanwhile.
+    const List snapshot = *slot;
+    for (const FGEventDelegate& handler : snapshot) {
+        if (std::find(slot->begin(), slot->end(), handler) == slot->end()) continue;
         handler(param);
     }
 }

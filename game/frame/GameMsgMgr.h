@@ -18,9 +18,10 @@ public:
     void AddListener(GameEvent key, FGEventDelegate func);
     /// Removes every equal handler by moving the list's last one into its place.
     void RemoveListener(GameEvent key, FGEventDelegate func);
-    /// Calls the listeners in list order, reading the count before each call, so handlers
-    /// appended meanwhile are called too. An exception from a listener ends the dispatch
-    /// and reaches the caller.
+    /// Calls the listeners registered when the dispatch began, in list order, skipping any
+    /// removed before its turn; listeners added meanwhile wait for the next dispatch. So a
+    /// listener may remove itself (or add another) without making a neighbour miss the event
+    /// or hear it twice. An exception from a listener ends the dispatch and reaches the caller.
     void DispatchEvent(GameEvent key, const EventParam& param = {});
 
     /// Listeners of a key now (0 for a key that never had a list).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
@@ -114,15 +115,53 @@ TEST_F(GameMsgMgrTest, ReentrantDispatch) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "d", "e", "c"}));
 }
 
-TEST_F(GameMsgMgrTest, ListenersAppendedDuringDispatchAreCalledInIt) {
-    Listener a{"a"}, b{"b"};
-    a.then = [&](Listener& self) {
-        Bus().AddListener(GameEvent::Talk_End, b.Handler());
-        self.then = nullptr;
+TEST_F(GameMsgMgrTest, DispatchReachesExactlyTheListenersOfItsStart) {
+    // Each case: what the first listener does during the dispatch, and who hears it.
+    struct Case {
+        const char* what;
+        std::function<void(Listener& a, Listener& b, Listener& c, Listener& d)> act;
+        std::vector<std::string> heard;
     };
-    Bus().AddListener(GameEvent::Talk_End, a.Handler());
-    Bus().DispatchEvent(GameEvent::Talk_End, 0);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "b"}));
+    const Case cases[] = {
+        // Removal swaps c into a's slot; c must still hear the event.
+        {"a removes itself",
+         [](Listener& a, Listener&, Listener&, Listener&) {
+             Bus().RemoveListener(GameEvent::Talk_End, a.Handler());
+         },
+         {"a", "b", "c"}},
+        {"a removes c",
+         [](Listener&, Listener&, Listener& c, Listener&) {
+             Bus().RemoveListener(GameEvent::Talk_End, c.Handler());
+         },
+         {"a", "b"}},
+        {"a adds d",
+         [](Listener&, Listener&, Listener&, Listener& d) {
+             Bus().AddListener(GameEvent::Talk_End, d.Handler());
+         },
+         {"a", "b", "c"}},
+        {"a removes itself and adds d",
+         [](Listener& a, Listener&, Listener&, Listener& d) {
+             Bus().RemoveListener(GameEvent::Talk_End, a.Handler());
+             Bus().AddListener(GameEvent::Talk_End, d.Handler());
+         },
+         {"a", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_calls.clear();
+        Listener a{"a"}, b{"b"}, cl{"c"}, d{"d"};
+        bool acted = false;
+        a.then = [&](Listener&) {
+            if (!std::exchange(acted, true)) c.act(a, b, cl, d);
+        };
+        for (Listener* l : {&a, &b, &cl})
+            Bus().AddListener(GameEvent::Talk_End, l->Handler());
+        Bus().DispatchEvent(GameEvent::Talk_End, 0);
+        EXPECT_EQ(g_calls, c.heard);
+        LogCapture quiet;  // some of them are gone already
+        for (Listener* l : {&a, &b, &cl, &d})
+            Bus().RemoveListener(GameEvent::Talk_End, l->Handler());
+    }
 }
 
 TEST_F(GameMsgMgrTest, ListenerFailureEndsDispatchAndReachesPoster) {
