@@ -1,5 +1,7 @@
 #include "game/presentation/InputMgr.h"
 
+#include <algorithm>
+
 #include "engine/ui/TouchSurface.h"
 #include "game/frame/GameMsgMgr.h"
 #include "game/frame/ProcessState.h"
@@ -63,13 +65,19 @@ int InputMgr::CastInto(const engine::Ray& ray, int layer) {
         ray, allRayHits, kRayLength, static_cast<uint32_t>(ResolutionMgr::GetLayerNum(layer)));
 }
 
+TouchConsumer::RayHits InputMgr::LayerHits() const {
+    const size_t count =
+        std::min(static_cast<size_t>(std::max(hitBuildCount, 0)), allRayHits.size());
+    return {allRayHits.data(), count};
+}
+
 void InputMgr::OnPointerDown(engine::PointerEventData& e) {
     isPressing = true;
     const engine::Ray ray = ResolutionMgr::GetInstance().GetTouchScreenRay(e.position);
     hitBuildCount = CastInto(ray, SLG_PreBuilding);
-    if (g_preview && g_preview->HandleClickDownEvent(e)) return;
+    if (g_preview && g_preview->HandleClickDownEvent(e, LayerHits())) return;
     hitBuildCount = CastInto(ray, SLG_Building);
-    if (g_building && g_building->HandleClickDownEvent(e)) return;
+    if (g_building && g_building->HandleClickDownEvent(e, LayerHits())) return;
     SelectGridIndex = CellUnder(e.position);
 }
 
