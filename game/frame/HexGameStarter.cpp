@@ -63,8 +63,8 @@ void HexGameStarter::Awake() {
     g_instance = this;
     RegisterReset();
     HexMapStat::Init();
-    HexMapStat::TrackFacebookEvent("CreateUId");
-    HexMapStat::TrackFacebookEvent("LOADING_END");
+    HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::CreateUId);
+    HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::LOADING_END);
     GameMsgMgr::GetInstance().AddListener(
         GameEvent::VIDEO_PLAYEND, FGEventDelegate::Of<&HexGameStarter::OnCGPlayComplete>(this));
 }
@@ -110,7 +110,7 @@ void HexGameStarter::Update() {
 void HexGameStarter::OnCGPlayComplete(const EventParam&) {
     if (EventCommitted) return;
     EventCommitted = true;
-    HexMapStat::TrackFacebookEvent("CG_END_1");
+    HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::CG_END_1);
 }
 
 void HexGameStarter::OnDestroy() {

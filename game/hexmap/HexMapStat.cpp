@@ -6,7 +6,7 @@
 namespace game {
 namespace {
 std::function<void()> g_initUid;
-std::function<void(const std::string&, const std::string&)> g_track;
+HexMapStat::Track g_track;
 
 void RegisterReset() {
     static bool registered = false;
@@ -22,8 +22,7 @@ void RegisterReset() {
 }
 }  // namespace
 
-void HexMapStat::Bind(std::function<void()> initUid,
-                      std::function<void(const std::string&, const std::string&)> track) {
+void HexMapStat::Bind(std::function<void()> initUid, Track track) {
     RegisterReset();
     g_initUid = std::move(initUid);
     g_track = std::move(track);
@@ -33,12 +32,8 @@ void HexMapStat::Init() {
     if (g_initUid) g_initUid();
 }
 
-void HexMapStat::TrackFacebookEvent(const std::string& eventName, const std::string& param) {
-    if (g_track) g_track(eventName, param);
-}
-
 void HexMapStat::TrackFacebookEvent(StatEvent statEvent, const std::string& stringParam) {
-    TrackFacebookEvent(std::string(TovoGame::StatEventName(statEvent)), stringParam);
+    if (g_track) g_track(statEvent, stringParam);
 }
 
 void HexMapStat::TrackFacebookEvent(StatEvent statEvent, engine::Int2 pos) {

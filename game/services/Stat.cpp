@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "game/frame/ProcessState.h"
 #include "game/hexmap/HexMapStat.h"
@@ -97,12 +96,6 @@ std::string_view StatEventName(StatEvent statEvent) {
     return "";
 }
 
-std::optional<StatEvent> StatEventFromName(std::string_view name) {
-    for (int i = 0; i <= static_cast<int>(StatEvent::GREENING_X_Y); ++i)
-        if (StatEventName(static_cast<StatEvent>(i)) == name) return static_cast<StatEvent>(i);
-    return std::nullopt;
-}
-
 void Stat::InitUID() {
     StatState& s = State();
     if (engine::Prefs::HasKey(kUidKey)) {
@@ -145,13 +138,8 @@ void Stat::TrackFacebookEvent(StatEvent statEvent, std::optional<std::string_vie
 }
 
 void Stat::BindHexMapStat() {
-    game::HexMapStat::Bind(&Stat::InitUID, [](const std::string& name, const std::string& param) {
-        const std::optional<StatEvent> event = StatEventFromName(name);
-        if (!event) {
-            engine::Log::Error("[Stat] unknown statistics event: " + name);
-            return;
-        }
-        TrackFacebookEvent(*event,
+    game::HexMapStat::Bind(&Stat::InitUID, [](StatEvent event, const std::string& param) {
+        TrackFacebookEvent(event,
                            param.empty() ? std::nullopt : std::optional<std::string_view>(param));
     });
 }

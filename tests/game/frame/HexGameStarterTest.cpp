@@ -24,7 +24,8 @@ class HexGameStarterTest : public testing::Test {
 protected:
     void SetUp() override {
         game::HexMapStat::Bind([this] { stats.push_back("<init uid>"); },
-                               [this](const std::string& name, const std::string& param) {
+                               [this](TovoGame::StatEvent event, const std::string& param) {
+                                   const std::string name(TovoGame::StatEventName(event));
                                    stats.push_back(name + (param.empty() ? "" : ":" + param));
                                });
         engine::SceneManager::NewScene("Scenes/HexGame");

@@ -41,7 +41,8 @@ protected:
             world.Template(path, std::string("{\"name\": \"") + path + "\"}");
         world.Template("Fx/Wash", R"({"name": "Wash", "children": [{"name": "Tl",
             "components": [{"kind": "Director", "fields": {"duration": 0.3}}]}]})");
-        game::HexMapStat::Bind({}, [this](const std::string& n, const std::string& p) {
+        game::HexMapStat::Bind({}, [this](TovoGame::StatEvent event, const std::string& p) {
+            const std::string n(TovoGame::StatEventName(event));
             stats.push_back(n + " " + p);
         });
     }

@@ -279,8 +279,10 @@ TEST_F(MapTest, OccupancyAndRefusedFootprints) {
 
 TEST_F(MapTest, TapsRunTheCellTypesEvents) {
     std::vector<std::string> stats;
-    game::HexMapStat::Bind(
-        {}, [&](const std::string& n, const std::string& p) { stats.push_back(n + " " + p); });
+    game::HexMapStat::Bind({}, [&](TovoGame::StatEvent event, const std::string& p) {
+        const std::string n(TovoGame::StatEventName(event));
+        stats.push_back(n + " " + p);
+    });
     world.Start();
     auto& bus = game::GameMsgMgr::GetInstance();
     struct Case {
