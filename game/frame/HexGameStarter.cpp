@@ -65,8 +65,8 @@ void HexGameStarter::Awake() {
     HexMapStat::Init();
     HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::CreateUId);
     HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::LOADING_END);
-    GameMsgMgr::GetInstance().AddListener(
-        GameEvent::VIDEO_PLAYEND, FGEventDelegate::Of<&HexGameStarter::OnCGPlayComplete>(this));
+    GameMsgMgr::GetInstance().AddListener<GameEvent::VIDEO_PLAYEND>(
+        FGEventDelegate<GameEvent::VIDEO_PLAYEND>::Of<&HexGameStarter::OnCGPlayComplete>(this));
 }
 
 void HexGameStarter::Start() {
@@ -90,7 +90,7 @@ void HexGameStarter::Start() {
 }
 
 void HexGameStarter::Update() {
-    GameMsgMgr::GetInstance().DispatchEvent(GameEvent::VeskUpdate, engine::Time::deltaTime());
+    GameMsgMgr::GetInstance().DispatchEvent<GameEvent::VeskUpdate>(engine::Time::deltaTime());
     CameraMgr::GetInstance().ZoomByInput();
     CameraMgr::GetInstance().FitScreen();
 
@@ -107,7 +107,7 @@ void HexGameStarter::Update() {
     }
 }
 
-void HexGameStarter::OnCGPlayComplete(const EventParam&) {
+void HexGameStarter::OnCGPlayComplete(const std::string&) {
     if (EventCommitted) return;
     EventCommitted = true;
     HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::CG_END_1);
@@ -115,8 +115,8 @@ void HexGameStarter::OnCGPlayComplete(const EventParam&) {
 
 void HexGameStarter::OnDestroy() {
     // The bus outlives scenes; a destroyed starter must not be called.
-    GameMsgMgr::GetInstance().RemoveListener(
-        GameEvent::VIDEO_PLAYEND, FGEventDelegate::Of<&HexGameStarter::OnCGPlayComplete>(this));
+    GameMsgMgr::GetInstance().RemoveListener<GameEvent::VIDEO_PLAYEND>(
+        FGEventDelegate<GameEvent::VIDEO_PLAYEND>::Of<&HexGameStarter::OnCGPlayComplete>(this));
 }
 
 }  // namespace game

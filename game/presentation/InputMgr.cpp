@@ -93,7 +93,7 @@ void InputMgr::OnPointerUp(engine::PointerEventData& e) {
     if (g_building && g_building->HandleClickUpEvent(e)) return;
     const engine::Int2 cell = CellUnder(e.position);
     if (isPressing && cell == SelectGridIndex && SelectGridIndex != SignPos)
-        GameMsgMgr::GetInstance().DispatchEvent(GameEvent::ClickEvent, cell);
+        GameMsgMgr::GetInstance().DispatchEvent<GameEvent::ClickEvent>(cell);
     isPressing = false;
     hitBuildCount = 0;
     SelectGridIndex = SignPos;

@@ -79,8 +79,8 @@ TEST_F(HexGameStarterTest, OpeningVideoStatisticIsSentOnce) {
     Place({});
     stats.clear();
     auto& bus = game::GameMsgMgr::GetInstance();
-    bus.DispatchEvent(GameEvent::VIDEO_PLAYEND, std::string("CG1"));
-    bus.DispatchEvent(GameEvent::VIDEO_PLAYEND, std::string("CG2"));
+    bus.DispatchEvent<GameEvent::VIDEO_PLAYEND>(std::string("CG1"));
+    bus.DispatchEvent<GameEvent::VIDEO_PLAYEND>(std::string("CG2"));
     EXPECT_EQ(stats, std::vector<std::string>{"CG_END_1"});
 }
 
@@ -89,7 +89,7 @@ TEST_F(HexGameStarterTest, DestroyedStarterIsNoLongerCalled) {
     engine::DestroyImmediate(&starter->sceneObject());
     EXPECT_EQ(HexGameStarter::GetInstance(), nullptr);
     LogCapture log;
-    game::GameMsgMgr::GetInstance().DispatchEvent(GameEvent::VIDEO_PLAYEND, std::string("CG"));
+    game::GameMsgMgr::GetInstance().DispatchEvent<GameEvent::VIDEO_PLAYEND>(std::string("CG"));
     EXPECT_TRUE(log.messages.empty());
 }
 

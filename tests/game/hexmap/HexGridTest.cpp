@@ -145,7 +145,7 @@ TEST_F(HexGridTest, CleanerGroundWaitsForItsAnimation) {
     ASSERT_NE(cell->sceneObject().Find("Wash(Clone)"), nullptr);
     // Taps are ignored while it plays.
     LogCapture log;
-    game::GameMsgMgr::GetInstance().DispatchEvent(game::GameEvent::ClickEvent, Int2{1, 0});
+    game::GameMsgMgr::GetInstance().DispatchEvent<game::GameEvent::ClickEvent>(Int2{1, 0});
     EXPECT_TRUE(log.Infos().empty());
     Frames(5);
     EXPECT_FALSE(cell->PlayingAnimation);

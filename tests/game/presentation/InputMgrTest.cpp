@@ -49,12 +49,12 @@ protected:
             cam = testing_support::MakeMapCamera();
             engine::SceneObject::Create("TouchInput")->AddComponent<InputMgr>();
         });
-        game::GameMsgMgr::GetInstance().AddListener(
-            game::GameEvent::ClickEvent, game::FGEventDelegate::Of<&InputMgrTest::OnClick>(this));
+        game::GameMsgMgr::GetInstance().AddListener<game::GameEvent::ClickEvent>(
+            game::FGEventDelegate<game::GameEvent::ClickEvent>::Of<&InputMgrTest::OnClick>(this));
         InputMgr::SetPreviewConsumer(&preview);
         InputMgr::SetBuildingConsumer(&registry);
     }
-    void OnClick(const game::EventParam& p) { clicks.push_back(std::any_cast<Int2>(p)); }
+    void OnClick(const Int2& cell) { clicks.push_back(cell); }
 
     Vec2 ScreenOf(Int2 cell) const {
         return testing_support::ScreenPoint(*cam, game::Hex_MapMgr::Grid2WorldPos(cell));

@@ -23,7 +23,7 @@ using game::GameEvent;
 using game::GameMsgMgr;
 using Strings = std::vector<std::string>;
 
-void Ignore(const game::EventParam&) {}
+void Ignore(const std::string&) {}
 
 class StoryNodesTest : public testing::Test {
 protected:
@@ -45,7 +45,7 @@ protected:
         return ids;
     }
     static void Send(const std::string& id) {
-        GameMsgMgr::GetInstance().DispatchEvent(GameEvent::Global_Event, id);
+        GameMsgMgr::GetInstance().DispatchEvent<GameEvent::Global_Event>(id);
     }
 
     testing_support::LogCapture log;
@@ -56,8 +56,8 @@ TEST_F(StoryNodesTest, EnterEventsCountFromTheEntryAndEachIdAsOftenAsListed) {
     game::StoryGraph& g = Load(R"({"id": "s", "kind": "StartNode", "out": {"exit": ["a"]}},
         {"id": "a", "kind": "LoadResNode", "EnterEvents": ["x", "x", "y"], "out": {"exit": ["b"]}},
         {"id": "b", "kind": "WaitNode"})");
-    GameMsgMgr::GetInstance().AddListener(GameEvent::Global_Event,
-                                          game::FGEventDelegate::Of<&Ignore>());
+    GameMsgMgr::GetInstance().AddListener<GameEvent::Global_Event>(
+        game::FGEventDelegate<GameEvent::Global_Event>::Of<&Ignore>());
     Send("x");  // before the entry: does not count
     g.StartPlay();
     for (const char* id : {"x", "y", "z"})
@@ -86,7 +86,7 @@ TEST_F(StoryNodesTest, ATimelinePausedForTwoIdsGoesOnAtTheSecondAndItsClockStand
     t->TimelineInfo->Duration = 1;
     g.StartPlay();
     g.UpdateNode(0.4f);
-    GameMsgMgr::GetInstance().DispatchEvent(GameEvent::Timeline_Stop, std::string("1"));
+    GameMsgMgr::GetInstance().DispatchEvent<GameEvent::Timeline_Stop>(std::string("1"));
     EXPECT_FALSE(t->isPlaying);
     Send("a");
     EXPECT_FALSE(t->isPlaying);
@@ -98,7 +98,7 @@ TEST_F(StoryNodesTest, ATimelinePausedForTwoIdsGoesOnAtTheSecondAndItsClockStand
     EXPECT_EQ(Running(), Strings{"t"});
     EXPECT_EQ(t->TimelineInfo->progress, 90);
     // An empty continue set waits for the next event of any id.
-    GameMsgMgr::GetInstance().DispatchEvent(GameEvent::Timeline_Stop, std::string(" 0"));
+    GameMsgMgr::GetInstance().DispatchEvent<GameEvent::Timeline_Stop>(std::string(" 0"));
     EXPECT_FALSE(t->isPlaying);
     Send("anything");
     EXPECT_TRUE(t->isPlaying);
