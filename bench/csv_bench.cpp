@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,18 +27,19 @@ struct GeneratedPackage {
     std::vector<fs::path> files;
     size_t bytes = 0;
 
-    GeneratedPackage() {
+    explicit GeneratedPackage(int rows = bench_support::kLargeRows) {
         std::string pattern = (fs::temp_directory_path() / "greenhex-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         root = pattern;
-        bench_support::WriteLargeTables(root);
+        bench_support::WriteLargeTables(root, rows);
         for (const auto& entry : fs::recursive_directory_iterator(root / "CsvConfig")) {
             if (entry.path().extension() != ".csv") continue;
             files.push_back(entry.path());
             bytes += fs::file_size(entry.path());
         }
-        engine::Package::SetCurrent(engine::Package::Open(root));
+        Use();
     }
+    void Use() const { engine::Package::SetCurrent(engine::Package::Open(root)); }
     ~GeneratedPackage() {
         engine::Package::SetCurrent(nullptr);
         std::error_code ec;
@@ -46,7 +49,17 @@ struct GeneratedPackage {
 
 GeneratedPackage& Package() {
     static GeneratedPackage package;
+    package.Use();
     return package;
+}
+
+// A package whose map and grid events have `rows` rows each (0: the default package).
+GeneratedPackage& SizedPackage(int rows) {
+    static std::map<int, std::unique_ptr<GeneratedPackage>> packages;
+    auto& package = packages[rows];
+    if (!package) package = std::make_unique<GeneratedPackage>(rows);
+    package->Use();
+    return *package;
 }
 
 // Floor and load run with the same heap state: glibc would otherwise hand freed memory back
@@ -120,6 +133,28 @@ void BM_CsvManagerInit(benchmark::State& state) {
     return b->Arg(1);
 }();
 
+// All 21 tables of a package whose two large tables have the first argument's rows (0: the
+// default package as it ships), on the second argument's threads: where threads start to pay.
+void BM_LoadBySize(benchmark::State& state) {
+    auto& p = SizedPackage(static_cast<int>(state.range(0)));
+    auto& manager = CsvHelper::CsvManager::GetInstance();
+    CsvHelper::CsvManager::SetLoadThreads(static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        manager.CreateTables();
+        manager.LoadTables();
+        benchmark::DoNotOptimize(manager.allCsvMaps.data());
+    }
+    CsvHelper::CsvManager::SetLoadThreads(0);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(p.bytes));
+}
+BENCHMARK(BM_LoadBySize)
+    ->ArgNames({"rows", "threads"})
+    ->ArgsProduct({{0, 1000, 4000, 10000, 30000, 100000}, {1, 4}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
 // The two large tables on their own: their rows only (reading, checking and splitting the
 // text, the row-count check), then the rows with the records built.
 template <bool kRecords>
@@ -132,7 +167,6 @@ void BM_LargeTable(benchmark::State& state) {
     const std::string bytes = engine::ReadFileBytes(path).value();
     for (auto _ : state) {
         auto table = CsvHelper::CsvManager::CreateCsv(static_cast<CsvHelper::eCsvType>(type));
-        table->m_csv.SetLoadThreads(static_cast<int>(state.range(1)));
         if constexpr (kRecords)
             table->Load(bytes, CsvHelper::kDefaultEncoding);
         else
@@ -144,12 +178,10 @@ void BM_LargeTable(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(bytes.size()));
 }
-// The second argument is the threads the table may split its load over.
 void LargeTableArgs(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"table", "threads"});
+    b->ArgName("table");
     for (auto type : {CsvHelper::eCsvType::MapInfoConfig, CsvHelper::eCsvType::GridEventConfig})
-        for (int threads : {1, 4})
-            b->Args({static_cast<int>(type), threads});
+        b->Arg(static_cast<int>(type));
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 BENCHMARK(BM_LargeTable<false>)->Name("BM_LargeTableRows")->Apply(LargeTableArgs);

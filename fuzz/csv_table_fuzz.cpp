@@ -1,10 +1,9 @@
 // The CSV reader under each of the 21 tables: the first byte picks the table, the rest is
 // the file. Any bytes load or are refused with log lines; no crash, leak or undefined
 // behaviour, and a loaded table answers for every row and column it reports. The same text
-// loaded with its work split in parts over threads (parts of a few bytes and rows), and
-// loaded as the game does (the map and the grid events reading their rows straight from
-// the text), must give the same result, rows, lines, log lines and records as a load on
-// one thread that lists the rows.
+// loaded as the game does (the map and the grid events reading their plain lines straight
+// from the text) must give the same result, rows, lines, log lines and records as a load
+// that splits every line and reads it with the cell readers.
 
 #include <cstddef>
 #include <cstdint>
@@ -79,16 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     g_log.clear();
-    table->m_csv.SetRowsListed(true);
+    table->m_csv.SetPlainLines(false);
     const bool loaded = table->Load(text, kDefaultEncoding);
     const std::vector<std::string> one = Observe(*table, loaded);
-    for (const int threads : {1, 3}) {
+    {
         g_log.clear();
-        auto other = CsvManager::CreateCsv(type);
-        other->m_csv.SetLoadThreads(threads, {8, 2});
-        other->m_csv.SetRowsListed(threads > 1);  // split in parts, or straight
-        const bool otherLoaded = other->Load(text, kDefaultEncoding);
-        if (Observe(*other, otherLoaded) != one) __builtin_trap();
+        auto straight = CsvManager::CreateCsv(type);
+        const bool straightLoaded = straight->Load(text, kDefaultEncoding);
+        if (Observe(*straight, straightLoaded) != one) __builtin_trap();
     }
     g_log.clear();
 

@@ -74,6 +74,7 @@ void BuildingBase::SetBuildData(int buildId, int level) {
     const auto* table =
         CsvManager::GetInstance().GetCsv<CsvHelper::CsvBuildBaseConfig>(eCsvType::BuildBaseConfig);
     m_BaseData = table ? table->GetData(buildId) : nullptr;
+    m_baseDataHold = CsvManager::GetInstance().Hold(eCsvType::BuildBaseConfig);
 }
 
 void BuildingBase::LevelUp() {

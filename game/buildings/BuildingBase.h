@@ -6,6 +6,7 @@
 
 #include "engine/assets/TemplateRef.h"
 #include "engine/core/Math.h"
+#include "game/config/TableHold.h"
 #include "game/hexmap/ActorBase.h"
 
 namespace CsvHelper {
@@ -26,6 +27,7 @@ public:
     bool IsDamaged = false;
     int UID = 0;
     const CsvHelper::CsvBuildBaseData* m_BaseData = nullptr;
+    CsvHelper::TableHold m_baseDataHold;  // keeps m_BaseData's table
     bool isPreBuild = false;
     engine::Ref<engine::SceneObject> buildGo;
     engine::Ref<engine::SceneObject> UIFixGO;

@@ -87,6 +87,8 @@ const std::vector<ResProductData>* BuildingProduce::Entries() {
             CsvHelper::eCsvType::BuildResProduceConfig);
     const CsvHelper::CsvBuildResProduceData* group = table ? table->GetData(b->BuildType) : nullptr;
     m_entries = group ? group->GetDataByLevel(b->curLevel) : nullptr;
+    m_entriesHold =
+        CsvHelper::CsvManager::GetInstance().Hold(CsvHelper::eCsvType::BuildResProduceConfig);
     return m_entries;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "game/config/TableHold.h"
 
 namespace CsvHelper {
 struct ResProductData;
@@ -55,6 +56,7 @@ private:
     int m_level = -1;  // the level m_elapsed and m_entries are for
     int m_type = -1;
     const std::vector<CsvHelper::ResProductData>* m_entries = nullptr;  // the table's row
+    CsvHelper::TableHold m_entriesHold;                                 // keeps it
     engine::Ref<BuildingBase> m_owner;
     engine::Ref<engine::SceneObject> m_bubble;
 };

@@ -26,6 +26,16 @@ struct CsvBuildingEventData {
 /// Building events 80000-89999.
 class CsvBuildingEventConfig : public CsvExWrapper {
 public:
+    enum eCsvBuildingEvent {
+        Index = 0,
+        BuildingID = 1,
+        Level = 2,
+        Damaged = 3,
+        IsPrebuild = 4,
+        GuideGrid = 5,
+        GuideEvents = 6,
+    };
+
     static std::unique_ptr<CsvBuildingEventConfig> CreateCsv() {
         return std::make_unique<CsvBuildingEventConfig>();
     }

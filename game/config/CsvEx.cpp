@@ -18,7 +18,6 @@
 #include "engine/core/Log.h"
 #include "engine/json/Utf8.h"
 #include "game/config/CsvCompound.h"
-#include "game/config/CsvParts.h"
 #include "game/config/JGameStream.h"
 
 namespace CsvHelper {
@@ -196,12 +195,6 @@ std::string JoinCells(const CsvEx::RowList::Row& cells) {
     return out;
 }
 
-// How a split ended: the lines it read, and whether an empty line ended the table.
-struct SplitEnd {
-    int lines = 0;
-    bool emptyLine = false;
-};
-
 // A cell in a pair of double quotes may hold ",". The quote scan follows the table
 // format's rules, quirks included: the character before an opening quote is taken for its
 // separator, and the one after a closing quote is skipped.
@@ -244,12 +237,10 @@ void SplitQuotedLine(CsvEx::RowList& rows, std::string_view line) {
 // in one pass that looks at 16 bytes at a time and stops only at ",", line breaks and double
 // quotes. A line with a double quote follows the quote rules of SplitQuotedLine; the others, nearly
 // all, are split at every ",".
-SplitEnd SplitRows(CsvEx::RowList& rows, std::string_view text, int lineNumber, int& current) {
+void SplitRows(CsvEx::RowList& rows, std::string_view text, int lineNumber, int& current) {
     const char* const base = text.data();
     const size_t size = text.size();
-    const int firstLine = lineNumber;
-    auto stop = [&](bool emptyLine) { return SplitEnd{lineNumber - firstLine, emptyLine}; };
-    if (size == 0 || IsLineBreak(base[0])) return stop(size != 0);
+    if (size == 0 || IsLineBreak(base[0])) return;
     size_t line = 0, cell = 0;  // where the current line and cell start
     auto beginRow = [&](size_t at) {
         line = cell = at;
@@ -294,10 +285,10 @@ SplitEnd SplitRows(CsvEx::RowList& rows, std::string_view text, int lineNumber, 
                 rows.PushCell({base + cell, at - cell});
             }
             endRow();
-            if (at == size) return stop(false);
+            if (at == size) return;
             const size_t after =
                 at + (base[at] == '\r' && at + 1 < size && base[at + 1] == '\n' ? 2 : 1);
-            if (after == size || IsLineBreak(base[after])) return stop(after != size);
+            if (after == size || IsLineBreak(base[after])) return;
             beginRow(after);
             if (quoted || after != at + 1) {
                 next = after;  // the bits left do not start there
@@ -309,7 +300,6 @@ SplitEnd SplitRows(CsvEx::RowList& rows, std::string_view text, int lineNumber, 
     // The text ends inside a line, with no line break after it.
     rows.PushCell({base + cell, size - cell});
     endRow();
-    return stop(false);
 }
 
 // Where the line that `from` lies in ends: after its line break, or the text's end.
@@ -352,20 +342,6 @@ void CsvEx::RowList::AddEmptyRow(size_t cells) {
     BeginRow("");
     m_cells.resize(m_cells.size() + cells, Cell{0, 0});
     CommitRow(0);
-}
-
-void CsvEx::RowList::Grow(size_t rows, size_t cells) {
-    if (m_deferred) List();
-    m_rows.resize(rows);
-    m_cells.resize(cells);
-}
-
-void CsvEx::RowList::CopyRows(const RowList& part, size_t rowAt, size_t cellAt, int lineShift) {
-    std::copy(part.m_cells.begin(), part.m_cells.end(),
-              m_cells.begin() + static_cast<std::ptrdiff_t>(cellAt));
-    RowInfo* out = m_rows.data() + rowAt;
-    for (const RowInfo& row : part.m_rows)
-        *out++ = {row.text, static_cast<uint32_t>(row.cellEnd + cellAt), row.line + lineShift};
 }
 
 void CsvEx::RowList::Reserve(size_t rows, size_t cells) {
@@ -446,16 +422,10 @@ bool CsvEx::LoadBytes(std::string bytes, Encoding encoding, RowSink* sink) {
 
 // Everything of a load after decoding: the header lines, the data rows, the row-count check.
 bool CsvEx::ReadText(std::string_view text, RowSink* sink, const TextCounts* known) {
-    // Notes name their line as the records are built, which needs the rows listed.
-    if (m_noteSink || m_rowsListed) sink = nullptr;
-    const int parts = sink ? 1 : PartsFor(text.size(), m_partSizes.bytes);
     // Counting saves the row storage from growing (and copying) as it fills; the header
     // lines counted with the rows only make the room a little larger.
-    const TextCounts counts = parts > 1 ? TextCounts()
-                              : known   ? *known
-                                        : CountLineBreaksAndCommas(text);
-    if (parts == 1 && !sink)
-        m_dt.Reserve(counts.lineBreaks + 1, counts.commas + counts.lineBreaks + 1);
+    const TextCounts counts = known ? *known : CountLineBreaksAndCommas(text);
+    if (!sink) m_dt.Reserve(counts.lineBreaks + 1, counts.commas + counts.lineBreaks + 1);
 
     LineReader reader(text);
     std::string_view line;
@@ -492,10 +462,8 @@ bool CsvEx::ReadText(std::string_view text, RowSink* sink, const TextCounts* kno
     if (sink)
         oneWidth = ReadRowsTo(text.substr(reader.Position()), reader.LineNumber(),
                               counts.lineBreaks + 1, *sink);
-    else if (parts == 1)
-        SplitRows(m_dt, text.substr(reader.Position()), reader.LineNumber(), m_currentLine);
     else
-        SplitRowsInParts(text.substr(reader.Position()), reader.LineNumber(), parts);
+        SplitRows(m_dt, text.substr(reader.Position()), reader.LineNumber(), m_currentLine);
     m_currentLine = 0;
     const bool ok = oneWidth || CheckCSV();
     m_currentLine = 0;
@@ -503,7 +471,7 @@ bool CsvEx::ReadText(std::string_view text, RowSink* sink, const TextCounts* kno
     return ok;
 }
 
-bool CsvEx::Load(const std::filesystem::path& strPath, Encoding encoding) {
+bool CsvEx::Load(const std::filesystem::path& strPath, Encoding encoding, RowSink* sink) {
     if (strPath.empty()) return false;
     auto file = std::make_unique<std::fstream>(strPath, std::ios::in | std::ios::binary);
     if (!file->is_open()) {
@@ -511,7 +479,7 @@ bool CsvEx::Load(const std::filesystem::path& strPath, Encoding encoding) {
         return false;
     }
     JGameStream stream(std::move(file));
-    const bool ok = Load(stream, encoding);
+    const bool ok = Load(stream, encoding, sink);
     stream.Close();
     return ok;
 }
@@ -535,63 +503,6 @@ bool CsvEx::CheckCSV() {
         return false;
     }
     return true;
-}
-
-// The data rows of a large table, split in `parts` pieces side by side. A row never spans
-// a line break (a quoted cell ends at the line's end), so the text is cut after line
-// breaks; each piece is split on its own, and the pieces joined in order up to the first
-// one that an empty line ended. The log reads as a split in one pass would write it.
-void CsvEx::SplitRowsInParts(std::string_view text, int lineNumber, int parts) {
-    std::vector<size_t> cuts{0};
-    for (int k = 1; k < parts; ++k) {
-        const size_t at =
-            AfterLineBreak(text, std::max(cuts.back(), text.size() / static_cast<size_t>(parts) *
-                                                           static_cast<size_t>(k)));
-        if (at == text.size()) break;
-        if (at > cuts.back()) cuts.push_back(at);
-    }
-    cuts.push_back(text.size());
-    const int pieces = static_cast<int>(cuts.size()) - 1;
-
-    struct alignas(128) Piece {  // on lines of its own: see PartLocal
-        RowList rows;
-        SplitEnd end;
-        std::vector<engine::LogMessage> log;
-    };
-    std::vector<Piece> split(static_cast<size_t>(pieces));
-    RunParts(pieces, [&](int k) {
-        Piece& piece = split[static_cast<size_t>(k)];
-        const std::string_view part =
-            text.substr(cuts[static_cast<size_t>(k)],
-                        cuts[static_cast<size_t>(k) + 1] - cuts[static_cast<size_t>(k)]);
-        const TextCounts counts = CountLineBreaksAndCommas(part);
-        piece.rows.Reserve(counts.lineBreaks + 1, counts.commas + counts.lineBreaks + 1);
-        // Kept here, not by RunParts: the log of a piece after an empty line is dropped.
-        engine::LogHold hold;
-        int current = 0;
-        piece.end = SplitRows(piece.rows, part, 0, current);
-        piece.log = hold.Take();
-    });
-
-    struct Place {
-        size_t row, cell;
-        int line;
-    };
-    std::vector<Place> places;
-    size_t rows = static_cast<size_t>(m_dt.Count()), cells = m_dt.CellCount();
-    for (Piece& piece : split) {
-        places.push_back({rows, cells, lineNumber});
-        rows += static_cast<size_t>(piece.rows.Count());
-        cells += piece.rows.CellCount();
-        lineNumber += piece.end.lines;
-        engine::LogHold::Deliver(piece.log);
-        if (piece.end.emptyLine) break;
-    }
-    m_dt.Grow(rows, cells);
-    RunParts(static_cast<int>(places.size()), [&](int k) {
-        const Place& at = places[static_cast<size_t>(k)];
-        m_dt.CopyRows(split[static_cast<size_t>(k)].rows, at.row, at.cell, at.line);
-    });
 }
 
 // The data rows, up to an empty line or the end of `text`, into `sink` line by line: a

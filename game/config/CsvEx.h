@@ -21,15 +21,8 @@ namespace CsvHelper {
 
 class JGameStream;
 
-/// The least work worth a part of its own when a table's load is split over threads: a part
-/// costs a hand-over to another thread.
-struct CsvPartSizes {
-    size_t bytes = 128 * 1024;  // of text to split into rows
-    size_t rows = 8192;         // to build records of
-};
-
 /// A vector's allocator that leaves new elements of plain types uninitialised, for arrays
-/// that are sized first and then filled (by several threads): a resize writes nothing.
+/// that are reserved and then filled: a resize writes nothing.
 template <class T>
 struct UninitAllocator : std::allocator<T> {
     UninitAllocator() = default;
@@ -164,13 +157,6 @@ public:
         }
         void DropRow() { m_cells.resize(m_pending); }
 
-        // Joining rows split in parts: Grow sizes the lists (leaving the new entries unset),
-        // then each part's CopyRows fills its own range; different parts may copy at once.
-        void Grow(size_t rows, size_t cells);
-        /// The rows of `part` as rows `rowAt`... and cells `cellAt`..., lines shifted by
-        /// `lineShift`.
-        void CopyRows(const RowList& part, size_t rowAt, size_t cellAt, int lineShift);
-
         /// Rows that were handed to a RowSink as they were read and not listed: `text`
         /// (kept here) is split again, from the line after `lineBefore`, when something asks
         /// for their cells. Count and Line answer from `lines`, one per row.
@@ -238,14 +224,13 @@ public:
 
     /// Reads a whole table from the stream's position. True when the header is valid and
     /// the row-count check passes; rows read before a failed check stay.
-    /// With `sink`, unless a note sink is set or rows are to be listed (SetRowsListed), the
-    /// data rows go to `sink` as they are read, on the calling thread (faster than any
-    /// split over threads), and are listed only if something asks for their cells later.
+    /// With `sink`, the data rows go to `sink` as they are read, and are listed only if
+    /// something asks for their cells later.
     bool Load(JGameStream& lf, Encoding encoding, RowSink* sink = nullptr);
     /// The same for a table's bytes; UTF-8 bytes are kept as they are rather than copied.
     bool LoadBytes(std::string bytes, Encoding encoding, RowSink* sink = nullptr);
     /// False for an empty path or a file that cannot be opened.
-    bool Load(const std::filesystem::path& strPath, Encoding encoding);
+    bool Load(const std::filesystem::path& strPath, Encoding encoding, RowSink* sink = nullptr);
 
     int GetRows() const { return m_dt.Count(); }
     /// The cell, or "" when the row or the column does not exist. The view lives as long
@@ -378,24 +363,10 @@ public:
     bool HasNoteSink() const { return static_cast<bool>(m_noteSink); }
     void Note(const std::string& text) const;
 
-    /// Threads a load may spread this table's work over (rows split in parts, records built
-    /// in parts); 1, the default, does everything on the calling thread.
-    void SetLoadThreads(int threads, CsvPartSizes sizes = {}) {
-        m_loadThreads = threads < 1 ? 1 : threads;
-        m_partSizes = sizes;
-    }
-    const CsvPartSizes& LoadPartSizes() const { return m_partSizes; }
-    /// True: a load lists the rows as it splits them even for a table with a row sink,
-    /// which then builds its records from them as any table does.
-    void SetRowsListed(bool listed) { m_rowsListed = listed; }
-    /// Parts for work over `count` items, at least `perPart` each: 1 with one thread, or
-    /// with a note sink (notes are written in row order, each with its line).
-    int PartsFor(size_t count, size_t perPart) const {
-        perPart = perPart == 0 ? 1 : perPart;
-        if (m_loadThreads <= 1 || m_noteSink || count < 2 * perPart) return 1;
-        const size_t parts = count / perPart;
-        return parts < static_cast<size_t>(m_loadThreads) ? static_cast<int>(parts) : m_loadThreads;
-    }
+    /// False: a row sink is given no line of its plain form, so that every line is split and
+    /// read by the cell readers (the reference the plain form is tested against).
+    void SetPlainLines(bool plain) { m_plainLines = plain; }
+    bool PlainLines() const { return m_plainLines; }
 
 private:
     // Calls `f(value)` for every part of the cell that reads as an integer, in order.
@@ -427,15 +398,12 @@ private:
     /// `counts`, when given, are those of `text` or more (read while checking its UTF-8).
     bool ReadText(std::string_view text, RowSink* sink, const TextCounts* counts = nullptr);
     bool CheckCSV();
-    void SplitRowsInParts(std::string_view text, int lineNumber, int parts);
     bool ReadRowsTo(std::string_view text, int lineNumber, size_t rowsAtMost, RowSink& sink);
     void NoteCell(int uCol, std::string_view cell, std::string_view what) const;
     std::string SaveText();
 
     int m_currentLine = 0;
-    int m_loadThreads = 1;
-    CsvPartSizes m_partSizes;
-    bool m_rowsListed = false;
+    bool m_plainLines = true;
     int m_failLine = 0;
     NoteSink m_noteSink;
 };

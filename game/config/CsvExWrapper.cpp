@@ -6,25 +6,54 @@
 #include "game/config/JGameStream.h"
 
 namespace CsvHelper {
+namespace {
+
+// A sink given no plain line: every line is split and read by the cell readers. Kept out of
+// the reader's own file, where the compiler would guess at it on every line.
+class SplitLinesOnly final : public CsvEx::RowSink {
+public:
+    explicit SplitLinesOnly(RowSink& sink) : m_sink(sink) {}
+    void BeginRows(size_t rows) override { m_sink.BeginRows(rows); }
+    const char* PlainLine(const char*, const char*) override { return nullptr; }
+    size_t PlainCells() const override { return m_sink.PlainCells(); }
+    void Rows(const CsvEx::RowList& rows) override { m_sink.Rows(rows); }
+    void DiscardRows() override { m_sink.DiscardRows(); }
+
+private:
+    RowSink& m_sink;
+};
+
+}  // namespace
+
+// The table's own sink, or one that leaves its plain lines to the split.
+template <class F>
+bool CsvExWrapper::WithRows(F&& load) {
+    CsvEx::RowSink* sink = DirectRows();
+    if (sink == nullptr || m_csv.PlainLines()) return load(sink);
+    SplitLinesOnly splitOnly(*sink);
+    return load(&splitOnly);
+}
 
 // The stream load's steps, with the table keeping the bytes instead of a copy of them.
 bool CsvExWrapper::Load(std::string uData, Encoding coding) {
     if (m_bLoaded) return true;
     Clear();
-    CsvEx::RowSink* sink = DirectRows();
-    const bool ok = m_csv.LoadBytes(std::move(uData), coding, sink);
-    Built(ok, sink);
-    return ok;
+    return WithRows([&](CsvEx::RowSink* sink) {
+        const bool loaded = m_csv.LoadBytes(std::move(uData), coding, sink);
+        Built(loaded, sink);
+        return loaded;
+    });
 }
 
 bool CsvExWrapper::Load(JGameStream* lf, Encoding encoding) {
     if (m_bLoaded) return true;
     if (lf == nullptr) return false;
     Clear();
-    CsvEx::RowSink* sink = DirectRows();
-    const bool ok = m_csv.Load(*lf, encoding, sink);
-    Built(ok, sink);
-    return ok;
+    return WithRows([&](CsvEx::RowSink* sink) {
+        const bool loaded = m_csv.Load(*lf, encoding, sink);
+        Built(loaded, sink);
+        return loaded;
+    });
 }
 
 // A failed load builds no records; a table with a row sink built some already.
@@ -39,7 +68,9 @@ void CsvExWrapper::Built(bool ok, CsvEx::RowSink* sink) {
 bool CsvExWrapper::Load(const std::filesystem::path& strPath, Encoding encoding) {
     m_strOpenPath = strPath;
     Clear();
-    const bool ok = m_csv.Load(strPath, encoding);
+    // Records built from the rows read, as after a failed check (the sink keeps them).
+    const bool ok =
+        WithRows([&](CsvEx::RowSink* sink) { return m_csv.Load(strPath, encoding, sink); });
     _Load();
     return ok;
 }

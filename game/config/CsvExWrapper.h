@@ -8,8 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "game/config/CsvEx.h"
-#include "game/config/CsvParts.h"
 #include "game/config/CsvRecordMap.h"
+#include "game/config/TableHold.h"
 
 namespace CsvHelper {
 
@@ -52,8 +52,8 @@ public:
 
 protected:
     /// A large table that builds its records as its text is read (see CsvEx::RowSink) gives
-    /// itself here; _Load then finds its records built if the sink was used, and the rows
-    /// listed if not. Used by the loads from bytes and streams.
+    /// itself here; its _Load then finds its records built. Every other table builds them in
+    /// _Load from the listed rows.
     virtual CsvEx::RowSink* DirectRows() { return nullptr; }
 
     /// Runs `build(row)` for every data row, telling the table which row is being built
@@ -66,30 +66,6 @@ protected:
             build(row);
         }
         m_csv.SetCurrentRow(-1);
-    }
-
-    /// Parts a table whose records do not depend on each other builds them in (see
-    /// ForEachRowInParts): 1 unless its load may use several threads.
-    int RecordParts() const {
-        return m_csv.PartsFor(static_cast<size_t>(m_csv.GetRows()), m_csv.LoadPartSizes().rows);
-    }
-
-    /// Runs `build(row, part)` for every data row, the rows cut in `parts` runs in order,
-    /// each on a thread of its own (RunParts). With one part it is ForEachRow; with more,
-    /// `build` must touch only its row's record and its part's state.
-    template <class F>
-    void ForEachRowInParts(int parts, F&& build) {
-        if (parts <= 1) {
-            ForEachRow([&](int row) { build(row, 0); });
-            return;
-        }
-        const int64_t rows = m_csv.GetRows();
-        RunParts(parts, [&](int k) {
-            const int first = static_cast<int>(rows * k / parts);
-            const int last = static_cast<int>(rows * (k + 1) / parts);
-            for (int row = first; row < last; ++row)
-                build(row, k);
-        });
     }
 
     /// Consecutive rows with the same key (column 0) form one group, made by
@@ -126,6 +102,8 @@ protected:
 
 private:
     void Built(bool ok, CsvEx::RowSink* sink);
+    template <class F>
+    bool WithRows(F&& load);
 };
 
 }  // namespace CsvHelper

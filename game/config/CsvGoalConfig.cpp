@@ -18,12 +18,12 @@ void CsvGoalConfig::_Load() {
     std::set<int> seen;
     ForEachRow([&](int row) {
         GoalData d;
-        d.Index = m_csv.GetIntData(row, 0);
-        d.TalkId = m_csv.GetIntData(row, 1);
-        d.Kind = std::string(m_csv.GetData(row, 2));
-        d.Count = std::max(1, m_csv.GetIntData(row, 3));
-        d.Text = std::string(m_csv.GetData(row, 4));
-        const std::string_view reward = m_csv.GetData(row, 5);
+        d.Index = m_csv.GetIntData(row, Index);
+        d.TalkId = m_csv.GetIntData(row, TalkId);
+        d.Kind = std::string(m_csv.GetData(row, Kind));
+        d.Count = std::max(1, m_csv.GetIntData(row, Count));
+        d.Text = std::string(m_csv.GetData(row, Text));
+        const std::string_view reward = m_csv.GetData(row, Reward);
         if (!reward.empty()) {
             for (std::string_view item : CsvCompound::Split(reward, '|')) {
                 const auto parts = CsvCompound::Split(item, ':');
@@ -35,7 +35,7 @@ void CsvGoalConfig::_Load() {
                                        std::to_string(d.Index));
             }
         }
-        d.DoneEvents = m_csv.GetIntArrData(row, 6, '|');
+        d.DoneEvents = m_csv.GetIntArrData(row, DoneEvents, '|');
         if (!KnownKind(d.Kind))
             engine::Log::Error("引导目标表_GoalCfg 目标" + std::to_string(d.Index) +
                                "的类型未知:" + d.Kind);

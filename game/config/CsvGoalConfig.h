@@ -27,6 +27,16 @@ struct GoalData {
 /// package without it has no goal line.
 class CsvGoalConfig : public CsvExWrapper {
 public:
+    enum eCsvGoal {
+        Index = 0,
+        TalkId = 1,
+        Kind = 2,
+        Count = 3,
+        Text = 4,
+        Reward = 5,
+        DoneEvents = 6,
+    };
+
     static constexpr const char* kPath = "CsvConfig/GuideConfig/引导目标表_GoalCfg";
     /// The kinds a goal may wait for.
     static constexpr const char* kKinds[] = {"cloud", "wash", "build", "merge", "fix", "collect"};

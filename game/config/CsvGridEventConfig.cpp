@@ -1,55 +1,18 @@
 #include "game/config/CsvGridEventConfig.h"
 
-#include <vector>
-
 #include "engine/core/Log.h"
 #include "game/config/CsvCompound.h"
 #include "game/config/CsvPlainCells.h"
 
 namespace CsvHelper {
 
+// The records were built as the rows were read.
 void CsvGridEventConfig::_Load() {
-    if (m_direct) {
-        m_direct = false;
-        IndexRecords();
-        return;
-    }
-    // With several parts the records are placed side by side in blank ones, each part
-    // building its lists in stores of its own, taken over once all are built.
-    const int parts = RecordParts();
-    const size_t rows = static_cast<size_t>(m_csv.GetRows());
-    if (parts == 1) m_dicData.Reserve(rows);
-    auto blank = m_dicData.AppendBlank(parts == 1 ? 0 : rows);
-    std::vector<PartLocal<CsvListStore<int>>> grids(static_cast<size_t>(parts));
-    std::vector<PartLocal<CsvListStore<MapEventPair>>> pairs(static_cast<size_t>(parts));
-    ForEachRowInParts(parts, [&](int row, int part) {
-        const CsvEx::RowList::Row cells = m_csv.Row(row);
-        const int index = m_csv.IntCell(cells, Index);
-        CsvGridEventData& d =
-            parts == 1 ? m_dicData.Append(index) : blank.Place(static_cast<size_t>(row), index);
-        ReadRow(cells, index, d, grids[static_cast<size_t>(part)].value,
-                pairs[static_cast<size_t>(part)].value);
-    });
-    for (size_t k = 0; k < grids.size(); ++k) {
-        m_grids.Absorb(std::move(grids[k].value));
-        m_pairs.Absorb(std::move(pairs[k].value));
-    }
     IndexRecords();
 }
 
-// The rest of the record of the row whose first cell read as `index`.
-void CsvGridEventConfig::ReadRow(const CsvEx::RowList::Row& cells, int index, CsvGridEventData& d,
-                                 CsvListStore<int>& grids,
-                                 CsvListStore<MapEventPair>& pairs) const {
-    d.Index = index;
-    d.UseLocalPos = m_csv.BoolCell(cells, UseLocalPos);
-    d.Grids = m_csv.IntListCell(cells, Grids, '|', grids);
-    d.EventData = ReadEventPairs(CsvEx::TextCell(cells, EventData), pairs);
-}
-
 void CsvGridEventConfig::BeginRows(size_t rows) {
-    m_direct = true;
-    m_dicData.Reserve(rows);
+    m_dicData.Reserve(m_dicData.Count() + rows);
 }
 
 // "index,0|1,g|g,type:param|type:param": integers, a flag, a list of integers, and one or
@@ -86,14 +49,17 @@ void CsvGridEventConfig::Rows(const CsvEx::RowList& rows) {
     for (int r = 0, n = rows.Count(); r < n; ++r) {
         const CsvEx::RowList::Row cells = rows.Cells(r);
         const int index = m_csv.IntCell(cells, Index);
-        ReadRow(cells, index, m_dicData.Append(index), m_grids, m_pairs);
+        CsvGridEventData& d = m_dicData.Append(index);
+        d.Index = index;
+        d.UseLocalPos = m_csv.BoolCell(cells, UseLocalPos);
+        d.Grids = m_csv.IntListCell(cells, Grids, '|', m_grids);
+        d.EventData = ReadEventPairs(CsvEx::TextCell(cells, EventData), m_pairs);
     }
 }
 
 void CsvGridEventConfig::DiscardRows() {
-    if (!m_direct) return;
-    m_direct = false;
-    m_dicData = {};
+    m_dicData.DropAppended();
+    if (!m_dicData.Empty()) return;
     m_grids = {};
     m_pairs = {};
 }

@@ -37,11 +37,9 @@ public:
     CsvRecordMap<int, CsvGridEventData> m_dicData;
 
 protected:
-    CsvEx::RowSink* DirectRows() override { return m_dicData.Empty() ? this : nullptr; }
+    CsvEx::RowSink* DirectRows() override { return this; }
 
 private:
-    void ReadRow(const CsvEx::RowList::Row& cells, int index, CsvGridEventData& d,
-                 CsvListStore<int>& grids, CsvListStore<MapEventPair>& pairs) const;
     CsvList<MapEventPair> ReadEventPairs(std::string_view cell,
                                          CsvListStore<MapEventPair>& store) const;
     void BeginRows(size_t rows) override;
@@ -54,7 +52,6 @@ private:
     // Behind the records' lists.
     CsvListStore<int> m_grids;
     CsvListStore<MapEventPair> m_pairs;
-    bool m_direct = false;  // the records were built as the text was read
 };
 
 }  // namespace CsvHelper

@@ -69,15 +69,6 @@ public:
         return {first, n};
     }
 
-    /// Takes over the blocks of `other` (built on another thread, say); lists of either
-    /// stay valid. `other` is left empty.
-    void Absorb(CsvListStore&& other) {
-        for (auto& block : other.m_blocks)
-            m_blocks.push_back(std::move(block));
-        other = CsvListStore();
-        m_next = m_end = nullptr;  // the last block is no longer ours to fill
-    }
-
 private:
     // Blocks are raw memory: items are written before they are read, and a default
     // constructor that fills (event pairs start as -1) would write every block twice.

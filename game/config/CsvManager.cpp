@@ -85,6 +85,11 @@ constexpr std::string_view kTableExtensions[] = {".csv", ".txt", ".bytes"};
 // the two, goes first.
 constexpr eCsvType kLargeFirst[] = {eCsvType::MapInfoConfig, eCsvType::GridEventConfig};
 
+// The tables' text from which loading them side by side pays (measured with the table
+// benchmark's packages of several sizes): below it, handing tables to other threads costs
+// more than it saves, and the shipped tables (10 KB) load fastest on the calling thread.
+constexpr size_t kThreadsFromBytes = 512 * 1024;
+
 std::atomic<int> g_loadThreads{0};
 
 }  // namespace
@@ -103,13 +108,30 @@ int CsvManager::LoadThreads() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
+int CsvManager::LoadThreadsFor(size_t bytes) {
+    if (g_loadThreads > 0 || bytes >= kThreadsFromBytes) return LoadThreads();
+    return 1;
+}
+
 template <class Load, class Finish>
 void CsvManager::ForEachTable(Load&& load, Finish&& finish) {
-    const int threads = LoadThreads();
+    // Every text is read first, to know the size of the load; what reading logs comes out
+    // just before what its table's load logs.
+    std::array<std::optional<std::string>, kCsvTypeCount> texts;
+    std::array<std::vector<engine::LogMessage>, kCsvTypeCount> logs;
+    size_t bytes = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        engine::LogHold hold;
+        texts[i] = ReadTableText(static_cast<eCsvType>(i));
+        logs[i] = hold.Take();
+        if (texts[i]) bytes += texts[i]->size();
+    }
+    const int threads = LoadThreadsFor(bytes);
     if (threads == 1) {
-        for (int i = 0; i < kCsvTypeCount; ++i) {
-            load(i);
-            finish(i);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            engine::LogHold::Deliver(logs[i]);
+            load(static_cast<int>(i), std::move(texts[i]));
+            finish(static_cast<int>(i));
         }
         return;
     }
@@ -121,7 +143,6 @@ void CsvManager::ForEachTable(Load&& load, Finish&& finish) {
         if (std::find(order.begin(), order.begin() + n, i) == order.begin() + n)
             order[static_cast<size_t>(n++)] = i;
 
-    std::array<std::vector<engine::LogMessage>, kCsvTypeCount> logs;
     std::array<std::exception_ptr, kCsvTypeCount> faults;
     std::atomic<int> next{0};
     auto work = [&] {
@@ -129,11 +150,13 @@ void CsvManager::ForEachTable(Load&& load, Finish&& finish) {
             const size_t i = static_cast<size_t>(order[static_cast<size_t>(k)]);
             engine::LogHold hold;
             try {
-                load(static_cast<int>(i));
+                load(static_cast<int>(i), std::move(texts[i]));
             } catch (...) {
                 faults[i] = std::current_exception();
             }
-            logs[i] = hold.Take();
+            std::vector<engine::LogMessage> loadLog = hold.Take();
+            logs[i].insert(logs[i].end(), std::make_move_iterator(loadLog.begin()),
+                           std::make_move_iterator(loadLog.end()));
         }
     };
     // On the threads kept for loading; with none to be had, the calling thread does it all.
@@ -153,24 +176,22 @@ void CsvManager::Init() {
     };
     std::array<Loaded, kCsvTypeCount> loaded;
     ForEachTable(
-        [&](int i) {
+        [&](int i, std::optional<std::string> text) {
             const auto type = static_cast<eCsvType>(i);
             Loaded& out = loaded[static_cast<size_t>(i)];
-            std::optional<std::string> text = ReadTableText(type);
             if (text) out.source = {true, text->size(), std::hash<std::string_view>()(*text)};
             // The same text: the records stay where they are.
             if (allCsvMaps[static_cast<size_t>(i)] &&
                 m_sources[static_cast<size_t>(i)] == out.source)
                 return;
             out.table = CreateCsv(type);
-            out.table->m_csv.SetLoadThreads(LoadThreads());
             if (text) out.table->Load(std::move(*text), kDefaultEncoding);
         },
         [&](int i) {
             Loaded& in = loaded[static_cast<size_t>(i)];
             if (!in.table) return;
             auto& table = allCsvMaps[static_cast<size_t>(i)];
-            if (table) m_retired.push_back(std::move(table));
+            Retire(std::move(table));
             table = std::move(in.table);
             m_sources[static_cast<size_t>(i)] = in.source;
         });
@@ -178,7 +199,7 @@ void CsvManager::Init() {
 
 void CsvManager::CreateTables() {
     for (auto& table : allCsvMaps)
-        table.reset();
+        Retire(std::move(table));
     m_sources = {};
     for (int i = 0; i < kCsvTypeCount; ++i)
         RegisterCsv(static_cast<eCsvType>(i), CreateCsv(static_cast<eCsvType>(i)));
@@ -195,25 +216,48 @@ std::optional<std::string> CsvManager::ReadTableText(eCsvType csvType) const {
 }
 
 bool CsvManager::LoadTable(eCsvType csvType) {
+    return LoadTable(csvType, ReadTableText(csvType));
+}
+
+bool CsvManager::LoadTable(eCsvType csvType, std::optional<std::string> text) {
     CsvExWrapper* table = GetCsvBase(csvType);
-    if (table == nullptr) return false;
-    std::optional<std::string> bytes = ReadTableText(csvType);
-    if (!bytes) return false;
-    table->m_csv.SetLoadThreads(LoadThreads());
-    return table->Load(std::move(*bytes), kDefaultEncoding);
+    if (table == nullptr || !text) return false;
+    return table->Load(std::move(*text), kDefaultEncoding);
 }
 
 void CsvManager::LoadTables() {
-    ForEachTable([this](int i) { LoadTable(static_cast<eCsvType>(i)); }, [](int) {});
+    ForEachTable(
+        [this](int i, std::optional<std::string> text) {
+            LoadTable(static_cast<eCsvType>(i), std::move(text));
+        },
+        [](int) {});
 }
 
 void CsvManager::RegisterCsv(eCsvType csvType, std::unique_ptr<CsvExWrapper> wrapper) {
     const int i = static_cast<int>(csvType);
     if (i < 0 || i >= kCsvTypeCount) return;
     auto& table = allCsvMaps[static_cast<size_t>(i)];
-    if (table) m_retired.push_back(std::move(table));  // its records may be held
+    Retire(std::move(table));
     table = std::move(wrapper);
     m_sources[static_cast<size_t>(i)].reset();
+}
+
+// The table is freed here unless held; a held one is freed with its last hold.
+void CsvManager::Retire(std::shared_ptr<CsvExWrapper> table) {
+    if (!table) return;
+    std::erase_if(m_retired, [](const auto& t) { return t.expired(); });
+    if (table.use_count() > 1) m_retired.push_back(table);
+}
+
+size_t CsvManager::RetiredCount() const {
+    std::erase_if(m_retired, [](const auto& t) { return t.expired(); });
+    return m_retired.size();
+}
+
+TableHold CsvManager::Hold(eCsvType csvType) const {
+    const int i = static_cast<int>(csvType);
+    if (i < 0 || i >= kCsvTypeCount) return nullptr;
+    return allCsvMaps[static_cast<size_t>(i)];
 }
 
 int CsvManager::GetBuildMaxLevel(int buildId) const {

@@ -26,11 +26,11 @@ class CsvManager : public game::BaseSingleton<CsvManager> {
 public:
     /// Loads every table of the current package. A table whose text is missing or fails its
     /// checks stays empty; the log says why, and loading goes on with the next one.
-    /// Managers hold record pointers across hex-game starts, so a later Init never frees a
-    /// table: one whose text is unchanged stays as it is (its records where they were), and
-    /// one whose text changed is built anew while the old one is kept for the manager's life.
-    /// Tables load side by side on a few threads (LoadThreads); what they log comes out as
-    /// a load on one thread would log it, table by table, once all are read.
+    /// A table whose text is unchanged stays as it is (its records where they were); one whose
+    /// text changed is built anew, and the old one lives on while a TableHold of it is kept
+    /// (records may be held across hex-game starts) and is freed with the last hold.
+    /// Large tables load side by side on a few threads (LoadThreadsFor); what they log comes
+    /// out as a load on one thread would log it, table by table, once all are read.
     void Init() override;
 
     void RegisterCsv(eCsvType csvType, std::unique_ptr<CsvExWrapper> wrapper);
@@ -43,6 +43,8 @@ public:
         return dynamic_cast<T*>(allCsvMaps[static_cast<size_t>(i)].get());
     }
     CsvExWrapper* GetCsvBase(eCsvType csvType) const { return GetCsv<CsvExWrapper>(csvType); }
+    /// A hold of the table of that type; empty when there is none.
+    TableHold Hold(eCsvType csvType) const;
 
     /// MaxLevel of the building type, or -1 (the building table logs the miss).
     int GetBuildMaxLevel(int buildId) const;
@@ -59,24 +61,26 @@ public:
     static std::span<const std::string_view> TableExtensions();
 
     // A fresh load in two halves, for tools that watch each table load and for benchmarks.
-    // CreateTables frees the current tables: only for callers that hold no records.
+    // CreateTables replaces the current tables (each freed unless held).
     void CreateTables();
     bool LoadTable(eCsvType csvType);
-    /// LoadTable of every table, on LoadThreads() threads, logging as Init does.
+    /// LoadTable of every table, on LoadThreadsFor(their text) threads, logging as Init does.
     void LoadTables();
 
-    /// Threads a load of every table uses: min(4, hardware threads) unless set; a large
-    /// table also splits its own rows and records over that many (CsvEx::SetLoadThreads).
-    /// The threads are kept for the program's life. 1 loads on the calling thread alone,
-    /// logging as it goes; 0 goes back to the default.
+    /// Threads a load of every table uses: min(4, hardware threads) unless set. The threads
+    /// are kept for the program's life. 1 loads on the calling thread alone, logging as it
+    /// goes; 0 goes back to the default.
     static void SetLoadThreads(int threads);
     static int LoadThreads();
+    /// The threads a load of tables with `bytes` of text in all uses: LoadThreads() once set,
+    /// otherwise only from the size at which loading side by side pays, 1 below it.
+    static int LoadThreadsFor(size_t bytes);
 
-    std::array<std::unique_ptr<CsvExWrapper>, kCsvTypeCount> allCsvMaps;
+    std::array<std::shared_ptr<CsvExWrapper>, kCsvTypeCount> allCsvMaps;
     std::array<std::string, kCsvTypeCount> CsvPaths;
 
-    /// Tables replaced by a later Init, kept because records of them may still be held.
-    size_t RetiredCount() const { return m_retired.size(); }
+    /// Tables replaced by a later Init that are still held.
+    size_t RetiredCount() const;
 
 private:
     CsvManager();
@@ -89,15 +93,18 @@ private:
         bool operator==(const Source&) const = default;
     };
     std::optional<std::string> ReadTableText(eCsvType csvType) const;
-    // Runs load(i) for every table, then finish(i) in table order on the calling thread.
-    // With more than one thread the loads run side by side, largest tables first: a load
-    // may change only its own table's state, and its log lines are delivered just before
-    // its finish.
+    bool LoadTable(eCsvType csvType, std::optional<std::string> text);
+    // Reads every table's text, then runs load(i, text) for every table and finish(i) in
+    // table order on the calling thread. With more than one thread the loads run side by
+    // side, largest tables first: a load may change only its own table's state, and its log
+    // lines are delivered just before its finish.
     template <class Load, class Finish>
     void ForEachTable(Load&& load, Finish&& finish);
 
     std::array<std::optional<Source>, kCsvTypeCount> m_sources;
-    std::vector<std::unique_ptr<CsvExWrapper>> m_retired;
+    // Replaced tables, alive while held; pruned as they go.
+    mutable std::vector<std::weak_ptr<CsvExWrapper>> m_retired;
+    void Retire(std::shared_ptr<CsvExWrapper> table);
 };
 
 }  // namespace CsvHelper

@@ -52,7 +52,7 @@ public:
     CsvRecordMap<int64_t, CsvMapData> m_dicData;
 
 protected:
-    CsvEx::RowSink* DirectRows() override { return m_dicData.Empty() ? this : nullptr; }
+    CsvEx::RowSink* DirectRows() override { return this; }
 
 private:
     void BeginRows(size_t rows) override;
@@ -60,11 +60,11 @@ private:
     size_t PlainCells() const override { return ItemPath + 1; }
     void Rows(const CsvEx::RowList& rows) override;
     void DiscardRows() override;
+    void ReadRow(const CsvEx::RowList::Row& cells);
     void IndexRecords();
 
     CsvListStore<int> m_ints;   // behind the records' SpecificBuildType
     CsvListStore<char> m_text;  // behind their ItemPath
-    bool m_direct = false;      // the records were built as the text was read
 };
 
 }  // namespace CsvHelper

@@ -17,6 +17,8 @@ struct CsvPanelEventData {
 /// Panel events 90000-99999.
 class CsvPanelEventCfg : public CsvExWrapper {
 public:
+    enum eCsvPanelEvent { Index = 0, ResPath = 1, EventType = 2 };
+
     static std::unique_ptr<CsvPanelEventCfg> CreateCsv() {
         return std::make_unique<CsvPanelEventCfg>();
     }

@@ -8,8 +8,8 @@ namespace CsvHelper {
 void CsvPlayerEventConfig::_Load() {
     ForEachRow([this](int row) {
         PlayerEventData d;
-        d.Index = m_csv.GetIntData(row, 0);
-        const std::string_view cell = m_csv.GetData(row, 1);
+        d.Index = m_csv.GetIntData(row, Index);
+        const std::string_view cell = m_csv.GetData(row, EventParams);
         if (!cell.empty()) {
             for (std::string_view item : CsvCompound::Split(cell, '|')) {
                 PlayerEventPair pair;
@@ -19,7 +19,7 @@ void CsvPlayerEventConfig::_Load() {
                         static_cast<PlayerEventType>(CsvCompound::Int(m_csv, parts[0]));
                     pair.EventParam = CsvCompound::Int(m_csv, parts[1]);
                 } else {
-                    CsvCompound::NoteItem(m_csv, 1, item, "type:param");
+                    CsvCompound::NoteItem(m_csv, EventParams, item, "type:param");
                 }
                 d.EventParams.push_back(pair);
             }

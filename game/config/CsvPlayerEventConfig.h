@@ -32,6 +32,8 @@ struct PlayerEventData {
 /// Player events 70000-79999.
 class CsvPlayerEventConfig : public CsvExWrapper {
 public:
+    enum eCsvPlayerEvent { Index = 0, EventParams = 1 };
+
     static std::unique_ptr<CsvPlayerEventConfig> CreateCsv() {
         return std::make_unique<CsvPlayerEventConfig>();
     }

@@ -70,27 +70,10 @@ public:
             .second;
     }
 
-    /// `n` empty records appended at once, for the caller to give their keys and fill (Place),
-    /// from several threads if it likes, one record each; then Index as after Append.
-    class Blank {
-    public:
-        V& Place(size_t i, K key) {
-            m_items[i].first = key;
-            m_keys[i] = key;
-            return m_items[i].second;
-        }
-
-    private:
-        friend class CsvRecordMap;
-        Blank(Item* items, K* keys) : m_items(items), m_keys(keys) {}
-        Item* m_items;
-        K* m_keys;
-    };
-    Blank AppendBlank(size_t n) {
-        const size_t items = m_items.size(), keys = m_appended.size();
-        m_items.resize(items + n);
-        m_appended.resize(keys + n);
-        return {m_items.data() + items, m_appended.data() + keys};
+    /// Drops the records appended since the last Index.
+    void DropAppended() {
+        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(m_indexed), m_items.end());
+        m_appended.clear();
     }
 
     /// Indexes the records appended since the last Index, in order, with the rule of TryAdd:

@@ -7,10 +7,10 @@ namespace CsvHelper {
 void CsvSoundEventConfig::_Load() {
     ForEachRow([this](int row) {
         SoundEventData d;
-        d.EventId = m_csv.GetIntData(row, 0);
-        d.SoundType = m_csv.GetIntData(row, 1);
-        d.ResPath = m_csv.GetData(row, 2);
-        d.Loop = m_csv.GetBoolData(row, 3);
+        d.EventId = m_csv.GetIntData(row, EventId);
+        d.SoundType = m_csv.GetIntData(row, SoundType);
+        d.ResPath = m_csv.GetData(row, ResPath);
+        d.Loop = m_csv.GetBoolData(row, Loop);
         const int key = d.EventId;
         if (!m_dicData.TryAdd(key, std::move(d)))
             engine::Log::Error("音效事件表有重复的配置字段:" + std::to_string(key));

@@ -18,6 +18,13 @@ struct SoundEventData {
 /// Sound events 120000-129999.
 class CsvSoundEventConfig : public CsvExWrapper {
 public:
+    enum eCsvSoundEvent {
+        EventId = 0,
+        SoundType = 1,
+        ResPath = 2,
+        Loop = 3,
+    };
+
     static std::unique_ptr<CsvSoundEventConfig> CreateCsv() {
         return std::make_unique<CsvSoundEventConfig>();
     }

@@ -7,13 +7,13 @@ namespace CsvHelper {
 void CsvTalkConfig::_Load() {
     ForEachRow([this](int row) {
         TalkStepData d;
-        d.TalkId = m_csv.GetIntData(row, 0);
-        d.StepIndex = m_csv.GetIntData(row, 1);
-        d.ActorId = m_csv.GetIntData(row, 2);
-        d.LayerIndex = m_csv.GetIntData(row, 3);
-        d.ResPath = m_csv.GetData(row, 4);
-        d.NameTagResPath = m_csv.GetData(row, 5);
-        const std::vector<int> move = m_csv.GetIntArrData(row, 6, '|');
+        d.TalkId = m_csv.GetIntData(row, TalkId);
+        d.StepIndex = m_csv.GetIntData(row, StepIndex);
+        d.ActorId = m_csv.GetIntData(row, ActorId);
+        d.LayerIndex = m_csv.GetIntData(row, LayerIndex);
+        d.ResPath = m_csv.GetData(row, ResPath);
+        d.NameTagResPath = m_csv.GetData(row, NameTagResPath);
+        const std::vector<int> move = m_csv.GetIntArrData(row, Move, '|');
         if (move.size() == 4) {
             d.position = {static_cast<float>(move[0]), static_cast<float>(move[1]), 0};
             d.duration = static_cast<float>(move[2]) / 1000.0f;
@@ -22,8 +22,8 @@ void CsvTalkConfig::_Load() {
             m_csv.Note(
                 "column 6: a move needs exactly four integers x|y|duration|delay; it is ignored");
         }
-        d.TalkContent = m_csv.GetData(row, 7);
-        d.AudioPath = m_csv.GetData(row, 8);
+        d.TalkContent = m_csv.GetData(row, TalkContent);
+        d.AudioPath = m_csv.GetData(row, AudioPath);
         auto* steps = m_dicData.Find(d.TalkId);
         if (steps == nullptr) steps = m_dicData.TryAdd(d.TalkId, {});
         const int step = d.StepIndex;

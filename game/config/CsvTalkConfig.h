@@ -27,6 +27,18 @@ struct TalkStepData {
 /// Guide dialogues: talk id -> step index -> step.
 class CsvTalkConfig : public CsvExWrapper {
 public:
+    enum eCsvTalk {
+        TalkId = 0,
+        StepIndex = 1,
+        ActorId = 2,
+        LayerIndex = 3,
+        ResPath = 4,
+        NameTagResPath = 5,
+        Move = 6,
+        TalkContent = 7,
+        AudioPath = 8,
+    };
+
     static std::unique_ptr<CsvTalkConfig> CreateCsv() { return std::make_unique<CsvTalkConfig>(); }
 
     void _Load() override;

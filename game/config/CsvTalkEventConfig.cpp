@@ -7,9 +7,9 @@ namespace CsvHelper {
 void CsvTalkEventConfig::_Load() {
     ForEachRow([this](int row) {
         TalkEventData d;
-        d.EventId = m_csv.GetIntData(row, 0);
-        d.TalkId = m_csv.GetIntData(row, 1);
-        d.EndEvents = m_csv.GetIntArrData(row, 2, '|');
+        d.EventId = m_csv.GetIntData(row, EventId);
+        d.TalkId = m_csv.GetIntData(row, TalkId);
+        d.EndEvents = m_csv.GetIntArrData(row, EndEvents, '|');
         const int key = d.EventId;
         if (!m_dicData.TryAdd(key, std::move(d)))
             engine::Log::Error("聊天事件表有重复的配置字段:" + std::to_string(key));

@@ -17,6 +17,8 @@ struct TalkEventData {
 /// Guide dialogue events 110000-119999.
 class CsvTalkEventConfig : public CsvExWrapper {
 public:
+    enum eCsvTalkEvent { EventId = 0, TalkId = 1, EndEvents = 2 };
+
     static std::unique_ptr<CsvTalkEventConfig> CreateCsv() {
         return std::make_unique<CsvTalkEventConfig>();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Object.h"
+#include "game/config/TableHold.h"
 #include "game/hexmap/ActorBase.h"
 
 namespace CsvHelper {
@@ -16,7 +17,11 @@ public:
     bool Picking() const { return picking; }
     const CsvHelper::CsvGridItemData* Config() const { return config; }
 
-    void SetConfig(const CsvHelper::CsvGridItemData* cfg) { config = cfg; }
+    /// `hold` keeps the record's table alive as long as the item.
+    void SetConfig(const CsvHelper::CsvGridItemData* cfg, CsvHelper::TableHold hold) {
+        config = cfg;
+        configHold = std::move(hold);
+    }
     void SetGridPos(engine::Int2 gridPos);
     /// Puts the item on its cell centre.
     void OnGridPosChanged();
@@ -31,6 +36,7 @@ private:
     bool picking = false;
     engine::Ref<engine::SceneObject> goAnim;
     const CsvHelper::CsvGridItemData* config = nullptr;  // owned by the item table
+    CsvHelper::TableHold configHold;
 };
 
 }  // namespace game

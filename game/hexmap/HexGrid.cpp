@@ -33,6 +33,7 @@ const std::string& PathAt(const std::array<std::string, N>& paths, int state) {
 
 void HexGrid::InitFromGridData(const CsvHelper::CsvMapData& mapData) {
     ConfigData = &mapData;
+    m_configHold = CsvHelper::CsvManager::GetInstance().Hold(CsvHelper::eCsvType::MapInfoConfig);
     GridPos = {mapData.PosX, mapData.PosY};
     OnGridPosChanged();
     CloudStatus = mapData.CloudStatus;

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "game/config/CellStatus.h"
+#include "game/config/TableHold.h"
 
 namespace CsvHelper {
 struct CsvMapData;
@@ -59,6 +60,7 @@ public:
     eCloudStatus CloudStatus = eCloudStatus::FullMask;
     eGroundStatus GroundStatus = eGroundStatus::Normal;
     const CsvHelper::CsvMapData* ConfigData = nullptr;  // owned by the map table
+    CsvHelper::TableHold m_configHold;                  // which lives while the cell does
     engine::Ref<engine::SceneObject> GroundGo;
     std::string curGroundRes;
     engine::Ref<engine::SceneObject> CloudRoot;

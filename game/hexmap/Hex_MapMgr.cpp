@@ -301,7 +301,8 @@ void Hex_MapMgr::LoadItem(Int2 gridPos, const CsvHelper::CsvGridItemData* data) 
     engine::SceneObject* copy = engine::Templates::Instantiate(data->ResPath, GridRoot());
     if (!copy) return;  // the template loader named the path
     auto* item = copy->AddComponent<GridItemBase>();
-    item->SetConfig(data);
+    item->SetConfig(data,
+                    CsvHelper::CsvManager::GetInstance().Hold(CsvHelper::eCsvType::GridItemConfig));
     item->SetGridPos(gridPos);
     AddActorToGrid(item);
     if (GetActorByGridPos(gridPos) != item) engine::Destroy(copy);  // refused: not on the map

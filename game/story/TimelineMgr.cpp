@@ -104,6 +104,7 @@ void TimelineMgr::StartOne(int timelineId) {
     const auto* events = CsvManager::GetInstance().GetCsv<CsvHelper::CsvTimelineEventCfg>(
         eCsvType::TimelineEventConfig);
     tlEventData = events ? events->GetData(timelineId) : nullptr;
+    tlEventHold = CsvManager::GetInstance().Hold(eCsvType::TimelineEventConfig);
     curEventIndex = tlEventData ? 0 : -1;
     PauseOrResumeTimeline(false);
 }
@@ -167,6 +168,7 @@ void TimelineMgr::EndRunning() {
     m_ending = false;
     director = nullptr;
     tlEventData = nullptr;
+    tlEventHold = nullptr;
     playingId = 0;
     if (destroyOnEnd)
         if (engine::SceneObject* go = timeLineGo.Get()) engine::Destroy(go);

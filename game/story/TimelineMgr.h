@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
+#include "game/config/TableHold.h"
 #include "game/frame/BaseSingleton.h"
 #include "game/frame/GameEvent.h"
 
@@ -30,6 +31,7 @@ public:
     int DestroyTimer = -1;
     double lastTime = 0;
     const CsvHelper::TimelineEventData* tlEventData = nullptr;
+    CsvHelper::TableHold tlEventHold;  // keeps tlEventData's table while it plays
     int curEventIndex = -1;
     int playingId = 0;  // the id of the timeline being played, for the runner's dump
 

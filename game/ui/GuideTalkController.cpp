@@ -70,6 +70,7 @@ void GuideTalkController::Finish() {
 void GuideTalkController::StartTalk() {
     config = CsvHelper::CsvManager::GetInstance().GetCsv<CsvHelper::CsvTalkConfig>(
         CsvHelper::eCsvType::TalkConfig);
+    configHold = CsvHelper::CsvManager::GetInstance().Hold(CsvHelper::eCsvType::TalkConfig);
     PlayNextStep();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Graphic.h"
+#include "game/config/TableHold.h"
 
 namespace engine {
 class Animator;
@@ -39,6 +40,7 @@ public:
     int TalkId = 0;
     int StepIndex = 0;
     const CsvHelper::CsvTalkConfig* config = nullptr;
+    CsvHelper::TableHold configHold;  // keeps config while the talk plays
     std::map<int, engine::Ref<GuideTalkActor>> ActorMap;
     std::map<int, engine::Ref<engine::Image>> NameTagMap;
     engine::Ref<GuideTalkActor> CurrentActor;

@@ -58,7 +58,8 @@ TEST(CsvManager, InitLoadsEveryTableAndSkipsMissingOnes) {
 }
 
 // Managers keep record pointers across hex-game starts: a second Init must leave every
-// record they hold readable (AddressSanitizer sees any read of a freed one).
+// record held (with a TableHold) readable (AddressSanitizer sees any read of a freed one),
+// and free a replaced table once nothing holds it.
 TEST(CsvManager, SecondInitKeepsHeldRecords) {
     TempPackage dir;
     const std::string header = "note\na,b,c\nA,B,C\nint,string,int\n";
@@ -71,6 +72,8 @@ TEST(CsvManager, SecondInitKeepsHeldRecords) {
     const auto* table = m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig);
     const CsvGameResData* held = table->GetData(2);
     ASSERT_NE(held, nullptr);
+    TableHold hold = m.Hold(eCsvType::GameResConfig);
+    EXPECT_EQ(hold.get(), table);
 
     // The same text: the table and its records stay as they are.
     const size_t retired = m.RetiredCount();
@@ -93,6 +96,12 @@ TEST(CsvManager, SecondInitKeepsHeldRecords) {
     m.Init();
     EXPECT_EQ(m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig)->GetData(2), nullptr);
     EXPECT_EQ(held->InitialNum, 20);
+    // Only the held table is left of those replaced, and it goes with its hold.
+    EXPECT_EQ(m.RetiredCount(), retired + 1);
+    std::weak_ptr<const CsvExWrapper> watch = hold;
+    hold.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(m.RetiredCount(), retired);
 }
 
 TEST(CsvManager, WithoutAPackageTablesStayEmpty) {

@@ -109,7 +109,7 @@ TEST(CsvParallelLoad, SeveralThreadsLoadAsOneDoes) {
 }
 
 // A second Init on several threads keeps unchanged tables and their records, and rebuilds
-// a changed one while the held record stays readable.
+// a changed one while the held table stays readable.
 TEST(CsvParallelLoad, SecondInitOnSeveralThreadsKeepsUnchangedTables) {
     TempPackage dir;
     WriteFaultyPackage(dir);
@@ -122,6 +122,7 @@ TEST(CsvParallelLoad, SecondInitOnSeveralThreadsKeepsUnchangedTables) {
     for (int i = 0; i < kCsvTypeCount; ++i)
         before.push_back(m.GetCsvBase(static_cast<eCsvType>(i)));
     const auto* res = m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig);
+    const TableHold hold = m.Hold(eCsvType::GameResConfig);
     dir.Write("CsvConfig/BuildConfig/游戏资源表_GameResCfg.csv",
               "n\nIndex,ResName,InitialNum\nA,B,C\nint,string,int\n1,金币,5\n");
     m.Init();
@@ -135,4 +136,14 @@ TEST(CsvParallelLoad, SecondInitOnSeveralThreadsKeepsUnchangedTables) {
     }
     EXPECT_EQ(m.GetCsv<CsvGameResConfig>(eCsvType::GameResConfig)->GetData(1)->InitialNum, 5);
     EXPECT_EQ(res->GetData(1), nullptr);  // the old one failed its check; still readable
+}
+
+// Tables load side by side only when their text is large enough for threads to pay; a count
+// that is set holds for any size.
+TEST(CsvParallelLoad, ThreadsOnlyForLargeTables) {
+    const int threads = CsvManager::LoadThreads();
+    EXPECT_EQ(CsvManager::LoadThreadsFor(10 * 1024), 1);
+    EXPECT_EQ(CsvManager::LoadThreadsFor(4 * 1024 * 1024), threads);
+    LoadThreads use(3);
+    EXPECT_EQ(CsvManager::LoadThreadsFor(10 * 1024), 3);
 }

@@ -26,13 +26,11 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-// `listed`: the rows listed as they are split and the records built from them (split in
-// parts on several threads); otherwise the large tables read their rows straight.
-Seen Load(eCsvType type, const std::string& text, int threads, bool listed) {
+// `split`: every line split and read by the cell readers; otherwise the lines of the
+// table's plain form are read straight from the text.
+Seen Load(eCsvType type, const std::string& text, bool split) {
     auto table = CsvManager::CreateCsv(type);
-    // Parts of a few rows each, so that a small text is cut in as many parts as threads.
-    table->m_csv.SetLoadThreads(threads, {64, 3});
-    table->m_csv.SetRowsListed(listed);
+    table->m_csv.SetPlainLines(!split);
     LogCapture cap;
     Seen seen;
     seen.loaded = table->Load(text, kDefaultEncoding);
@@ -135,11 +133,10 @@ std::string EventText() {
 
 }  // namespace
 
-// A large table's load with its rows read straight from the text, on any number of threads,
-// and a load split over threads (rows cut in parts, records built in parts) must read
-// exactly as a load on one thread that lists the rows: rows and lines, records, key index,
-// log lines, and the rows after editing.
-TEST(CsvSplitLoad, PartsAndStraightRowsLoadAsOneThreadDoes) {
+// A large table's load with its plain lines read straight from the text must read exactly
+// as a load that splits every line and reads it with the cell readers: rows and lines,
+// records, key index, log lines, and the rows after editing.
+TEST(CsvSplitLoad, StraightRowsLoadAsSplitRowsDo) {
     auto keep = [](int, const std::string& line) { return line; };
     struct Case {
         const char* name;
@@ -149,34 +146,29 @@ TEST(CsvSplitLoad, PartsAndStraightRowsLoadAsOneThreadDoes) {
     const Case cases[] = {
         {"map", eCsvType::MapInfoConfig, MapText(keep)},
         {"grid events", eCsvType::GridEventConfig, EventText()},
-        // An empty line in a later part ends the table there: no row and no log line of
-        // the parts after it.
+        // An empty line ends the table there: no row and no log line after it.
         {"empty line", eCsvType::MapInfoConfig,
          MapText([](int i, const std::string& line) { return i == 110 ? line + "\n" : line; })},
         {"no last line break", eCsvType::GridEventConfig, EventText() + "10999,1,1,1:1"},
-        // One row too wide: the row-count check fails after the split.
+        // One row too wide: the row-count check fails after the read.
         {"row-count check", eCsvType::MapInfoConfig,
          MapText([](int i, const std::string& line) { return i == 140 ? line + ",9" : line; })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Seen one = Load(c.type, c.text, 1, true);
-        ASSERT_FALSE(one.log.empty());
-        for (const auto& [threads, listed] :
-             {std::pair{2, true}, {4, true}, {7, true}, {1, false}, {4, false}}) {
-            SCOPED_TRACE(std::to_string(threads) + (listed ? " listed" : " straight"));
-            const Seen many = Load(c.type, c.text, threads, listed);
-            EXPECT_EQ(many.loaded, one.loaded);
-            EXPECT_EQ(many.failLine, one.failLine);
-            EXPECT_EQ(many.rows, one.rows);
-            EXPECT_EQ(many.log, one.log);
-            EXPECT_EQ(many.records, one.records);
-        }
+        const Seen split = Load(c.type, c.text, true);
+        ASSERT_FALSE(split.log.empty());
+        const Seen straight = Load(c.type, c.text, false);
+        EXPECT_EQ(straight.loaded, split.loaded);
+        EXPECT_EQ(straight.failLine, split.failLine);
+        EXPECT_EQ(straight.rows, split.rows);
+        EXPECT_EQ(straight.log, split.log);
+        EXPECT_EQ(straight.records, split.records);
     }
     // The cases do what they say: the table ends with row 110 (line 115; the edits follow),
     // and the wide row fails the check.
-    const Seen ended = Load(eCsvType::MapInfoConfig, cases[2].text, 1, false);
+    const Seen ended = Load(eCsvType::MapInfoConfig, cases[2].text, false);
     EXPECT_EQ(ended.rows[ended.rows.size() - 4].substr(0, 4), "115:");
-    EXPECT_FALSE(Load(eCsvType::MapInfoConfig, cases[4].text, 1, false).loaded);
+    EXPECT_FALSE(Load(eCsvType::MapInfoConfig, cases[4].text, false).loaded);
     CsvManager::GetInstance().CreateTables();
 }
