@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include <utility>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/Audio.h"
 
@@ -36,6 +38,15 @@ void AudioSource::SetVolume(float v) {
 
 void AudioSource::PlayOneShot(const std::string& oneShot, float volumeScale) {
     Audio::PlayOneShot(oneShot, volume * volumeScale);
+}
+
+void AudioSource::OnEnable() {
+    if (std::exchange(m_resume, false)) Play();
+}
+
+void AudioSource::OnDisable() {
+    m_resume = loop && isPlaying() && !sceneObject().activeInHierarchy();
+    Stop();
 }
 
 void AudioSource::Start() {

@@ -20,7 +20,9 @@ std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& path);
 
 /// A sound on a scene object: its clip plays as an effect voice (looping when asked) and
 /// stops when the component goes away. One-shots play over it. With `music` the clip is
-/// the game's one music track instead, and `volume` is the music volume.
+/// the game's one music track instead, and `volume` is the music volume. A looping clip that
+/// stopped because its object went inactive plays again, from its start, when it is active
+/// again (a scene set aside and brought back has its music back).
 class AudioSource : public Component {
 public:
     std::string clip;  // resource path of an .ogg or .wav file
@@ -39,12 +41,14 @@ public:
 
 protected:
     void Start() override;
-    void OnDisable() override { Stop(); }
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override { Stop(); }
 
 private:
     int m_voice = -1;
     bool m_musicPlaying = false;
+    bool m_resume = false;  // a looping clip stopped by OnDisable
 };
 
 /// Registers AudioSource for scene and template files.

@@ -22,6 +22,10 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return m_roots; }
     /// Root by name, active or not.
     SceneObject* FindRoot(const std::string& name) const;
+    /// A scene kept when left is set aside, inactive, by a single load of another scene, and
+    /// comes back as it was when a single load names its path again.
+    bool keepWhenLeft() const { return m_keepWhenLeft; }
+    void SetKeepWhenLeft(bool keep) { m_keepWhenLeft = keep; }
 
 private:
     friend class SceneObject;
@@ -29,6 +33,7 @@ private:
     friend class ObjectLifecycle;
     std::string m_path;
     std::vector<std::unique_ptr<SceneObject>> m_roots;
+    bool m_keepWhenLeft = false;
 };
 
 }  // namespace engine

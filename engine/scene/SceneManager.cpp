@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/EngineContext.h"
@@ -9,14 +10,21 @@
 namespace engine {
 namespace {
 
+// A scene set aside by a single load, and the roots that were active when it was left.
+struct KeptScene {
+    std::unique_ptr<Scene> scene;
+    std::vector<Ref<SceneObject>> wereActive;
+};
+
 struct State {
     std::map<std::string, SceneManager::Builder> builders;
     SceneManager::Loader loader;
     std::unique_ptr<Scene> active;
     std::vector<std::unique_ptr<Scene>> additive;  // in load order
     std::unique_ptr<Scene> keepAlive;
-    Scene* building = nullptr;  // the scene a load is filling
-    bool unloading = false;     // scenes are being torn down
+    std::vector<KeptScene> kept;  // in the order they were left
+    Scene* building = nullptr;    // the scene a load is filling
+    bool unloading = false;       // scenes are being torn down
     std::string pendingLoad;
     bool hasPendingLoad = false;
     // Additive loads and unloads in the order asked: true loads, false unloads.
@@ -36,8 +44,38 @@ void DestroyScene(std::unique_ptr<Scene>& scene) {
     ObjectLifecycle::TreeChanged();
 }
 
-bool Known(const State& s, const std::string& path) {
-    return s.builders.count(path) > 0 || s.loader;
+std::vector<KeptScene>::iterator FindKept(State& s, const std::string& path) {
+    return std::find_if(s.kept.begin(), s.kept.end(),
+                        [&](const KeptScene& k) { return k.scene->path() == path; });
+}
+
+bool Known(State& s, const std::string& path) {
+    return s.builders.count(path) > 0 || s.loader || FindKept(s, path) != s.kept.end();
+}
+
+// Switches a scene's active roots off, or back on, as one step: every OnDisable (OnEnable)
+// runs once the whole scene has changed, as after a load.
+void SetRootsActive(const std::vector<Ref<SceneObject>>& roots, bool active) {
+    ObjectLifecycle::BuildScope step;
+    for (const Ref<SceneObject>& root : roots)
+        if (SceneObject* o = root.Get()) o->SetActive(active);
+}
+
+// Takes the loaded scenes marked to be kept out of the loaded ones, inactive.
+void SetAsideKept(State& s) {
+    auto setAside = [&](std::unique_ptr<Scene>& scene) {
+        KeptScene kept;
+        for (const auto& root : scene->roots())
+            if (root->activeSelf()) kept.wereActive.emplace_back(root.get());
+        SetRootsActive(kept.wereActive, false);
+        kept.scene = std::move(scene);
+        s.kept.push_back(std::move(kept));
+    };
+    for (auto& scene : s.additive)
+        if (scene->keepWhenLeft()) setAside(scene);
+    std::erase(s.additive, nullptr);
+    if (s.active && s.active->keepWhenLeft()) setAside(s.active);
+    ObjectLifecycle::TreeChanged();
 }
 
 // Rules shared by the loads that run now.
@@ -148,15 +186,30 @@ void SceneManager::ApplyPendingLoad() {
 bool SceneManager::LoadSceneNow(const std::string& path) {
     State& s = S();
     if (!MayLoadNow("LoadSceneNow", path, false)) return false;
-    // The scene under construction is the active one from the start, so nested loads are
-    // refused even while the old scenes' OnDestroy runs.
-    auto next = std::make_unique<Scene>(path);
+    // A kept scene shown already stays as it is.
+    if (s.active && s.active->keepWhenLeft() && s.active->path() == path) return true;
+    // The scene under construction (or coming back) is the active one from the start, so
+    // nested loads are refused even while the old scenes' OnDisable and OnDestroy run.
+    std::unique_ptr<Scene> next;
+    std::vector<Ref<SceneObject>> wake;
+    const auto back = FindKept(s, path);
+    const bool comesBack = back != s.kept.end();
+    if (comesBack) {
+        next = std::move(back->scene);
+        wake = std::move(back->wereActive);
+        s.kept.erase(back);
+    } else {
+        next = std::make_unique<Scene>(path);
+    }
     s.building = next.get();
+    SetAsideKept(s);
     DestroyLoaded(s);
     s.active = std::move(next);
     s.building = nullptr;
     ObjectLifecycle::TreeChanged();
-    return Build(s, *s.active);
+    if (!comesBack) return Build(s, *s.active);
+    SetRootsActive(wake, true);
+    return true;
 }
 
 bool SceneManager::LoadSceneAdditiveNow(const std::string& path) {
@@ -219,6 +272,10 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
         out.push_back(scene.get());
     if (s.keepAlive && !s.keepAlive->roots().empty()) out.push_back(s.keepAlive.get());
     return out;
+}
+
+bool SceneManager::IsKept(const std::string& path) {
+    return FindKept(S(), path) != S().kept.end();
 }
 
 Scene* SceneManager::GetScene(const std::string& path) {
@@ -285,6 +342,10 @@ void SceneManager::UnloadAll() {
     s.pendingAdditive.clear();
     s.unloading = true;
     DestroyLoaded(s);
+    auto kept = std::move(s.kept);
+    s.kept.clear();
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        DestroyScene(it->scene);
     DestroyScene(s.keepAlive);
     s.unloading = false;
 }

@@ -24,7 +24,9 @@ public:
     static void SetLoader(Loader loader);
 
     /// Loads at the start of the next frame, replacing the active scene and every additive
-    /// one (the last request of a frame wins).
+    /// one (the last request of a frame wins). A scene marked `keepWhenLeft` is set aside
+    /// instead, its roots inactive, and a single load of its path brings it back as it was
+    /// (nothing is built); loading a kept scene that is active already changes nothing.
     static void LoadScene(const std::string& path);
     /// Loads now; false (with an error line) when the path names no scene. Only outside a
     /// frame: inside one it logs an error and loads at the start of the next frame, and
@@ -51,6 +53,8 @@ public:
     static std::vector<Scene*> LoadedScenes();
     /// A loaded scene by path, or null.
     static Scene* GetScene(const std::string& path);
+    /// Whether a scene of that path is set aside (kept when left, not loaded now).
+    static bool IsKept(const std::string& path);
     /// Moves a root object to the scene that survives loads.
     static void DontDestroyOnLoad(SceneObject* object);
 
@@ -76,8 +80,8 @@ public:
         return nullptr;
     }
 
-    /// Destroys every loaded scene, the kept-alive one included (their OnDisable and
-    /// OnDestroy run), and drops pending loads. The frame loop calls it on quit.
+    /// Destroys every loaded scene, the set-aside and kept-alive ones included (their
+    /// OnDisable and OnDestroy run), and drops pending loads. The frame loop calls it on quit.
     static void UnloadAll();
     /// UnloadAll, and forgets registrations (tests, shutdown).
     static void Reset();

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
 #include "game/buildings/BuildMgr.h"
 #include "game/buildings/PreBuildMgr.h"
 #include "game/config/CsvManager.h"
@@ -59,7 +60,24 @@ void HexGameStarter::NormallizeAllGrid() {
     // Cells arrive with the hex map; until then there is nothing to snap.
 }
 
+// The managers hold one hex game for the process, and its objects live in the scene that
+// started it (kept aside while other scenes show). A second starter must not rebuild them.
+bool HexGameStarter::GivesWay() {
+    const HexGameStarter* live = g_instance.Get();
+    if (!m_idle) {
+        if (!live || live == this || !live->m_started) return false;
+        const engine::Scene* home = live->sceneObject().scene();
+        engine::Log::Error("HexGameStarter on '" + sceneObject().name() +
+                           "': the hex game runs already in " + (home ? home->path() : "?") +
+                           "; switch back to that scene. This starter stays idle");
+        m_idle = true;
+    }
+    SetEnabled(false);
+    return true;
+}
+
 void HexGameStarter::Awake() {
+    if (GivesWay()) return;
     g_instance = this;
     RegisterReset();
     HexMapStat::Init();
@@ -70,6 +88,11 @@ void HexGameStarter::Awake() {
 }
 
 void HexGameStarter::Start() {
+    if (GivesWay()) return;
+    // Leaving for another scene sets this one aside with the level in it; coming back finds
+    // it as it was, so the managers are initialised once.
+    if (engine::Scene* scene = sceneObject().scene()) scene->SetKeepWhenLeft(true);
+    m_started = true;
     CsvHelper::CsvManager::GetInstance().Init();
     ResourceMgr::GetInstance().Init();
     ResolutionMgr::GetInstance().Init();
@@ -114,6 +137,7 @@ void HexGameStarter::OnCGPlayComplete(const std::string&) {
 }
 
 void HexGameStarter::OnDestroy() {
+    if (m_idle) return;
     // The bus outlives scenes; a destroyed starter must not be called.
     GameMsgMgr::GetInstance().RemoveListener<GameEvent::VIDEO_PLAYEND>(
         FGEventDelegate<GameEvent::VIDEO_PLAYEND>::Of<&HexGameStarter::OnCGPlayComplete>(this));

@@ -58,6 +58,13 @@ protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+private:
+    /// True (with an error line) when another live starter runs the hex game already.
+    bool GivesWay();
+
+    bool m_started = false;
+    bool m_idle = false;  // gave way to the starter running the hex game
 };
 
 }  // namespace game

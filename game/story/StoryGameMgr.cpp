@@ -42,6 +42,7 @@ void StoryGameMgr::Start() {
     if (!sceneObject().parent()) engine::SceneManager::DontDestroyOnLoad(&sceneObject());
     allTimers.clear();
     InstantiateObjects.clear();
+    if (instance && instance != this) m_displaced = instance;
     instance = this;
     if (engine::VideoPlayer* player = videoPlayer.Get()) {
         engine::Ref<StoryGameMgr> self(this);
@@ -73,7 +74,7 @@ void StoryGameMgr::Update() {
 }
 
 void StoryGameMgr::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) instance = m_displaced.Get();
     if (videoTexture) engine::RenderTextures::ReleaseTemporary(videoTexture);
 }
 

@@ -65,6 +65,11 @@ protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+private:
+    // The manager that was `instance` before this one started (a scene's own guide runs
+    // beside the story); it is the live one again when this one goes.
+    engine::Ref<StoryGameMgr> m_displaced;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Commands.h"
 #include "support/TempDir.h"
@@ -55,9 +56,10 @@ constexpr const char* kStory =
     "click UIRoot/StoryRoot/StoryTalk_GoNow(Clone)/TapArea\nwait 3.6\ndump story\n";
 // The level's last step told the story: the guide's two lines of thanks, then the story's
 // closing line, tapped away.
-constexpr const char* kAfterTheLevel =
-    "wait 2.2\ntap 640 100\nwait 2.8\ntap 640 100\nwait 1\ndump story\nwait 1\nclick "
-    "UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
+constexpr const char* kThanks =
+    "wait 2.2\ntap 640 100\nwait 2.8\ntap 640 100\nwait 1\ndump story\nwait 1\n";
+constexpr const char* kClosingAndFight =
+    "click UIRoot/StoryRoot/StoryTalk_Closing(Clone)/TapArea\n"
     "wait 0.5\ndump story\n"
     // The battle: the scout's first line, the fight the soldiers win by themselves, the
     // closing line, and the end button.
@@ -81,7 +83,8 @@ TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
     const fs::path file = dir / "script.txt";
     const bool story = GetParam().story;
     std::ofstream(file) << (story ? kStory : "") << kToTheOffer << GetParam().atTheOffer
-                        << kFromTheOffer << (story ? kAfterTheLevel : "");
+                        << kFromTheOffer << (story ? kThanks : "")
+                        << (story ? kClosingAndFight : "");
     std::ostringstream out, err;
     app::Args args = {"run", "--script", file.string(), "--package",
                       (fs::path(GREENHEX_SOURCE_DIR) / "content").string()};
@@ -137,6 +140,61 @@ TEST_P(DefaultLevel, EachLessonLeadsToTheNext) {
     has("\"fight\":{\"mode\":\"DialogueMoment\"");
     has("\"text\":\"节点播放完毕:To the city\"");
     has("\"story\":{\"graph\":\"Graph/City/CityGuide\",\"running\":[\"Welcome\"]}");
+}
+
+// The whole story: the level, the battle, the city guide played to its end, and back to the
+// map, which is as it was left: one start-up, the same cells, buildings, resources and music.
+TEST(DefaultTrip, TheSettlementIsAsItWasLeftAfterTheCity) {
+    const fs::path root(GREENHEX_SOURCE_DIR);
+    std::ifstream cityScript(root / "tests/fixtures/default_city.txt");
+    std::string city;
+    for (std::string line; std::getline(cityScript, line);)
+        if (!line.starts_with("dump")) city += line + "\n";
+    const std::string map =
+        "dump cells actors buildings items resources switches player timers panels camera goal\n";
+    testing_support::TempDir dir;
+    const fs::path file = dir / "script.txt";
+    std::ofstream(file) << kStory << kToTheOffer << kFromTheOffer << kThanks << map
+                        << kClosingAndFight << city << "frames 3\ndump story sound\n"
+                        << map;
+    std::ostringstream out, err;
+    ASSERT_EQ(
+        app::Main({"run", "--script", file.string(), "--package", (root / "content").string()}, out,
+                  err),
+        0)
+        << err.str();
+    const std::string o = out.str();
+    std::vector<std::string> maps;
+    std::istringstream lines(o);
+    for (std::string line; std::getline(lines, line);)
+        if (const size_t at = line.find("\"cells\":");
+            line.starts_with("{\"dump\"") && at != std::string::npos)
+            maps.push_back(line.substr(at));
+    ASSERT_EQ(maps.size(), 2u) << o;
+    EXPECT_EQ(maps[1], maps[0]);
+    EXPECT_NE(maps[0].find("{\"uid\":4,\"type\":101,\"level\":1"), std::string::npos);
+    EXPECT_NE(o.find("\"story\":{\"graph\":\"Graph/City/CityGuide\",\"running\":[\"Welcome\"]}"),
+              std::string::npos);
+    EXPECT_NE(o.find("节点播放完毕:Fight"), std::string::npos);
+    EXPECT_NE(o.find("节点播放完毕:City lesson done"), std::string::npos);
+    const size_t back = o.find("节点播放完毕:Back to the map");
+    ASSERT_NE(back, std::string::npos) << o;
+    // The map's music is back with its scene.
+    EXPECT_NE(o.find("\"music\":\"Sound/Music/Bgm_HexGame\",\"loop\":true", back),
+              std::string::npos)
+        << o;
+    EXPECT_NE(o.find("\"story\":{\"graph\":\"Graph/StoryGraph\",\"running\":[\"HexGame\"]}", back),
+              std::string::npos)
+        << o;
+    const auto count = [&](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = o.find(text); at != std::string::npos; at = o.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"event\":\"LOADING_END\""), 1u);
+    EXPECT_EQ(count("执行:10005"), 1u);  // the first start event
+    EXPECT_EQ(count("已注册方法"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DefaultLevel,

@@ -65,6 +65,33 @@ TEST_F(AudioTest, MixerPlaysClipsThroughADevice) {
     Audio::Close();
 }
 
+// Music that stopped because its object went inactive comes back with the object; a source
+// only disabled, or a clip that does not loop, stays stopped.
+TEST_F(AudioTest, LoopingMusicComesBackWithItsObject) {
+    Audio::Open(false);
+    SceneManager::NewScene("Untitled");
+    SceneObject* holder = SceneObject::Create("Audio");
+    auto* source = holder->AddComponent<AudioSource>();
+    source->music = true;
+    source->clip = "Sound/Music/Bgm_HexGame";
+    source->loop = true;
+    source->Play();
+    holder->SetActive(false);
+    EXPECT_EQ(Audio::music(), "");
+    holder->SetActive(true);
+    EXPECT_EQ(Audio::music(), "Sound/Music/Bgm_HexGame");
+    EXPECT_TRUE(Audio::musicLoops());
+    source->SetEnabled(false);
+    source->SetEnabled(true);
+    EXPECT_EQ(Audio::music(), "");
+    source->loop = false;
+    source->Play();
+    holder->SetActive(false);
+    holder->SetActive(true);
+    EXPECT_EQ(Audio::music(), "");
+    Audio::Close();
+}
+
 // A voice's id outlives its sound: once the channel it played on carries a later sound,
 // stopping, pausing or asking about the old id must leave the later sound alone.
 TEST_F(AudioTest, AStaleVoiceIdStopsNothing) {

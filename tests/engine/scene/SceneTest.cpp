@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,62 @@ TEST_F(SceneTest, BuildScopeDefersAwakeUntilFieldsAreSet) {
     });
     SceneManager::LoadSceneNow("Scenes/Built");
     EXPECT_EQ(g_calls, (std::vector<std::string>{"configured.Awake", "configured.OnEnable"}));
+}
+
+// A scene marked to be kept is set aside, inactive, by a load of another scene, and the
+// next load of its path brings the same objects back: nothing is built, woken or started
+// again, and a root that was inactive stays so. Other scenes are built afresh each time.
+TEST_F(SceneTest, AKeptSceneIsSetAsideAndComesBackAsItWasLeft) {
+    int homeBuilds = 0, awayBuilds = 0;
+    SceneManager::RegisterScene("Scenes/Home", [&](Scene&) {
+        ++homeBuilds;
+        AddProbe(SceneObject::Create("Map"), "map");
+        SceneObject* hidden = SceneObject::Create("Hidden");
+        hidden->SetActive(false);
+        AddProbe(hidden, "hidden");
+    });
+    SceneManager::RegisterScene("Scenes/Away", [&](Scene&) {
+        ++awayBuilds;
+        AddProbe(SceneObject::Create("Away"), "away");
+    });
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Scenes/Home"));
+    SceneManager::ActiveScene().SetKeepWhenLeft(true);
+    const Ref<SceneObject> map(SceneManager::Find("Map"));
+    const Ref<SceneObject> hidden(SceneManager::ActiveScene().FindRoot("Hidden"));
+    FrameLoop::RunFrame(0.1f);
+    const auto trip = [&](const std::string& path) {
+        g_calls.clear();
+        SceneManager::LoadScene(path);
+        FrameLoop::RunFrame(0.1f);
+        std::erase_if(g_calls, [](const std::string& c) { return c.ends_with("Update"); });
+        return g_calls;
+    };
+
+    EXPECT_EQ(trip("Scenes/Away"), (std::vector<std::string>{"map.OnDisable", "away.Awake",
+                                                             "away.OnEnable", "away.Start"}));
+    EXPECT_TRUE(SceneManager::IsKept("Scenes/Home"));
+    EXPECT_EQ(SceneManager::Find("Map"), nullptr);
+    ASSERT_NE(map.Get(), nullptr);
+    EXPECT_EQ(SceneManager::ActiveScene().path(), "Scenes/Away");
+
+    EXPECT_EQ(trip("Scenes/Home"),
+              (std::vector<std::string>{"away.OnDisable", "away.OnDestroy", "map.OnEnable"}));
+    EXPECT_EQ(homeBuilds, 1);
+    EXPECT_FALSE(SceneManager::IsKept("Scenes/Home"));
+    EXPECT_EQ(SceneManager::Find("Map"), map.Get());
+    EXPECT_FALSE(hidden->activeSelf());
+    EXPECT_EQ(SceneManager::ActiveScene().path(), "Scenes/Home");
+    // Asked for while it shows, it stays as it is.
+    EXPECT_EQ(trip("Scenes/Home"), std::vector<std::string>{});
+
+    // The other scene is new on each visit; quitting frees the kept one too.
+    trip("Scenes/Away");
+    EXPECT_EQ(awayBuilds, 2);
+    g_calls.clear();
+    SceneManager::UnloadAll();
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "map.OnDestroy"), g_calls.end());
+    EXPECT_EQ(map.Get(), nullptr);
+    EXPECT_EQ(hidden.Get(), nullptr);
 }
 
 }  // namespace
