@@ -76,6 +76,19 @@ TEST_F(StoryNodesTest, SendEventsReleaseASuccessorInsideTheFinish) {
     EXPECT_EQ(Running(), Strings{"c"});
 }
 
+TEST_F(StoryNodesTest, TwoTalksListeningAtOnceBothEndOnOneTap) {
+    // The first to finish leaves the bus during the dispatch; the other still hears it.
+    game::StoryGraph& g = Load(R"({"id": "s", "kind": "StartNode", "out": {"exit": ["a", "b"]}},
+        {"id": "a", "kind": "TalkNode", "out": {"exit": ["wa"]}},
+        {"id": "b", "kind": "TalkNode", "out": {"exit": ["wb"]}},
+        {"id": "wa", "kind": "WaitNode"}, {"id": "wb", "kind": "WaitNode"})");
+    g.StartPlay();
+    EXPECT_EQ(Running(), (Strings{"a", "b"}));
+    GameMsgMgr::GetInstance().DispatchEvent<GameEvent::Talk_End>(0);
+    EXPECT_EQ(Running(), (Strings{"wa", "wb"}));
+    EXPECT_EQ(GameMsgMgr::GetInstance().ListenerCount(GameEvent::Talk_End), 0);
+}
+
 TEST_F(StoryNodesTest, ATimelinePausedForTwoIdsGoesOnAtTheSecondAndItsClockStandsMeanwhile) {
     game::StoryGraph& g = Load(R"({"id": "s", "kind": "StartNode", "out": {"exit": ["t"]}},
         {"id": "t", "kind": "TimelineNode", "TimelineInfo": {},
