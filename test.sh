@@ -8,6 +8,9 @@ tools/install-deps.sh
 jobs="$(nproc)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
+# Module boundaries first: it takes a fraction of a second and names the include to mend.
+python3 tools/check-includes.py
+
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev

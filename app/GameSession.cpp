@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/JsonLines.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Window.h"
 #include "engine/assets/Package.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/CanvasDraw.h"
 #include "game/frame/GameComponents.h"
 #include "game/frame/ProcessState.h"
+#include "game/hexmap/HexMapStat.h"
 #include "game/services/LogAutomation.h"
 #include "game/services/LogManager.h"
 #include "game/services/ServiceSettings.h"
@@ -95,7 +97,7 @@ bool GameSession::Begin(const RunOptions& options, std::ostream& err) {
         options.screen.value_or(engine::PackageSettings::referenceResolution()));
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
-    TovoGame::Stat::BindHexMapStat();
+    game::HexMapStat::BindStat();
     engine::InstallSceneFiles();
     InstallGraphLines();
 

@@ -7,6 +7,7 @@
 
 #include "app/ContentChecker.h"
 #include "app/JsonLines.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ObjectReader.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/app/EngineComponents.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/assets/Package.h"
 #include "engine/assets/Templates.h"

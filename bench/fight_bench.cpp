@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/assets/Package.h"
 #include "engine/core/Random.h"

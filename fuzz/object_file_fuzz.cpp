@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/JsonLines.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ObjectReader.h"
 #include "engine/core/Log.h"

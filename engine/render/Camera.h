@@ -80,7 +80,7 @@ private:
     int m_enabledIndex = -1;
 };
 
-/// Registers the engine's own component kinds for scene and template files.
-void RegisterEngineComponents();
+/// Registers Camera, MeshRenderer and Light for scene and template files.
+void RegisterRenderComponents();
 
 }  // namespace engine

@@ -28,6 +28,14 @@ void HexMapStat::Bind(std::function<void()> initUid, Track track) {
     g_track = std::move(track);
 }
 
+void HexMapStat::BindStat() {
+    using TovoGame::Stat;
+    Bind(&Stat::InitUID, [](StatEvent event, const std::string& param) {
+        Stat::TrackFacebookEvent(
+            event, param.empty() ? std::nullopt : std::optional<std::string_view>(param));
+    });
+}
+
 void HexMapStat::Init() {
     if (g_initUid) g_initUid();
 }

@@ -20,6 +20,10 @@ public:
     /// Unbound, events are dropped.
     static void Bind(std::function<void()> initUid, Track track);
 
+    /// Binds to the statistics service (Stat): the hex map reports to it, and it knows
+    /// nothing of the hex map.
+    static void BindStat();
+
     /// Makes sure the device's user id exists.
     static void Init();
     static void TrackFacebookEvent(StatEvent statEvent, const std::string& stringParam = {});

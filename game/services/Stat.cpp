@@ -8,7 +8,6 @@
 
 #include "engine/platform/Prefs.h"
 #include "game/frame/ProcessState.h"
-#include "game/hexmap/HexMapStat.h"
 #include "game/services/LogManager.h"
 
 namespace TovoGame {
@@ -135,13 +134,6 @@ void Stat::TrackFacebookEvent(StatEvent statEvent, std::optional<std::string_vie
     const auto listeners = s.listeners;  // a listener may remove itself
     for (const auto& [token, listener] : listeners)
         listener(name, param_content);
-}
-
-void Stat::BindHexMapStat() {
-    game::HexMapStat::Bind(&Stat::InitUID, [](StatEvent event, const std::string& param) {
-        TrackFacebookEvent(event,
-                           param.empty() ? std::nullopt : std::optional<std::string_view>(param));
-    });
 }
 
 int Stat::AddListener(Listener listener) {

@@ -51,9 +51,6 @@ public:
         std::function<void(std::string_view name, std::optional<std::string_view> param)>;
     static int AddListener(Listener listener);
     static void RemoveListener(int token);
-
-    /// Makes the hex map's statistics hooks (HexMapStat) report to this service.
-    static void BindHexMapStat();
 };
 
 }  // namespace TovoGame

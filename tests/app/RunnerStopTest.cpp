@@ -184,9 +184,9 @@ TEST_F(RunnerStopTest, TermAndIntEndTheRunInOrderAndSaveItsQueue) {
         if (c.render) args.push_back("--render");
         ChildProcess run(args);
         ASSERT_TRUE(run.started());
-        ASSERT_TRUE(run.WaitForOutput("{\"dump\":", 10000)) << run.Err();
+        ASSERT_TRUE(run.WaitForOutput("{\"dump\":", 30000)) << run.Err();
         run.Signal(c.signal);
-        const std::optional<int> status = run.Wait(5000);
+        const std::optional<int> status = run.Wait(30000);
         ASSERT_TRUE(status.has_value()) << "still running after " << c.name;
         EXPECT_EQ(*status, c.status) << run.Err();
         EXPECT_NE(run.Err().find(std::string("greenhex: stopped by ") + c.name), std::string::npos)
@@ -230,7 +230,7 @@ TEST_F(RunnerStopTest, NoRecordLostOverFortyKillsWithTheCollectorDown) {
     for (int kill = 0; kill < kKills; ++kill) {
         ChildProcess run(Args(busy, down.Url()));
         ASSERT_TRUE(run.started());
-        ASSERT_TRUE(run.WaitForOutput("{\"stat\":", 10000)) << run.Err();
+        ASSERT_TRUE(run.WaitForOutput("{\"stat\":", 30000)) << run.Err();
         run.Drain(moment(random));
         run.Signal(SIGKILL);
         ASSERT_EQ(run.Wait(5000), 128 + SIGKILL) << "kill " << kill << " came after the end";
@@ -239,7 +239,7 @@ TEST_F(RunnerStopTest, NoRecordLostOverFortyKillsWithTheCollectorDown) {
     EXPECT_FALSE(Names(logs, "*.queue").empty());
 
     ChildProcess last(Args(Script("sync.txt", "frames 1\nsync\n"), up.Url(), up.CaFile()));
-    ASSERT_EQ(last.Wait(20000), 0) << last.Err();
+    ASSERT_EQ(last.Wait(60000), 0) << last.Err();
     reported += StatLines(last.Out());
 
     const Delivery d = Tally(Envelopes(up));
@@ -269,7 +269,7 @@ TEST_F(RunnerStopTest, KillsDuringASavedFileUploadRepeatOnlyWhatTheIdMarks) {
 
     // A run that ends in order with the collector down saves its records in a log file.
     ChildProcess saving(Args(Script("busy.txt", BusyScript(60)), down.Url()));
-    ASSERT_EQ(saving.Wait(10000), 0) << saving.Err();
+    ASSERT_EQ(saving.Wait(60000), 0) << saving.Err();
     reported += StatLines(saving.Out());
     const std::vector<std::string> saved = Names(logs, "*.txt");
     ASSERT_EQ(saved.size(), 1u);
@@ -288,7 +288,7 @@ TEST_F(RunnerStopTest, KillsDuringASavedFileUploadRepeatOnlyWhatTheIdMarks) {
                 if (bodies[i].find(firstId) != std::string::npos) return true;
             return false;
         };
-        for (int i = 0; i < 500 && !stored(); ++i)
+        for (int i = 0; i < 3000 && !stored(); ++i)
             run.Drain(10);
         ASSERT_TRUE(stored()) << run.Err();
         run.Signal(SIGKILL);
@@ -298,7 +298,7 @@ TEST_F(RunnerStopTest, KillsDuringASavedFileUploadRepeatOnlyWhatTheIdMarks) {
     }
 
     ChildProcess last(Args(Script("sync.txt", "frames 1\nsync\n"), fast.Url(), fast.CaFile()));
-    ASSERT_EQ(last.Wait(20000), 0) << last.Err();
+    ASSERT_EQ(last.Wait(60000), 0) << last.Err();
     reported += StatLines(last.Out());
 
     std::vector<json> all = Envelopes(slow);

@@ -4,6 +4,7 @@
 
 #include "TempPackage.h"
 #include "engine/anim/Animator.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Layers.h"

@@ -4,6 +4,7 @@
 
 #include "TempPackage.h"
 #include "engine/anim/Animator.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"

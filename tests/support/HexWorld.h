@@ -9,6 +9,7 @@
 
 #include "TempPackage.h"  // beside this file, for the benchmarks too
 #include "app/Commands.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ObjectLifecycle.h"

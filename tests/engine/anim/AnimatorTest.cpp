@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/EngineComponents.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/json/Parser.h"

@@ -19,7 +19,7 @@ using TovoGame::LogManager;
 
 TEST(LogAutomation, StatLinesFromTheHexMapHooks) {
     testing_support::TempDataDir data;
-    TovoGame::Stat::BindHexMapStat();
+    game::HexMapStat::BindStat();
     std::vector<std::string> lines;
     LogAutomation::StartStatLines([&](const std::string& line) { lines.push_back(line); });
     game::HexMapStat::Init();
