@@ -13,6 +13,7 @@
 #include "engine/assets/Package.h"
 #include "engine/assets/PackageSettings.h"
 #include "engine/assets/Templates.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/graph/GraphLoader.h"
 #include "engine/input/Input.h"
@@ -24,7 +25,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasDraw.h"
 #include "game/frame/GameComponents.h"
-#include "game/frame/ProcessState.h"
 #include "game/hexmap/HexMapStat.h"
 #include "game/services/LogAutomation.h"
 #include "game/services/LogManager.h"
@@ -152,7 +152,7 @@ void GameSession::End() {
     engine::FrameLoop::RemoveHook(m_renderHook);
     engine::Renderer::Reset();
     m_window.reset();
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
     engine::Prefs::Reset();
     engine::Paths::Reset();
     if (!m_tempDataDir.empty()) {

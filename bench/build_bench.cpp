@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/core/EngineContext.h"
 #include "game/buildings/BuildMgr.h"
 #include "game/buildings/BuildingBase.h"
 #include "game/buildings/PreBuildMgr.h"
-#include "game/frame/ProcessState.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "support/HexWorld.h"
 
@@ -50,7 +50,7 @@ struct World {
                             R"({"shader": "Unlit/Color"})");
         world.Start();
     }
-    ~World() { game::ProcessState::Reset(); }
+    ~World() { engine::EngineContext::Reset(); }
     void Table(const std::string& path, const std::string& header, const std::string& rows) {
         world.pkg.Write("CsvConfig/" + path + ".csv", "note\n" + header + rows);
     }

@@ -9,6 +9,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/assets/Package.h"
 #include "engine/assets/Templates.h"
+#include "engine/core/EngineContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Layers.h"
@@ -20,7 +21,6 @@
 #include "game/city/SLG_Ground.h"
 #include "game/city/SceneEventListener2.h"
 #include "game/frame/GameComponents.h"
-#include "game/frame/ProcessState.h"
 #include "game/presentation/GlobalTouchEvent.h"
 #include "game/story/StoryGameMgr.h"
 #include "support/MapCamera.h"
@@ -52,7 +52,7 @@ struct City {
         ground->CommonBuildBuildUI = {"UIPrefab/City/Btn_Build"};
     }
     ~City() {
-        game::ProcessState::Reset();
+        engine::EngineContext::Reset();
         engine::Package::SetCurrent(nullptr);
     }
     game::SceneEventListener2* Place(const std::string& path, Vec2 at, int id) {

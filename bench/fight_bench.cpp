@@ -9,6 +9,7 @@
 #include "engine/app/EngineComponents.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/assets/Package.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -22,7 +23,6 @@
 #include "engine/scene/SceneObject.h"
 #include "game/fight/Unit.h"
 #include "game/frame/GameComponents.h"
-#include "game/frame/ProcessState.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void BM_FightFrame200Agents(benchmark::State& state) {
     for (auto _ : state)
         FrameLoop::RunFrame(1.0f / 60);
     state.counters["busy_units"] = fighting;
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
 }
 BENCHMARK(BM_FightFrame200Agents)->Unit(benchmark::kMicrosecond);
 
@@ -123,7 +123,7 @@ void BM_PathQueryOnDefaultTerrain(benchmark::State& state) {
         ++i;
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
 }
 BENCHMARK(BM_PathQueryOnDefaultTerrain);
 
@@ -138,7 +138,7 @@ void BM_BuildDefaultTerrainNavMesh(benchmark::State& state) {
         auto data = NavWorld::Build(input, error);
         benchmark::DoNotOptimize(data.get());
     }
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
 }
 BENCHMARK(BM_BuildDefaultTerrainNavMesh)->Unit(benchmark::kMillisecond);
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "game/frame/GameMsgMgr.h"
-#include "game/frame/ProcessState.h"
 #include "game/frame/TimerMgr.h"
 
 namespace {
@@ -30,7 +30,7 @@ void BM_BusDispatchPerListener(benchmark::State& state) {
     for (auto _ : state)
         bus.DispatchEvent<GameEvent::VeskUpdate>(param);
     state.SetItemsProcessed(state.iterations() * listeners);
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
 }
 BENCHMARK(BM_BusDispatchPerListener)->Arg(1)->Arg(16)->Arg(256);
 
@@ -70,7 +70,7 @@ void BM_TimerTick10k(benchmark::State& state) {
     const float dt = 0.016f;
     for (auto _ : state)
         timers.Update(dt);
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
 }
 BENCHMARK(BM_TimerTick10k);
 

@@ -21,12 +21,12 @@
 #include "app/GameSession.h"
 #include "app/Runner.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/PointerEvents.h"
-#include "game/frame/ProcessState.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/presentation/CameraMgr.h"
 #include "tests/support/TempDir.h"
@@ -154,7 +154,7 @@ public:
     ~Game() {
         engine::FrameLoop::RemoveHook(m_hook);
         m_session.reset();
-        game::ProcessState::Reset();
+        engine::EngineContext::Reset();
     }
     bool ok() const { return m_session != nullptr; }
 
@@ -264,7 +264,7 @@ void BM_SceneReadyAndTeardown(benchmark::State& state) {
             heap = HeapInUse() - before;
             readyMs += std::chrono::duration<double, std::milli>(ready - start).count();
             const auto down = std::chrono::steady_clock::now();
-            game::ProcessState::Reset();
+            engine::EngineContext::Reset();
             teardownMs +=
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - down)
                     .count();

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/core/EngineContext.h"
 #include "engine/platform/Paths.h"
-#include "game/frame/ProcessState.h"
 #include "game/services/LogManager.h"
 #include "game/services/LogQueueFile.h"
 #include "game/services/LogRecordWriter.h"
@@ -99,7 +99,7 @@ void BM_FrameWithSenders(benchmark::State& state) {
     for (auto _ : state)
         engine::FrameLoop::RunFrame(1.0f / 60);
     state.SetLabel(state.range(0) != 0 ? "with LogManager" : "empty scene");
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
     engine::Paths::Reset();
 }
 BENCHMARK(BM_FrameWithSenders)->Arg(0)->Arg(1);

@@ -5,12 +5,12 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/core/EngineContext.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
-#include "game/frame/ProcessState.h"
 #include "game/presentation/CameraMgr.h"
 #include "game/presentation/ResolutionMgr.h"
 
@@ -34,7 +34,7 @@ void BM_FrameWithRunningTweens(benchmark::State& state) {
     for (auto _ : state)
         engine::FrameLoop::RunFrame(1.0f / 60);
     state.counters["tweens"] = static_cast<double>(engine::Tweens::ActiveCount());
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
 }
 BENCHMARK(BM_FrameWithRunningTweens)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -59,7 +59,7 @@ void BM_ScreenPointToRay(benchmark::State& state) {
         x = x > 1280 ? 0 : x + 1;
         benchmark::DoNotOptimize(cam->ScreenPointToRay({x, 300}));
     }
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
 }
 BENCHMARK(BM_ScreenPointToRay);
 
@@ -73,7 +73,7 @@ void BM_ScreenPos2PlanePos(benchmark::State& state) {
         x = x > 1280 ? 0 : x + 1;
         benchmark::DoNotOptimize(res.ScreenPos2PlanePos({x, 300}));
     }
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
 }
 BENCHMARK(BM_ScreenPos2PlanePos);
 
@@ -92,7 +92,7 @@ void BM_RaycastNonAlloc(benchmark::State& state) {
     const engine::Ray ray = cam->ScreenPointToRay({640, 360});
     for (auto _ : state)
         benchmark::DoNotOptimize(engine::Physics::RaycastNonAlloc(ray, hits, 100, 1u << 18));
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
 }
 BENCHMARK(BM_RaycastNonAlloc)->Arg(100)->Arg(1000);
 

@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Window.h"
+#include "engine/core/EngineContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Font.h"
@@ -18,7 +19,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
-#include "game/frame/ProcessState.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ void BM_FrameNullBackend(benchmark::State& state) {
         Renderer::RenderFrame({1280, 720});
     Report(state);
     Renderer::Reset();
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
 }
 BENCHMARK(BM_FrameNullBackend)
     ->ArgsProduct({{144, 10000}, {0, 1}})
@@ -114,7 +114,7 @@ void BM_FrameGles3Offscreen(benchmark::State& state) {
     state.counters["cpuMsIssue"] = cpuMs / static_cast<double>(state.iterations());
     Renderer::Reset();
     window.reset();
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
 }
 BENCHMARK(BM_FrameGles3Offscreen)
     ->ArgsProduct({{144, 10000}, {0, 1}})
@@ -199,7 +199,7 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
         }
         FrameLoop::RunFrame(1.0f / 60);
     }
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
 }
 BENCHMARK(BM_TimeToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/core/EngineContext.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
-#include "game/frame/ProcessState.h"
 #include "game/presentation/EffectMgr.h"
 #include "game/story/TimelineMgr.h"
 #include "game/ui/GuideTalkText.h"
@@ -31,7 +31,7 @@ struct World {
                             timelineEvents);
         world.Start();
     }
-    ~World() { game::ProcessState::Reset(); }
+    ~World() { engine::EngineContext::Reset(); }
     testing_support::HexWorld world;
 };
 

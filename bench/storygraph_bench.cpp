@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/graph/GraphLoader.h"
-#include "game/frame/ProcessState.h"
 #include "game/story/StoryComponents.h"
 #include "game/story/StoryGraph.h"
 
@@ -20,7 +20,7 @@ struct Quiet {
     }
     ~Quiet() {
         engine::Log::Unsubscribe(token);
-        game::ProcessState::Reset();
+        engine::EngineContext::Reset();
     }
     int token;
 };

@@ -66,8 +66,10 @@ struct Pool {
     std::vector<uint64_t> running;  // top-level, in creation order
     bool stepping = false;
 };
-Pool g;
-const bool kRegistered = EngineContext::OnReset(ResetStage::Frame, [] { Tweens::Reset(); });
+// Made afresh after a process reset.
+Pool& P() {
+    return EngineContext::Part<Pool>(ResetStage::Frame, PartLife::UntilReset);
+}
 
 uint64_t MakeId(uint32_t slot, uint32_t generation) {
     return (static_cast<uint64_t>(generation) << 32) | slot;
@@ -76,21 +78,21 @@ uint64_t MakeId(uint32_t slot, uint32_t generation) {
 Node* Lookup(uint64_t id) {
     const auto slot = static_cast<uint32_t>(id & 0xFFFFFFFFu);
     const auto generation = static_cast<uint32_t>(id >> 32);
-    if (id == 0 || slot >= g.nodes.size()) return nullptr;
-    Node& n = g.nodes[slot];
+    if (id == 0 || slot >= P().nodes.size()) return nullptr;
+    Node& n = P().nodes[slot];
     return n.alive && n.generation == generation ? &n : nullptr;
 }
 
 uint64_t NewNode(Kind kind, const Object* target, float duration) {
     uint32_t slot;
-    if (!g.freeSlots.empty()) {
-        slot = g.freeSlots.back();
-        g.freeSlots.pop_back();
+    if (!P().freeSlots.empty()) {
+        slot = P().freeSlots.back();
+        P().freeSlots.pop_back();
     } else {
-        slot = static_cast<uint32_t>(g.nodes.size());
-        g.nodes.emplace_back();
+        slot = static_cast<uint32_t>(P().nodes.size());
+        P().nodes.emplace_back();
     }
-    Node& n = g.nodes[slot];
+    Node& n = P().nodes[slot];
     const uint32_t generation = n.generation;
     n = Node{};
     n.generation = generation;
@@ -101,7 +103,7 @@ uint64_t NewNode(Kind kind, const Object* target, float duration) {
     n.duration = std::max(0.0f, duration);
     n.createdFrame = Time::frameCount();
     const uint64_t id = MakeId(slot, generation);
-    g.running.push_back(id);
+    P().running.push_back(id);
     return id;
 }
 
@@ -117,7 +119,7 @@ void Free(uint64_t id) {
     ++n->generation;
     if (n->generation == 0) n->generation = 1;
     const auto slot = static_cast<uint32_t>(id & 0xFFFFFFFFu);
-    (g.stepping ? g.freedWhileStepping : g.freeSlots).push_back(slot);
+    (P().stepping ? P().freedWhileStepping : P().freeSlots).push_back(slot);
     for (const Step& s : steps)
         Free(s.id);
 }
@@ -241,7 +243,7 @@ Outcome Advance(uint64_t id, float local) {
 
 // While stepping, the running list is walked by index: dead entries are dropped after.
 void Unlist(uint64_t id) {
-    if (!g.stepping) std::erase(g.running, id);
+    if (!P().stepping) std::erase(P().running, id);
 }
 
 float LengthOf(const Node& n) {
@@ -260,7 +262,7 @@ void AddStep(uint64_t seqId, Tween tween, bool join) {
         return;
     }
     child->owned = true;
-    if (!g.stepping) std::erase(g.running, tween.id());
+    if (!P().stepping) std::erase(P().running, tween.id());
     const float start = join ? seq->lastStart : seq->length;
     seq->steps.push_back({tween.id(), start});
     seq->lastStart = start;
@@ -402,7 +404,7 @@ Tween Tweens::NewSequence(Object* owner) {
 int Tweens::KillAll(const Object* target, bool complete) {
     if (!target) return 0;
     std::vector<uint64_t> hit;
-    for (uint64_t id : g.running)
+    for (uint64_t id : P().running)
         if (const Node* n = Lookup(id); n && n->bound && n->target == target->handle())
             hit.push_back(id);
     for (uint64_t id : hit)
@@ -412,18 +414,18 @@ int Tweens::KillAll(const Object* target, bool complete) {
 
 int Tweens::ActiveCount() {
     int count = 0;
-    for (uint64_t id : g.running)
+    for (uint64_t id : P().running)
         if (const Node* n = Lookup(id); n && !n->owned) ++count;
     return count;
 }
 
 void Tweens::StepAll(float seconds) {
-    const bool outer = !g.stepping;
-    g.stepping = true;
+    const bool outer = !P().stepping;
+    P().stepping = true;
     const long long frame = Time::frameCount();
-    const size_t count = g.running.size();  // tweens made now begin next frame
-    for (size_t i = 0; i < count && i < g.running.size(); ++i) {
-        const uint64_t id = g.running[i];
+    const size_t count = P().running.size();  // tweens made now begin next frame
+    for (size_t i = 0; i < count && i < P().running.size(); ++i) {
+        const uint64_t id = P().running[i];
         Node* n = Lookup(id);
         if (!n || n->owned || n->createdFrame == frame) continue;
         n->elapsed += seconds;
@@ -437,20 +439,20 @@ void Tweens::StepAll(float seconds) {
         Run(call);
     }
     // Drop finished entries, keeping creation order.
-    std::erase_if(g.running, [](uint64_t id) {
+    std::erase_if(P().running, [](uint64_t id) {
         const Node* n = Lookup(id);
         return !n || n->owned;
     });
     if (outer) {
-        g.stepping = false;
-        g.freeSlots.insert(g.freeSlots.end(), g.freedWhileStepping.begin(),
-                           g.freedWhileStepping.end());
-        g.freedWhileStepping.clear();
+        P().stepping = false;
+        P().freeSlots.insert(P().freeSlots.end(), P().freedWhileStepping.begin(),
+                             P().freedWhileStepping.end());
+        P().freedWhileStepping.clear();
     }
 }
 
 void Tweens::Reset() {
-    g = Pool{};
+    EngineContext::Drop<Pool>();
 }
 
 }  // namespace engine

@@ -11,9 +11,9 @@ struct Kinds {
     std::unordered_map<std::type_index, ComponentKind*> byType;
 };
 
+// Forgotten by a process reset; the session registers its kinds again.
 Kinds& State() {
-    static Kinds kinds;
-    return kinds;
+    return EngineContext::Part<Kinds>(ResetStage::Services, PartLife::UntilReset);
 }
 }  // namespace
 
@@ -52,17 +52,11 @@ const std::vector<std::unique_ptr<ComponentKind>>& ComponentRegistry::All() {
 }
 
 void ComponentRegistry::Clear() {
-    State().list.clear();
-    State().byType.clear();
+    EngineContext::Drop<Kinds>();
 }
 
 const TypeInfo* RegisteredTypeOf(const Component& c) {
     return ComponentRegistry::KindOf(c);
 }
-
-namespace {
-const bool kResetRegistered =
-    EngineContext::OnReset(ResetStage::Services, [] { ComponentRegistry::Clear(); });
-}  // namespace
 
 }  // namespace engine

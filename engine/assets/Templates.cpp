@@ -17,9 +17,13 @@ namespace {
 
 constexpr std::string_view kJson[] = {".json"};
 
+// Forgotten by a process reset.
+struct TemplateCache {
+    std::map<std::string, json::NodePtr, std::less<>> cache;
+};
+
 std::map<std::string, json::NodePtr, std::less<>>& Cache() {
-    static std::map<std::string, json::NodePtr, std::less<>> cache;
-    return cache;
+    return EngineContext::Part<TemplateCache>(ResetStage::Services, PartLife::UntilReset).cache;
 }
 
 // The parsed file, or null with an error line.
@@ -69,7 +73,7 @@ SceneObject* Templates::Instantiate(const TemplateRef& ref, SceneObject* parent,
 }
 
 void Templates::Clear() {
-    Cache().clear();
+    EngineContext::Drop<TemplateCache>();
 }
 
 void InstallSceneFiles() {
@@ -90,10 +94,5 @@ void InstallSceneFiles() {
         return true;
     });
 }
-
-namespace {
-const bool kResetRegistered =
-    EngineContext::OnReset(ResetStage::Services, [] { Templates::Clear(); });
-}  // namespace
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/core/EngineContext.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -10,6 +12,8 @@ struct PartSlot {
     void* object = nullptr;
     void (*destroy)(void*) = nullptr;
     ResetStage stage = ResetStage::Services;
+    PartLife life = PartLife::Process;
+    uint64_t made = 0;  // when it was made: the newest goes first
 };
 
 struct ResetStep {
@@ -17,23 +21,43 @@ struct ResetStep {
     std::function<void()> run;
 };
 
+constexpr int kStages = static_cast<int>(ResetStage::Objects) + 1;
+
 struct Context {
     std::vector<PartSlot> parts;
     std::vector<ResetStep> resets;
+    uint64_t nextMade = 1;
     bool inFrame = false;
+
+    // The parts of one stage (all, or those living until a reset), newest made first.
+    std::vector<std::pair<uint64_t, size_t>> PartsOf(int stage, bool resetOnly) const {
+        std::vector<std::pair<uint64_t, size_t>> found;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const PartSlot& p = parts[i];
+            if (!p.object || static_cast<int>(p.stage) != stage) continue;
+            if (resetOnly && p.life != PartLife::UntilReset) continue;
+            found.emplace_back(p.made, i);
+        }
+        std::sort(found.rbegin(), found.rend());
+        return found;
+    }
+
+    // Destroys the part if it is still the one made then; one made again while others
+    // go (a destructor asking for it) is fresh and stays.
+    void DestroyIfSame(size_t id, uint64_t made) {
+        PartSlot& p = parts[id];
+        if (!p.object || p.made != made) return;
+        void* object = p.object;
+        p.destroy(object);
+        if (parts[id].made == made) parts[id].object = nullptr;
+    }
 
     // Parts go in stage order, and within a stage newest first. A part's destructor may
     // still reach a later stage's part (a freed object clears its slot), never an earlier one.
     ~Context() {
-        for (int stage = 0; stage <= static_cast<int>(ResetStage::Objects); ++stage) {
-            for (size_t i = parts.size(); i-- > 0;) {
-                PartSlot& p = parts[i];
-                if (!p.object || static_cast<int>(p.stage) != stage) continue;
-                void* object = p.object;
-                p.destroy(object);
-                p.object = nullptr;
-            }
-        }
+        for (int stage = 0; stage < kStages; ++stage)
+            for (const auto& [made, id] : PartsOf(stage, false))
+                DestroyIfSame(id, made);
     }
 };
 
@@ -67,10 +91,16 @@ void* EngineContext::Find(size_t id) {
     return id < parts.size() ? parts[id].object : nullptr;
 }
 
-void EngineContext::Store(size_t id, ResetStage stage, void* object, void (*destroy)(void*)) {
-    auto& parts = C().parts;
-    if (parts.size() <= id) parts.resize(id + 1);
-    parts[id] = {object, destroy, stage};
+void EngineContext::Store(size_t id, ResetStage stage, PartLife life, void* object,
+                          void (*destroy)(void*)) {
+    Context& c = C();
+    if (c.parts.size() <= id) c.parts.resize(id + 1);
+    c.parts[id] = {object, destroy, stage, life, c.nextMade++};
+}
+
+void EngineContext::Destroy(size_t id) {
+    Context& c = C();
+    if (id < c.parts.size()) c.DestroyIfSame(id, c.parts[id].made);
 }
 
 bool EngineContext::OnReset(ResetStage stage, std::function<void()> reset) {
@@ -79,13 +109,18 @@ bool EngineContext::OnReset(ResetStage stage, std::function<void()> reset) {
 }
 
 void EngineContext::Reset() {
-    auto steps = C().resets;  // a reset may register more; they run from the next Reset
-    std::stable_sort(steps.begin(), steps.end(), [](const ResetStep& a, const ResetStep& b) {
-        return static_cast<int>(a.stage) < static_cast<int>(b.stage);
-    });
-    for (const ResetStep& step : steps)
-        step.run();
+    const auto steps = C().resets;  // a reset may register more; they run from the next Reset
+    for (int stage = 0; stage < kStages; ++stage) {
+        for (const ResetStep& step : steps)
+            if (static_cast<int>(step.stage) == stage) step.run();
+        for (const auto& [made, id] : C().PartsOf(stage, true))
+            C().DestroyIfSame(id, made);
+    }
     C().inFrame = false;
+}
+
+size_t EngineContext::PartCount(ResetStage stage) {
+    return C().PartsOf(static_cast<int>(stage), false).size();
 }
 
 bool EngineContext::InFrame() {

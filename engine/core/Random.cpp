@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
@@ -18,9 +20,9 @@ uint64_t Rotl(uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
 }
 
-struct Seeder {
-    Seeder() { Random::Seed(1); }
-} g_seeder;
+// Seeded at start, and again by every process reset, so each run draws the same numbers.
+const bool kResetRegistered =
+    (Random::Seed(1), EngineContext::OnReset(ResetStage::Frame, [] { Random::Seed(1); }));
 
 }  // namespace
 

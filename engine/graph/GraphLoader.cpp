@@ -242,7 +242,7 @@ struct Assets {
 };
 
 Assets& Cache() {
-    return EngineContext::Part<Assets>(ResetStage::Services);
+    return EngineContext::Part<Assets>(ResetStage::Services, PartLife::UntilReset);
 }
 }  // namespace
 
@@ -270,12 +270,7 @@ NodeGraph* GraphAssets::Load(std::string_view path) {
 }
 
 void GraphAssets::Clear() {
-    Cache().loaded.clear();
+    EngineContext::Drop<Assets>();
 }
-
-namespace {
-const bool kResetRegistered =
-    EngineContext::OnReset(ResetStage::Services, [] { GraphAssets::Clear(); });
-}  // namespace
 
 }  // namespace engine

@@ -37,12 +37,10 @@ struct World {
     ~World() { dtFreeCrowd(crowd); }
 };
 
+// Made afresh after a process reset.
 World& W() {
-    static World w;
-    return w;
+    return EngineContext::Part<World>(ResetStage::Frame, PartLife::UntilReset);
 }
-
-const bool kResetRegistered = EngineContext::OnReset(ResetStage::Frame, [] { NavWorld::Reset(); });
 
 // Recast's steps for one tile covering all the geometry; each frees what it no longer needs.
 struct Scratch {
@@ -360,15 +358,7 @@ void NavWorld::StepFrame(float seconds, long long frame) {
 }
 
 void NavWorld::Reset() {
-    World& w = W();
-    dtFreeCrowd(w.crowd);
-    w.crowd = nullptr;
-    w.data.reset();
-    w.surfaces.clear();
-    w.agents.clear();
-    w.dirty = false;
-    w.failedLogged = false;
-    w.steppedFrame = -1;
+    EngineContext::Drop<World>();
 }
 
 }  // namespace engine

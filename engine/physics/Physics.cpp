@@ -10,13 +10,14 @@
 namespace engine {
 namespace {
 
-std::vector<Collider*>& All() {
-    static std::vector<Collider*> all;
-    return all;
-}
-
 // After the scenes: their colliders leave the list as they are disabled.
-const bool kRegistered = EngineContext::OnReset(ResetStage::Frame, [] { Physics::Reset(); });
+struct Colliders {
+    std::vector<Collider*> all;
+};
+
+std::vector<Collider*>& All() {
+    return EngineContext::Part<Colliders>(ResetStage::Frame, PartLife::UntilReset).all;
+}
 
 struct Candidate {
     Collider* collider;
@@ -85,7 +86,7 @@ void Physics::Remove(Collider* collider) {
 }
 
 void Physics::Reset() {
-    All().clear();
+    EngineContext::Drop<Colliders>();
 }
 
 }  // namespace engine

@@ -9,9 +9,13 @@
 namespace engine {
 namespace {
 
+// Forgotten by a process reset.
+struct MaterialCache {
+    std::map<std::string, std::shared_ptr<const Material>, std::less<>> cache;
+};
+
 std::map<std::string, std::shared_ptr<const Material>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Material>, std::less<>> cache;
-    return cache;
+    return EngineContext::Part<MaterialCache>(ResetStage::Services, PartLife::UntilReset).cache;
 }
 
 }  // namespace
@@ -71,12 +75,7 @@ std::shared_ptr<const Material> Materials::Load(std::string_view path) {
 }
 
 void Materials::Clear() {
-    Cache().clear();
+    EngineContext::Drop<MaterialCache>();
 }
-
-namespace {
-const bool kResetRegistered =
-    EngineContext::OnReset(ResetStage::Services, [] { Materials::Clear(); });
-}  // namespace
 
 }  // namespace engine

@@ -15,9 +15,13 @@ namespace {
 
 std::atomic<uint64_t> g_nextMeshId{1};
 
+// Forgotten by a process reset.
+struct MeshCache {
+    std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> cache;
+};
+
 std::map<std::string, std::shared_ptr<const Mesh>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> cache;
-    return cache;
+    return EngineContext::Part<MeshCache>(ResetStage::Services, PartLife::UntilReset).cache;
 }
 
 // Flat-shaded polygon fan: every face gets its own vertices so edges stay crisp.
@@ -303,7 +307,7 @@ std::shared_ptr<const Mesh> Meshes::Load(std::string_view path) {
 }
 
 void Meshes::Clear() {
-    Cache().clear();
+    EngineContext::Drop<MeshCache>();
 }
 
 std::shared_ptr<Mesh> Meshes::HexPrism(float radius, float height) {
@@ -342,9 +346,5 @@ std::shared_ptr<Mesh> Meshes::Quad() {
     m->RecalculateBounds();
     return m;
 }
-
-namespace {
-const bool kResetRegistered = EngineContext::OnReset(ResetStage::Services, [] { Meshes::Clear(); });
-}  // namespace
 
 }  // namespace engine

@@ -80,7 +80,7 @@ struct State {
 constexpr int kBlock = 8;
 
 State& S() {
-    return EngineContext::Part<State>(ResetStage::Lifecycle);
+    return EngineContext::Part<State>(ResetStage::Lifecycle, PartLife::UntilReset);
 }
 
 uint64_t Key(int x, int z) {
@@ -199,8 +199,6 @@ void ApplyQueue(State& s) {
     }
     s.queue.clear();
 }
-
-const bool kResetRegistered = EngineContext::OnReset(ResetStage::Lifecycle, [] { S() = State{}; });
 
 }  // namespace
 

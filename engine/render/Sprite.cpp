@@ -13,9 +13,13 @@
 namespace engine {
 namespace {
 
+// Forgotten by a process reset.
+struct SpriteCache {
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> cache;
+};
+
 std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> cache;
-    return cache;
+    return EngineContext::Part<SpriteCache>(ResetStage::Services, PartLife::UntilReset).cache;
 }
 
 uint32_t BigEndian32(const unsigned char* p) {
@@ -78,12 +82,7 @@ std::shared_ptr<const Sprite> Sprites::Load(std::string_view path) {
 }
 
 void Sprites::Clear() {
-    Cache().clear();
+    EngineContext::Drop<SpriteCache>();
 }
-
-namespace {
-const bool kResetRegistered =
-    EngineContext::OnReset(ResetStage::Services, [] { Sprites::Clear(); });
-}  // namespace
 
 }  // namespace engine

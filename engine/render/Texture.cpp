@@ -22,9 +22,13 @@ int& DeviceMaxSide() {
     return side;
 }
 
+// Forgotten by a process reset.
+struct TextureCache {
+    std::map<std::string, std::shared_ptr<const Texture>, std::less<>> cache;
+};
+
 std::map<std::string, std::shared_ptr<const Texture>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Texture>, std::less<>> cache;
-    return cache;
+    return EngineContext::Part<TextureCache>(ResetStage::Services, PartLife::UntilReset).cache;
 }
 
 struct Pool {
@@ -150,7 +154,7 @@ std::shared_ptr<const Texture> Textures::White() {
 }
 
 void Textures::Clear() {
-    Cache().clear();
+    EngineContext::Drop<TextureCache>();
 }
 
 std::shared_ptr<Texture> RenderTextures::GetTemporary(int width, int height) {
@@ -178,10 +182,8 @@ void RenderTextures::Clear() {
 }
 
 namespace {
-const bool kResetRegistered = EngineContext::OnReset(ResetStage::Services, [] {
-    Textures::Clear();
-    RenderTextures::Clear();
-});
+const bool kResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { RenderTextures::Clear(); });
 }  // namespace
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/assets/Templates.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,7 +21,6 @@
 #include "game/events/GridEventMgr.h"
 #include "game/events/ResourceMgr.h"
 #include "game/frame/HexGameStarter.h"
-#include "game/frame/ProcessState.h"
 #include "game/hexmap/GridItemBase.h"
 #include "game/hexmap/HexGrid.h"
 #include "game/hexmap/HexMapStat.h"
@@ -86,8 +86,6 @@ void BuildMgr::Init() {
     BuildingDragging = nullptr;
     StartPos = {0, 0};
     InputMgr::SetBuildingConsumer(this);
-    // Ids count per process; a reset process (a test, a runner session) starts again at 0.
-    ProcessState::OnReset([] { BuildingBase::unique_id = 0; });
 }
 
 BuildMgr::BuildingTypeProperty* BuildMgr::GetBuildTypeProperty(int buildId) {

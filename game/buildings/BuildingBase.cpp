@@ -6,6 +6,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/assets/Templates.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ObjectLifecycle.h"
@@ -26,6 +27,11 @@
 #include "game/ui/UIMgr.h"
 
 namespace game {
+namespace {
+// Ids count per process; a reset process (a test, a runner session) starts again at 0.
+const bool kResetRegistered =
+    engine::EngineContext::OnReset(engine::ResetStage::Game, [] { BuildingBase::unique_id = 0; });
+}  // namespace
 
 using CsvHelper::CsvManager;
 using CsvHelper::eCsvType;

@@ -2,33 +2,22 @@
 
 #include <string>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
-#include "game/frame/ProcessState.h"
 
 namespace game {
-namespace {
-
-std::unique_ptr<CityCellMgr>& Slot() {
-    static std::unique_ptr<CityCellMgr> instance;
-    return instance;
-}
-
-}  // namespace
 
 CityCellMgr& CityCellMgr::Instatnce() {
-    if (!Slot()) {
-        Slot() = std::make_unique<CityCellMgr>();
-        ProcessState::OnReset([] { Slot().reset(); });
-    }
-    return *Slot();
+    return engine::EngineContext::Part<CityCellMgr>(engine::ResetStage::Game,
+                                                    engine::PartLife::UntilReset);
 }
 
 void CityCellMgr::Clear() {
-    Slot().reset();
+    engine::EngineContext::Drop<CityCellMgr>();
 }
 
 void CityCellMgr::Init(int xSize, int ySize) {

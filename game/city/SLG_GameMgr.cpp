@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/SceneObject.h"
 #include "game/city/SLG_Ground.h"
 #include "game/city/SceneEventListener2.h"
-#include "game/frame/ProcessState.h"
 
 namespace game {
 
@@ -28,12 +28,8 @@ const SLG_GameMgr::Quad SLG_GameMgr::invalid_uvs = {
     Vec2{0.55f, 0.55f}, {0.55f, 1}, {1, 1}, {1, 0.55f}};
 
 SLG_GameMgr& SLG_GameMgr::GetInstance() {
-    static std::unique_ptr<SLG_GameMgr> instance;
-    if (!instance) {
-        instance = std::make_unique<SLG_GameMgr>();
-        ProcessState::OnReset([] { instance.reset(); });
-    }
-    return *instance;
+    return engine::EngineContext::Part<SLG_GameMgr>(engine::ResetStage::Game,
+                                                    engine::PartLife::UntilReset);
 }
 
 void SLG_GameMgr::SetWorldSize(int sizeX, int sizeY) {

@@ -12,13 +12,16 @@
 namespace game {
 namespace {
 
-std::map<std::string, std::shared_ptr<const UnitTemplate>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const UnitTemplate>, std::less<>> cache;
-    return cache;
-}
+// Forgotten by a process reset.
+struct UnitTemplateCache {
+    std::map<std::string, std::shared_ptr<const UnitTemplate>, std::less<>> cache;
+};
 
-const bool kResetRegistered = engine::EngineContext::OnReset(engine::ResetStage::Services,
-                                                             [] { UnitTemplate::ClearCache(); });
+std::map<std::string, std::shared_ptr<const UnitTemplate>, std::less<>>& Cache() {
+    return engine::EngineContext::Part<UnitTemplateCache>(engine::ResetStage::Services,
+                                                          engine::PartLife::UntilReset)
+        .cache;
+}
 
 }  // namespace
 
@@ -87,7 +90,7 @@ std::shared_ptr<const UnitTemplate> UnitTemplate::Load(std::string_view path) {
 }
 
 void UnitTemplate::ClearCache() {
-    Cache().clear();
+    engine::EngineContext::Drop<UnitTemplateCache>();
 }
 
 }  // namespace game

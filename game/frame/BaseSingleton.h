@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "game/frame/ProcessState.h"
+#include "engine/core/EngineContext.h"
 
 namespace game {
 
@@ -42,7 +42,8 @@ constexpr bool HasPublicConstructor =
     std::is_constructible_v<T, bool> || std::is_constructible_v<T, const char*> ||
     std::is_constructible_v<T, std::string> || std::is_constructible_v<T, std::nullptr_t>;
 
-/// Base of every manager: created on first GetInstance, never destroyed during the game.
+/// Base of every manager: created on first GetInstance, never destroyed during the game
+/// (a process reset destroys it; the engine context owns it, in its Game stage).
 /// A manager declares its constructors private and befriends BaseSingleton<T>; a reachable
 /// constructor of any kind fails to compile (HasPublicConstructor):
 ///
@@ -59,8 +60,8 @@ public:
 
     /// Creates the manager on first use; never calls Init.
     static T& GetInstance() {
-        if (T* existing = instance) return *existing;
-        return *CreateInstance();
+        if (T* existing = engine::EngineContext::Existing<T>()) return *existing;
+        return CreateInstance();
     }
 
     /// Set-up of a manager; called by the hex game start-up only.
@@ -70,21 +71,15 @@ protected:
     BaseSingleton() = default;
 
 private:
-    static T* CreateInstance() {
+    static T& CreateInstance() {
         static_assert(!HasPublicConstructor<T>,
                       "manager 类有至少一个可访问的构造器，不符合单例模式设计");
         std::lock_guard lock(initLock);
-        if (instance == nullptr) {
-            instance = new T();
-            ProcessState::OnReset([] {
-                delete instance;
-                instance = nullptr;
-            });
-        }
-        return instance;
+        return engine::EngineContext::Part<T>(engine::ResetStage::Game,
+                                              engine::PartLife::UntilReset,
+                                              [] { return static_cast<BaseSingleton*>(new T()); });
     }
 
-    inline static T* instance = nullptr;
     inline static std::mutex initLock;
 };
 

@@ -2,27 +2,19 @@
 
 #include <string>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
-#include "game/frame/ProcessState.h"
 
 namespace game {
 namespace {
-GameMsgMgr* g_instance = nullptr;
-
 std::string KeyName(GameEvent key) {
     return std::string(GameEventName(key));
 }
 }  // namespace
 
 GameMsgMgr& GameMsgMgr::GetInstance() {
-    if (!g_instance) {
-        g_instance = new GameMsgMgr();
-        ProcessState::OnReset([] {
-            delete g_instance;
-            g_instance = nullptr;
-        });
-    }
-    return *g_instance;
+    return engine::EngineContext::Part<GameMsgMgr>(
+        engine::ResetStage::Game, engine::PartLife::UntilReset, [] { return new GameMsgMgr(); });
 }
 
 void GameMsgMgr::LogDuplicate(GameEvent key) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -12,7 +13,6 @@
 #include "game/events/GridEventMgr.h"
 #include "game/events/ResourceMgr.h"
 #include "game/frame/GameMsgMgr.h"
-#include "game/frame/ProcessState.h"
 #include "game/frame/TimerMgr.h"
 #include "game/hexmap/HexEventListener.h"
 #include "game/hexmap/HexMapStat.h"
@@ -31,22 +31,20 @@
 namespace game {
 namespace {
 
-engine::Ref<HexGameStarter> g_instance;
+struct Started {
+    engine::Ref<HexGameStarter> instance;
+};
 
-void RegisterReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    ProcessState::OnReset([] {
-        g_instance.Reset();
-        registered = false;
-    });
+engine::Ref<HexGameStarter>& Instance() {
+    return engine::EngineContext::Part<Started>(engine::ResetStage::Game,
+                                                engine::PartLife::UntilReset)
+        .instance;
 }
 
 }  // namespace
 
 HexGameStarter* HexGameStarter::GetInstance() {
-    return g_instance.Get();
+    return Instance().Get();
 }
 
 engine::Int2 HexGameStarter::NormalizePos(engine::Vec3 inputPos) {
@@ -63,7 +61,7 @@ void HexGameStarter::NormallizeAllGrid() {
 // The managers hold one hex game for the process, and its objects live in the scene that
 // started it (kept aside while other scenes show). A second starter must not rebuild them.
 bool HexGameStarter::GivesWay() {
-    const HexGameStarter* live = g_instance.Get();
+    const HexGameStarter* live = Instance().Get();
     if (!m_idle) {
         if (!live || live == this || !live->m_started) return false;
         const engine::Scene* home = live->sceneObject().scene();
@@ -78,8 +76,7 @@ bool HexGameStarter::GivesWay() {
 
 void HexGameStarter::Awake() {
     if (GivesWay()) return;
-    g_instance = this;
-    RegisterReset();
+    Instance() = this;
     HexMapStat::Init();
     HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::CreateUId);
     HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::LOADING_END);

@@ -2,11 +2,11 @@
 
 #include <mutex>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
-#include "game/frame/ProcessState.h"
 
 namespace game {
 
@@ -19,16 +19,17 @@ template <class T>
 class Singleton : public engine::Component {
 public:
     static T* Instance() {
-        if (applicationIsQuitting) {
+        Slot& slot = S();
+        if (slot.applicationIsQuitting) {
             engine::Log::Warning("[Singleton] Instance '" + engine::TypeName<T>() +
                                  "' already destroyed on application quit. Won't create again "
                                  "- returning null.");
             return nullptr;
         }
         std::lock_guard lock(_lock);
-        if (!_instance) {
+        if (!slot._instance) {
             const auto all = engine::SceneManager::FindObjectsOfType<T>();
-            _instance = all.empty() ? nullptr : all.front();
+            slot._instance = all.empty() ? nullptr : all.front();
             if (all.size() > 1) {
                 engine::Log::Error(
                     "[Singleton] Something went really wrong  - there should never be more than "
@@ -36,44 +37,42 @@ public:
             } else if (all.empty()) {
                 engine::SceneObject* object =
                     engine::SceneObject::Create("(singleton) " + engine::TypeName<T>());
-                _instance = object->template AddComponent<T>();
+                slot._instance = object->template AddComponent<T>();
                 engine::Log::Info("[Singleton] An instance of " + engine::TypeName<T>() +
                                   " is needed in the scene, so '" + object->ToString() +
                                   "' was created.");
             }
-            RegisterReset();
         }
-        return _instance.Get();
+        return slot._instance.Get();
     }
 
-    static bool IsQuitting() { return applicationIsQuitting; }
+    static bool IsQuitting() { return S().applicationIsQuitting; }
 
 protected:
     Singleton() = default;
 
     /// Derived classes that override OnDestroy call this first.
     void OnDestroy() override {
-        T* current = _instance.Get();
+        Slot& slot = S();
+        T* current = slot._instance.Get();
         if (current && (current->sceneObject().hideFlags & engine::kDontSave) == engine::kDontSave)
-            applicationIsQuitting = true;
+            slot.applicationIsQuitting = true;
     }
 
 private:
-    static void RegisterReset() {
-        static bool registered = false;
-        if (registered) return;
-        registered = true;
-        ProcessState::OnReset([] {
-            _instance.Reset();
-            applicationIsQuitting = false;
-            registered = false;
-        });
+    // The found instance and the quitting flag, forgotten by a process reset.
+    struct Slot {
+        engine::Ref<T> _instance;
+        bool applicationIsQuitting = false;
+    };
+
+    static Slot& S() {
+        return engine::EngineContext::Part<Slot>(engine::ResetStage::Game,
+                                                 engine::PartLife::UntilReset);
     }
 
-    inline static engine::Ref<T> _instance;
     // Re-entrant: a new instance wakes inside the lock, and its Awake may ask for it.
     inline static std::recursive_mutex _lock;
-    inline static bool applicationIsQuitting = false;
 };
 
 }  // namespace game

@@ -1,31 +1,30 @@
 #include "game/hexmap/HexMapStat.h"
 
-#include "game/frame/ProcessState.h"
+#include "engine/core/EngineContext.h"
 #include "game/ui/GoalMgr.h"
 
 namespace game {
 namespace {
-std::function<void()> g_initUid;
-HexMapStat::Track g_track;
+// What the game bound; a process reset forgets it.
+struct Bound {
+    std::function<void()> initUid;
+    HexMapStat::Track track;
+};
 
-void RegisterReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    ProcessState::OnReset([] {
-        g_initUid = nullptr;
-        g_track = nullptr;
-        HexMapStat::SummitBuilding109 = false;
-        HexMapStat::MERGE_109 = false;
-        registered = false;
-    });
+Bound& B() {
+    return engine::EngineContext::Part<Bound>(engine::ResetStage::Game,
+                                              engine::PartLife::UntilReset);
 }
+
+const bool kResetRegistered = engine::EngineContext::OnReset(engine::ResetStage::Game, [] {
+    HexMapStat::SummitBuilding109 = false;
+    HexMapStat::MERGE_109 = false;
+});
 }  // namespace
 
 void HexMapStat::Bind(std::function<void()> initUid, Track track) {
-    RegisterReset();
-    g_initUid = std::move(initUid);
-    g_track = std::move(track);
+    B().initUid = std::move(initUid);
+    B().track = std::move(track);
 }
 
 void HexMapStat::BindStat() {
@@ -37,11 +36,11 @@ void HexMapStat::BindStat() {
 }
 
 void HexMapStat::Init() {
-    if (g_initUid) g_initUid();
+    if (B().initUid) B().initUid();
 }
 
 void HexMapStat::TrackFacebookEvent(StatEvent statEvent, const std::string& stringParam) {
-    if (g_track) g_track(statEvent, stringParam);
+    if (B().track) B().track(statEvent, stringParam);
 }
 
 void HexMapStat::TrackFacebookEvent(StatEvent statEvent, engine::Int2 pos) {
@@ -71,7 +70,6 @@ void HexMapStat::OnGridEvent(engine::Int2, int eventId) {
 
 void HexMapStat::OnBuildBuilding(int buildingType, engine::Int2 gridPos) {
     if (buildingType == 109 && !SummitBuilding109) {
-        RegisterReset();
         SummitBuilding109 = true;
         TrackFacebookEvent(StatEvent::BUILD_OCTOPUSCAR_FINISH_1);
     }
@@ -81,7 +79,6 @@ void HexMapStat::OnBuildBuilding(int buildingType, engine::Int2 gridPos) {
 
 void HexMapStat::OnMergeBuilding(int buildingType) {
     if (buildingType == 109 && !MERGE_109) {
-        RegisterReset();
         MERGE_109 = true;
         TrackFacebookEvent(StatEvent::COMPOSE_OCTOPUSCAR_FINISH_1);
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
 #include "engine/ui/TouchSurface.h"
 #include "game/frame/GameMsgMgr.h"
-#include "game/frame/ProcessState.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/presentation/CameraMgr.h"
 #include "game/presentation/ResolutionMgr.h"
@@ -17,18 +17,14 @@ namespace {
 constexpr float kRayLength = 100;
 constexpr size_t kRayHits = 10;
 
-TouchConsumer* g_preview = nullptr;
-TouchConsumer* g_building = nullptr;
+struct Consumers {
+    TouchConsumer* preview = nullptr;
+    TouchConsumer* building = nullptr;
+};
 
-void ForgetConsumersOnReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    ProcessState::OnReset([] {
-        g_preview = nullptr;
-        g_building = nullptr;
-        registered = false;
-    });
+Consumers& C() {
+    return engine::EngineContext::Part<Consumers>(engine::ResetStage::Game,
+                                                  engine::PartLife::UntilReset);
 }
 
 engine::Int2 CellUnder(engine::Vec2 screen) {
@@ -39,13 +35,11 @@ engine::Int2 CellUnder(engine::Vec2 screen) {
 }  // namespace
 
 void InputMgr::SetPreviewConsumer(TouchConsumer* consumer) {
-    ForgetConsumersOnReset();
-    g_preview = consumer;
+    C().preview = consumer;
 }
 
 void InputMgr::SetBuildingConsumer(TouchConsumer* consumer) {
-    ForgetConsumersOnReset();
-    g_building = consumer;
+    C().building = consumer;
 }
 
 void InputMgr::Awake() {
@@ -75,22 +69,22 @@ void InputMgr::OnPointerDown(engine::PointerEventData& e) {
     isPressing = true;
     const engine::Ray ray = ResolutionMgr::GetInstance().GetTouchScreenRay(e.position);
     hitBuildCount = CastInto(ray, SLG_PreBuilding);
-    if (g_preview && g_preview->HandleClickDownEvent(e, LayerHits())) return;
+    if (C().preview && C().preview->HandleClickDownEvent(e, LayerHits())) return;
     hitBuildCount = CastInto(ray, SLG_Building);
-    if (g_building && g_building->HandleClickDownEvent(e, LayerHits())) return;
+    if (C().building && C().building->HandleClickDownEvent(e, LayerHits())) return;
     SelectGridIndex = CellUnder(e.position);
 }
 
 void InputMgr::OnDrag(engine::PointerEventData& e) {
     isPressing = false;  // a drag ends any tap
-    if (g_preview && g_preview->HandleDragEvent(e)) return;
-    if (g_building && g_building->HandleDragEvent(e)) return;
+    if (C().preview && C().preview->HandleDragEvent(e)) return;
+    if (C().building && C().building->HandleDragEvent(e)) return;
     CameraMgr::GetInstance().OnDragCamera(e.delta);
 }
 
 void InputMgr::OnPointerUp(engine::PointerEventData& e) {
-    if (g_preview && g_preview->ReleaseSelected()) return;
-    if (g_building && g_building->HandleClickUpEvent(e)) return;
+    if (C().preview && C().preview->ReleaseSelected()) return;
+    if (C().building && C().building->HandleClickUpEvent(e)) return;
     const engine::Int2 cell = CellUnder(e.position);
     if (isPressing && cell == SelectGridIndex && SelectGridIndex != SignPos)
         GameMsgMgr::GetInstance().DispatchEvent<GameEvent::ClickEvent>(cell);

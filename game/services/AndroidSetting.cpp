@@ -1,8 +1,8 @@
 #include "game/services/AndroidSetting.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceInfo.h"
-#include "game/frame/ProcessState.h"
 
 namespace game {
 namespace {
@@ -10,20 +10,14 @@ namespace {
 using engine::AndroidBridge;
 using engine::JavaRef;
 
-bool g_resetRegistered = false;
-
-void RegisterReset() {
-    if (g_resetRegistered) return;
-    g_resetRegistered = true;
-    ProcessState::OnReset([] { AndroidSetting::ResetState(); });
-}
+const bool kResetRegistered =
+    engine::EngineContext::OnReset(engine::ResetStage::Game, [] { AndroidSetting::ResetState(); });
 
 }  // namespace
 
 void AndroidSetting::ResetState() {
     activityContext = {};
     idfa.clear();
-    g_resetRegistered = false;
 }
 
 JavaRef AndroidSetting::ProxyClass() {
@@ -33,7 +27,6 @@ JavaRef AndroidSetting::ProxyClass() {
             engine::Log::Error("Android Player Null!");
             return {};
         }
-        RegisterReset();
         activityContext =
             AndroidBridge::GetStaticObjectField(player, AndroidBridge::kActivityField);
     }
@@ -52,7 +45,6 @@ std::string AndroidSetting::GetIdfa() {
     try {
         const JavaRef proxy = ProxyClass();
         if (!proxy) return {};
-        RegisterReset();
         if (AndroidBridge::CallStaticBool(proxy, "IsGooglePlayServicescEnable", activityContext))
             idfa = AndroidBridge::CallStaticString(proxy, "GetIdfa", activityContext);
         else

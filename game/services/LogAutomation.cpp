@@ -1,8 +1,8 @@
 #include "game/services/LogAutomation.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/json/Printer.h"
-#include "game/frame/ProcessState.h"
 #include "game/services/LogManager.h"
 #include "game/services/Stat.h"
 
@@ -10,6 +10,9 @@ namespace TovoGame {
 namespace {
 
 int g_statToken = 0;
+// The listener went with the statistics state; only the token is left to forget.
+const bool kResetRegistered =
+    engine::EngineContext::OnReset(engine::ResetStage::Game, [] { g_statToken = 0; });
 
 }  // namespace
 
@@ -34,7 +37,6 @@ void LogAutomation::StartStatLines(std::function<void(const std::string& line)> 
         [print = std::move(print)](std::string_view name, std::optional<std::string_view> param) {
             print(StatLine(engine::Time::frameCount(), name, param));
         });
-    game::ProcessState::OnReset([] { g_statToken = 0; });
 }
 
 void LogAutomation::StopStatLines() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/app/Application.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequests.h"
@@ -16,7 +17,6 @@
 #include "engine/platform/Paths.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
-#include "game/frame/ProcessState.h"
 #include "game/services/LogFileWriter.h"
 #include "game/services/LogFolderUploader.h"
 
@@ -40,17 +40,9 @@ struct ClassState {
     std::future<HostLookup> lookup;
 };
 
-ClassState* g_state = nullptr;
-
 ClassState& State() {
-    if (g_state == nullptr) {
-        g_state = new ClassState;
-        game::ProcessState::OnReset([] {
-            delete g_state;
-            g_state = nullptr;
-        });
-    }
-    return *g_state;
+    return engine::EngineContext::Part<ClassState>(engine::ResetStage::Game,
+                                                   engine::PartLife::UntilReset);
 }
 
 double RealTime() {

@@ -1,13 +1,15 @@
 #include "game/services/ServiceSettings.h"
 
 #include "engine/assets/JsonValues.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
-#include "game/frame/ProcessState.h"
 #include "game/services/LogManager.h"
 
 namespace game {
 namespace {
-bool g_resetRegistered = false;
+// A test that changes a setting gets the shipped values back afterwards.
+const bool kResetRegistered =
+    engine::EngineContext::OnReset(engine::ResetStage::Game, [] { ServiceSettings::Reset(); });
 }  // namespace
 
 bool ServiceSettings::IsPackageRelative(const std::string& path) {
@@ -21,11 +23,6 @@ bool ServiceSettings::IsPackageRelative(const std::string& path) {
 
 ServiceSettings& ServiceSettings::Current() {
     static ServiceSettings settings;
-    if (!g_resetRegistered) {
-        // A test that changes a setting gets the shipped values back afterwards.
-        g_resetRegistered = true;
-        ProcessState::OnReset([] { Reset(); });
-    }
     return settings;
 }
 
@@ -77,7 +74,6 @@ void ServiceSettings::Load(const engine::json::Node& settings,
 }
 
 void ServiceSettings::Reset() {
-    g_resetRegistered = false;
     Current() = ServiceSettings{};
 }
 

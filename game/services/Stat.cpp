@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/platform/Prefs.h"
-#include "game/frame/ProcessState.h"
 #include "game/services/LogManager.h"
 
 namespace TovoGame {
@@ -21,8 +21,6 @@ struct StatState {
     std::vector<std::pair<int, Stat::Listener>> listeners;
     int nextToken = 1;
 };
-
-StatState* g_state = nullptr;
 
 // A version-4 UUID from the system's random source. Not from the game's seeded source:
 // every run of a seed would give every installation the same id.
@@ -45,14 +43,8 @@ std::string NewUuid() {
 }
 
 StatState& State() {
-    if (g_state == nullptr) {
-        g_state = new StatState;
-        game::ProcessState::OnReset([] {
-            delete g_state;
-            g_state = nullptr;
-        });
-    }
-    return *g_state;
+    return engine::EngineContext::Part<StatState>(engine::ResetStage::Game,
+                                                  engine::PartLife::UntilReset);
 }
 
 }  // namespace

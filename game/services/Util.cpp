@@ -8,17 +8,20 @@
 #include <cstdio>
 
 #include "engine/assets/Templates.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PackageUrl.h"
 #include "engine/platform/Paths.h"
-#include "game/frame/ProcessState.h"
 #include "game/services/AndroidSetting.h"
 
 namespace game {
 namespace {
+
+const bool kResetRegistered =
+    engine::EngineContext::OnReset(engine::ResetStage::Game, [] { Util::ResetState(); });
 
 using namespace std::chrono;
 
@@ -121,12 +124,6 @@ void Util::ErrorLog(std::string_view text) {
     engine::Log::Error(text);
 }
 
-void Util::RegisterReset() {
-    if (s_resetRegistered) return;
-    s_resetRegistered = true;
-    ProcessState::OnReset([] { ResetState(); });
-}
-
 void Util::ResetState() {
     m_queue_tran.clear();
     _deviceId.reset();
@@ -134,12 +131,10 @@ void Util::ResetState() {
     m_os_desc.clear();
     ui_root.Reset();
     S_STREAMING_ASSETS_PATH.clear();
-    s_resetRegistered = false;
 }
 
 std::string Util::GetDeviceId() {
     if (!_deviceId) {
-        RegisterReset();
         _deviceId = AndroidSetting::GetIdfa();
     }
     return *_deviceId;
@@ -172,7 +167,6 @@ std::string Util::GetDevice() {
         if (model.empty()) model = "none";
         model = model.substr(0, model.find(','));
         ReplaceBlanks(model);
-        RegisterReset();
         m_device_desc = UrlEscape(model);
     }
     return m_device_desc;
@@ -183,7 +177,6 @@ std::string Util::GetOS() {
         std::string os = engine::DeviceInfo::Get().operatingSystem;
         if (os.empty()) os = "none";
         ReplaceBlanks(os);
-        RegisterReset();
         m_os_desc = UrlEscape(os);
     }
     return m_os_desc;
@@ -222,7 +215,6 @@ std::string Util::GetPersistentDataPath() {
 
 std::string Util::GetStreamingAssetsPath() {
     if (S_STREAMING_ASSETS_PATH.empty()) {
-        RegisterReset();
         S_STREAMING_ASSETS_PATH = engine::Paths::StreamingAssetsPath().string() + "/";
     }
     return S_STREAMING_ASSETS_PATH;
@@ -622,7 +614,6 @@ Util::Node* Util::UI_root() {
     if (Node* kept = ui_root.Get()) return kept;
     Node* found = engine::SceneManager::Find("UI_root");
     if (found != nullptr) {
-        RegisterReset();
         ui_root = found;
     }
     return found;

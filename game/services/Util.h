@@ -160,7 +160,6 @@ private:
     }
     static std::string FloatText(double value, bool single);
     static void ErrorLog(std::string_view text);
-    static void RegisterReset();
     template <class T>
     static T* FirstDepthFirst(const Node* node);
 
@@ -170,7 +169,6 @@ private:
     inline static std::string m_os_desc;
     inline static engine::Ref<Node> ui_root;
     inline static std::string S_STREAMING_ASSETS_PATH;
-    inline static bool s_resetRegistered = false;
 };
 
 template <class T>

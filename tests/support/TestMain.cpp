@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "game/frame/ProcessState.h"
+#include "engine/core/EngineContext.h"
 
 namespace {
 
 // Every test starts from a fresh process: no managers, no scenes, no bus listeners.
 class ResetBetweenTests : public testing::EmptyTestEventListener {
-    void OnTestEnd(const testing::TestInfo&) override { game::ProcessState::Reset(); }
+    void OnTestEnd(const testing::TestInfo&) override { engine::EngineContext::Reset(); }
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/core/EngineContext.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneManager.h"
@@ -17,7 +18,6 @@
 #include "game/events/GridEventMgr.h"
 #include "game/events/ResourceMgr.h"
 #include "game/frame/HexGameStarter.h"
-#include "game/frame/ProcessState.h"
 #include "game/hexmap/HexGrid.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/presentation/DragOverlay.h"
@@ -151,7 +151,7 @@ TEST_F(BuildTest, DragEndsInMoveMergeOrReset) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        game::ProcessState::Reset();
+        engine::EngineContext::Reset();
         SetUp();
         Add({0, 0}, 1);
         Add({3, 0}, 3);
@@ -333,7 +333,7 @@ namespace {
 // While dragged, a building (and the drag's masks) is drawn by a camera of its own after the
 // map, with the depth cleared: over the buildings and clouds it passes. So is a preview.
 TEST_F(BuildTest, ADraggedBuildingIsDrawnOverWhatItPasses) {
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
     engine::Camera* main = nullptr;
     world.Start([&](game::HexGameStarter&) { main = testing_support::MakeMapCamera(); });
     BuildingBase* tower = Add({0, 0}, 3);

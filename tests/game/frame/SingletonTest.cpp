@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/EngineContext.h"
 #include "engine/scene/SceneManager.h"
 #include "game/frame/BaseSingleton.h"
 #include "game/frame/TimerMgr.h"
@@ -63,6 +64,10 @@ TEST(BaseSingleton, CreatedOnceAndNeverInitialisedByAccess) {
     CountingMgr& second = CountingMgr::GetInstance();
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(first.inits, 0);
+    // A process reset destroys it; the next access makes a fresh one.
+    first.Init();
+    engine::EngineContext::Reset();
+    EXPECT_EQ(CountingMgr::GetInstance().inits, 0);
 }
 
 class GameManager : public game::Singleton<GameManager> {};
@@ -112,6 +117,10 @@ TEST_F(SingletonTest, DestroyingADontSaveInstanceEndsCreation) {
     EXPECT_EQ(log.Warnings(),
               std::vector<std::string>{"[Singleton] Instance 'GameManager' already destroyed on "
                                        "application quit. Won't create again - returning null."});
+    // A process reset forgets that the application was quitting.
+    engine::EngineContext::Reset();
+    SceneManager::NewScene("Scenes/Fight");
+    EXPECT_NE(GameManager::Instance(), nullptr);
 }
 
 // A scene manager whose Awake asks for the instance: it is woken while Instance() holds

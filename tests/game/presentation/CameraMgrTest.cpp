@@ -100,7 +100,7 @@ TEST_F(CameraMgrTest, PanKeepsTheGroundUnderTheFingerAndTheHeight) {
         mgr().OnDragCamera({80, 0});
         EXPECT_TRUE(testutil::Near(CamPos(), held));
         engine::FrameLoop::Reset();
-        game::ProcessState::Reset();
+        engine::EngineContext::Reset();
     }
 }
 

@@ -12,10 +12,10 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/core/EngineContext.h"
 #include "engine/net/WebRequests.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
-#include "game/frame/ProcessState.h"
 #include "game/services/ExternalLib.h"
 #include "game/services/Stat.h"
 #include "tests/support/HttpsCollector.h"
@@ -238,7 +238,7 @@ TEST_F(LogManagerTest, NoRecordLostOverShortRunsWithFailingCollector) {
         }
         LogManager::SaveUnsent();
         engine::FrameLoop::RemoveHook(hook);
-        game::ProcessState::Reset();
+        engine::EngineContext::Reset();
     }
     std::vector<int> got = received();
     std::sort(got.begin(), got.end());
@@ -282,7 +282,7 @@ TEST_F(LogManagerTest, QueuedRecordsOutliveAnEndWithoutSaving) {
             ASSERT_TRUE(RunUntil([] { return LogManager::Counters().sent == kPerRun; }));
         else
             ASSERT_TRUE(RunUntil([] { return LogManager::Counters().failed >= 2; }));
-        game::ProcessState::Reset();  // no SaveUnsent: what a kill leaves
+        engine::EngineContext::Reset();  // no SaveUnsent: what a kill leaves
         m_hook = engine::FrameLoop::AddHook(engine::FrameLoop::Stage::PreUpdate,
                                             engine::WebRequests::StepAll);
     }
@@ -318,7 +318,7 @@ TEST_F(LogManagerTest, RecordsGoOnlyToHttpsAndCountOnlyWhatTheServerTook) {
         EXPECT_EQ(engine::WebRequests::InFlight(), 0u) << endpoint;
         EXPECT_EQ(LogManager::Counters().sent, 0u) << endpoint;
         EXPECT_EQ(LogManager::Counters().inFlight, 0) << endpoint;
-        game::ProcessState::Reset();
+        engine::EngineContext::Reset();
     }
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/platform/AnalyticsSdk.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
-#include "game/frame/ProcessState.h"
 #include "game/services/FaceBookPlatform.h"
 #include "game/services/LogManager.h"
 #include "tests/support/TempDir.h"
@@ -66,7 +66,7 @@ TEST(Stat, FreshInstallationThenNextLaunch) {
     EXPECT_EQ(LogManager::Counters().queued, 1u);
 
     // The next launch: a fresh process over the same stored preferences.
-    game::ProcessState::Reset();
+    engine::EngineContext::Reset();
     engine::Prefs::Reset();
     UseFixedSources();
     Stat::InitUID();

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/graph/GraphLoader.h"
-#include "game/frame/ProcessState.h"
 #include "game/story/StartNode.h"
 #include "game/story/StoryComponents.h"
 #include "game/story/StoryGraph.h"
@@ -45,7 +45,7 @@ protected:
             .Output("exit");
         g_trace.clear();
     }
-    void TearDown() override { game::ProcessState::Reset(); }
+    void TearDown() override { engine::EngineContext::Reset(); }
 
     StoryGraph& Load(const std::string& nodes) {
         graph.reset(static_cast<StoryGraph*>(

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/core/EngineContext.h"
 #include "engine/graph/GraphLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "game/frame/GameMsgMgr.h"
-#include "game/frame/ProcessState.h"
 #include "game/story/StoryComponents.h"
 #include "game/story/StoryGraph.h"
 #include "game/story/TimelineNode.h"
@@ -28,7 +28,7 @@ void Ignore(const std::string&) {}
 class StoryNodesTest : public testing::Test {
 protected:
     void SetUp() override { game::RegisterStoryComponents(); }
-    void TearDown() override { game::ProcessState::Reset(); }
+    void TearDown() override { engine::EngineContext::Reset(); }
 
     game::StoryGraph& Load(const std::string& nodes) {
         graph.reset(static_cast<game::StoryGraph*>(

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/core/EngineContext.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -20,7 +21,6 @@
 #include "game/events/SLG_ResItem.h"
 #include "game/frame/GameEvent.h"
 #include "game/frame/GameMsgMgr.h"
-#include "game/frame/ProcessState.h"
 #include "game/presentation/UIClickListener.h"
 #include "game/ui/UIBtnEvent.h"
 #include "game/ui/UIBuildCost.h"

@@ -1,0 +1,87 @@
+#include "engine/core/EngineContext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::EngineContext;
+using engine::PartLife;
+using engine::ResetStage;
+
+// Registered resets stay for the process, so what they record outlives the test.
+std::vector<std::string> g_log;
+bool g_recording = false;
+bool g_recordingResets = false;
+
+void Record(const std::string& what) {
+    if (g_recording) g_log.push_back(what);
+}
+
+void RecordReset(const std::string& what) {
+    if (g_recordingResets) Record(what);
+}
+
+template <char Name>
+struct Recorder {
+    ~Recorder() { Record(std::string("~") + Name); }
+};
+
+// Older than B; going after it, it asks for B again.
+struct AsksForNewer {
+    ~AsksForNewer();
+};
+
+TEST(EngineContext, ResetGoesStageByStageResetsFirstThenPartsNewestFirst) {
+    static const bool registered =
+        EngineContext::OnReset(ResetStage::Game, [] { RecordReset("game reset"); }) &&
+        EngineContext::OnReset(ResetStage::Services, [] { RecordReset("services reset"); });
+    ASSERT_TRUE(registered);
+    EngineContext::Part<Recorder<'A'>>(ResetStage::Game, PartLife::UntilReset);
+    EngineContext::Part<Recorder<'B'>>(ResetStage::Game, PartLife::UntilReset);
+    EngineContext::Part<Recorder<'S'>>(ResetStage::Services, PartLife::UntilReset);
+    auto& kept = EngineContext::Part<Recorder<'P'>>(ResetStage::Game);
+
+    g_log.clear();
+    g_recording = g_recordingResets = true;
+    EngineContext::Reset();
+    g_recording = g_recordingResets = false;
+
+    EXPECT_EQ(g_log, (std::vector<std::string>{"services reset", "~S", "game reset", "~B", "~A"}));
+    EXPECT_EQ(EngineContext::Existing<Recorder<'A'>>(), nullptr);
+    EXPECT_EQ(EngineContext::Existing<Recorder<'P'>>(), &kept);  // lives for the process
+}
+
+AsksForNewer::~AsksForNewer() {
+    EngineContext::Part<Recorder<'N'>>(ResetStage::Game, PartLife::UntilReset);
+}
+
+TEST(EngineContext, APartMadeAgainWhileOthersGoIsFreshAndStays) {
+    EngineContext::Part<AsksForNewer>(ResetStage::Game, PartLife::UntilReset);
+    EngineContext::Part<Recorder<'N'>>(ResetStage::Game, PartLife::UntilReset);
+
+    g_log.clear();
+    g_recording = true;
+    EngineContext::Reset();
+    g_recording = false;
+
+    EXPECT_EQ(g_log, std::vector<std::string>{"~N"});  // the first one went
+    EXPECT_NE(EngineContext::Existing<Recorder<'N'>>(), nullptr);
+    EXPECT_EQ(EngineContext::Existing<AsksForNewer>(), nullptr);
+}
+
+TEST(EngineContext, DropDestroysOnePartAndItsNextUseMakesItAfresh) {
+    EngineContext::Part<Recorder<'D'>>(ResetStage::Game, PartLife::UntilReset);
+    g_log.clear();
+    g_recording = true;
+    EngineContext::Drop<Recorder<'D'>>();
+    EngineContext::Drop<Recorder<'D'>>();  // already gone: nothing
+    g_recording = false;
+    EXPECT_EQ(g_log, std::vector<std::string>{"~D"});
+    EXPECT_EQ(EngineContext::Existing<Recorder<'D'>>(), nullptr);
+    EXPECT_NE(&EngineContext::Part<Recorder<'D'>>(ResetStage::Game, PartLife::UntilReset), nullptr);
+}
+
+}  // namespace
