@@ -13,21 +13,39 @@ void DrawList2D::Clear() {
         b.mesh.vertices.clear();
         b.mesh.indices.clear();
         b.finished = 0;
+        b.areas.clear();
     }
     m_used = 0;
     m_quads = 0;
     m_clips.clear();
 }
 
-DrawList2D::Batch& DrawList2D::Current(const std::shared_ptr<const Texture>& texture,
-                                       bool pixelUv) {
+namespace {
+
+// A pixel's worth of margin: quads that only touch may share edge pixels once filtered.
+bool Overlap(const Rect& a, const Rect& b) {
+    constexpr float kMargin = 1;
+    return a.x < b.xMax() + kMargin && b.x < a.xMax() + kMargin && a.y < b.yMax() + kMargin &&
+           b.y < a.yMax() + kMargin;
+}
+
+}  // namespace
+
+DrawList2D::Batch& DrawList2D::Current(const std::shared_ptr<const Texture>& texture, bool pixelUv,
+                                       const Rect& screen) {
     const bool clipped = !m_clips.empty();
     const Rect clip = clipped ? m_clips.back() : Rect{};
-    if (m_used > 0) {
-        Batch& last = *m_batches[size_t(m_used - 1)];
-        if (last.texture == texture && last.pixelUv == pixelUv && last.clipped == clipped &&
-            (!clipped || last.clip == clip))
-            return last;
+    // Back through the batches until one of this kind, or one the quad would be drawn over
+    // (then it has to come after it). Only a few back: long lists stay linear.
+    constexpr int kLookBack = 16;
+    for (int i = m_used - 1; i >= 0 && i >= m_used - kLookBack; --i) {
+        Batch& b = *m_batches[size_t(i)];
+        if (b.texture == texture && b.pixelUv == pixelUv && b.clipped == clipped &&
+            (!clipped || b.clip == clip))
+            return b;
+        if (std::any_of(b.areas.begin(), b.areas.end(),
+                        [&](const Rect& a) { return Overlap(a, screen); }))
+            break;
     }
     if (m_used == static_cast<int>(m_batches.size()))
         m_batches.push_back(std::make_unique<Batch>());
@@ -37,6 +55,7 @@ DrawList2D::Batch& DrawList2D::Current(const std::shared_ptr<const Texture>& tex
     b.clip = clip;
     b.pixelUv = pixelUv;
     b.finished = 0;
+    b.areas.clear();
     b.mesh.name = "#UI";
     return b;
 }
@@ -44,13 +63,13 @@ DrawList2D::Batch& DrawList2D::Current(const std::shared_ptr<const Texture>& tex
 void DrawList2D::AddQuad(const Rect& s, const Rect& uv, Color color,
                          const std::shared_ptr<const Texture>& texture) {
     if (s.width <= 0 || s.height <= 0) return;
-    Add(Current(texture, false), s, uv, color);
+    Add(Current(texture, false, s), s, uv, color);
 }
 
 void DrawList2D::AddQuadPixels(const Rect& s, const Rect& pixels, Color color,
                                const std::shared_ptr<const Texture>& texture) {
     if (s.width <= 0 || s.height <= 0) return;
-    Add(Current(texture, texture != nullptr), s, pixels, color);
+    Add(Current(texture, texture != nullptr, s), s, pixels, color);
 }
 
 void DrawList2D::Finish() {
@@ -76,6 +95,14 @@ void DrawList2D::Add(Batch& b, const Rect& s, const Rect& uv, Color color) {
     for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
         m.indices.push_back(base + k);
     ++m_quads;
+    // Joined into the last area when they touch (a line of glyphs, a sliced image's pieces).
+    if (!b.areas.empty() && Overlap(b.areas.back(), s)) {
+        Rect& a = b.areas.back();
+        const float x0 = std::min(a.x, s.x), y0 = std::min(a.y, s.y);
+        a = {x0, y0, std::max(a.xMax(), s.xMax()) - x0, std::max(a.yMax(), s.yMax()) - y0};
+    } else {
+        b.areas.push_back(s);
+    }
 }
 
 void DrawList2D::AddSliced(const Rect& s, const std::shared_ptr<const Texture>& texture,

@@ -11,17 +11,19 @@ namespace engine {
 struct Texture;
 
 /// Screen-space drawing for UI and text, in pixels with (0, 0) at the bottom left.
-/// Quads are drawn in the order they are added; neighbours with the same texture and
-/// clip share one draw call.
+/// Quads are drawn as if in the order they are added: a quad joins an earlier batch of its
+/// texture and clip when nothing drawn since covers any of its pixels, so the picture is
+/// the same with fewer draw calls.
 class DrawList2D {
 public:
     struct Batch {
         std::shared_ptr<const Texture> texture;
         bool clipped = false;
         Rect clip;
-        bool pixelUv = false;  // uvs in texture pixels until Finish
-        Mesh mesh;             // reused from frame to frame, so its GPU buffer is too
-        size_t finished = 0;   // vertices whose pixel uvs Finish has turned into coordinates
+        bool pixelUv = false;     // uvs in texture pixels until Finish
+        Mesh mesh;                // reused from frame to frame, so its GPU buffer is too
+        size_t finished = 0;      // vertices whose pixel uvs Finish has turned into coordinates
+        std::vector<Rect> areas;  // screen rectangles covering its quads, touching ones joined
     };
 
     void Clear();
@@ -50,7 +52,7 @@ public:
     int quadCount() const { return m_quads; }
 
 private:
-    Batch& Current(const std::shared_ptr<const Texture>& texture, bool pixelUv);
+    Batch& Current(const std::shared_ptr<const Texture>& texture, bool pixelUv, const Rect& screen);
     void Add(Batch& batch, const Rect& screen, const Rect& uv, Color color);
 
     std::vector<std::unique_ptr<Batch>> m_batches;

@@ -119,8 +119,8 @@ void FrameRecord::Draw(const DrawCommand& c, const SceneLight& light) {
     if (!mesh.changedVertices().empty()) Value(++m_edits);
     Value(c.texture ? c.texture->id : 0);
     Value(c.texture ? c.texture->revision : 0);
-    const int flags[5] = {static_cast<int>(c.shader), c.blend, c.depthTest, c.depthWrite,
-                          c.material != nullptr};
+    const int flags[6] = {static_cast<int>(c.shader), c.blend,           c.depthTest, c.depthWrite,
+                          c.material != nullptr,      c.colorInInstances};
     Value(flags);
     if (c.material) {
         Value(c.material->color);

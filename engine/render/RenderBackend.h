@@ -53,6 +53,10 @@ struct DrawCommand {
     bool blend = false;
     bool depthTest = true;
     bool depthWrite = true;
+    /// The material's colour is already multiplied into the instances' tints (or the
+    /// vertices' colours): the backend draws it as white. Lets materials that differ only
+    /// in colour share one call.
+    bool colorInInstances = false;
 };
 
 /// What a graphics API must do for the renderer. The renderer decides what to draw and

@@ -44,8 +44,8 @@ std::string DumpLines(const std::string& out) {
 }
 
 // The art preview scene: fourteen cells in four ground materials, buildings, props,
-// masks and clouds. The figures are the renderer's and the same on every machine; only
-// cpuMs is left out of the comparison.
+// masks and clouds (materials that differ only in colour share a call). The figures are the
+// renderer's and the same on every machine; only cpuMs is left out of the comparison.
 TEST(RenderRun, ScreenshotAndRenderFiguresWithRender) {
     testing_support::TempDir dir;
     const std::string shot = (dir / "shot.png").string();
@@ -56,7 +56,7 @@ TEST(RenderRun, ScreenshotAndRenderFiguresWithRender) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string dump = DumpLines(r.out);
     EXPECT_EQ(dump.substr(0, dump.find("\"cpuMs\"")),
-              "{\"dump\":{\"frame\":2,\"time\":0.033,\"render\":{\"drawCalls\":15,\"triangles\":"
+              "{\"dump\":{\"frame\":2,\"time\":0.033,\"render\":{\"drawCalls\":5,\"triangles\":"
               "1553,\"textures\":0,")
         << dump;
     std::ifstream png(shot, std::ios::binary);

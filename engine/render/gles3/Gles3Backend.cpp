@@ -394,7 +394,7 @@ void Backend::Draw(const DrawCommand& cmd, const SceneLight& light) {
     if (p.failed) return;
     gl.UseProgram(p.id);
     gl.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, cmd.viewProjection.m);
-    const Color c = cmd.material ? cmd.material->color : Color::White();
+    const Color c = cmd.material && !cmd.colorInInstances ? cmd.material->color : Color::White();
     gl.Uniform4f(p.color, c.r, c.g, c.b, c.a);
     gl.Uniform1f(p.cutoff, cmd.material ? cmd.material->GetFloat("_Cutoff", 0.01f) : 0.01f);
     gl.Uniform1f(p.buildSwitch, cmd.material ? cmd.material->GetFloat("_BuildSwitch") : 0);

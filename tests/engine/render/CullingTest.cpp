@@ -22,7 +22,8 @@ namespace {
 using namespace engine;
 
 // Each renderer carries its number in its tint's red channel; the backend keeps the numbers
-// of every instance it is asked to draw.
+// of every instance it is asked to draw, and of every part of a merged mesh (its vertices
+// carry the tint, one run of equal numbers per renderer).
 class DrawnBackend final : public RenderBackend {
 public:
     std::multiset<int>* drawn;
@@ -33,6 +34,15 @@ public:
     void Clear(const Color*, bool) override {}
     void SetScissor(const Rect*) override {}
     void Draw(const DrawCommand& c, const SceneLight&) override {
+        if (c.mesh->name == "#Merged") {
+            int last = -1;
+            for (const Vertex& v : c.mesh->vertices) {
+                const int n = static_cast<int>(std::lround(v.color.r * 4096));
+                if (n != last) drawn->insert(n);
+                last = n;
+            }
+            return;
+        }
         for (const InstanceData& i : c.instances)
             drawn->insert(static_cast<int>(std::lround(i.tint.r * 4096)));
     }

@@ -101,8 +101,10 @@ TEST(Font, RichTextColoursSizesAndWrapping) {
 
     TextDraw::Draw(&list, *font, "a<color=#ff0000>b</color>c<size=40>D</size><bogus>", {0, 100},
                    style);
-    // Two atlases (sizes 20 and 40), so three batches in order: "abc", "D", "<bogus>".
-    ASSERT_EQ(list.batchCount(), 3);
+    // Two atlases (sizes 20 and 40): "abc", then "D"; "<bogus>" covers nothing of "D", so
+    // it joins the first batch.
+    ASSERT_EQ(list.batchCount(), 2);
+    EXPECT_EQ(list.batch(0).mesh.vertices.size(), 4u * (3 + 7));
     const auto& small = list.batch(0).mesh.vertices;
     ASSERT_GE(small.size(), 12u);
     EXPECT_EQ(small[0].color, Color::White());

@@ -27,6 +27,8 @@ public:
         int instances;
         bool blend;
         float firstZ;  // world z of the first instance
+        uint64_t revision;
+        int triangles;
     };
     std::vector<Call>* calls;
     explicit RecordingBackend(std::vector<Call>* into) : calls(into) {}
@@ -37,7 +39,7 @@ public:
     void SetScissor(const Rect*) override {}
     void Draw(const DrawCommand& c, const SceneLight&) override {
         calls->push_back({c.mesh->name, static_cast<int>(c.instances.size()), c.blend,
-                          c.instances[0].model.m[14]});
+                          c.instances[0].model.m[14], c.mesh->revision, c.mesh->triangleCount()});
     }
     bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
     void Present(Int2) override {}
@@ -126,6 +128,43 @@ TEST_F(RendererTest, OpaqueFirstThenBlendedFarToNear) {
     EXPECT_FLOAT_EQ(calls[3].firstZ, -5);  // near
 }
 
+// Blended neighbours of one key but two meshes are one merged call, kept (same revision)
+// while the camera pans and the next ones, already taken in from just outside, come into
+// view; rebuilt when one in view moves.
+TEST_F(RendererTest, BlendedMeshesMergeAndTheMergeIsKeptWhileTheViewPans) {
+    camera->orthographicSize = 5;
+    const auto cloud = MakeMaterial("Unlit/Color", true);
+    const auto glow = MakeMaterial("Unlit/Color", true);
+    glow->color = {1, 0.9f, 0.6f, 1};  // only the colour differs: the same call
+    std::vector<MeshRenderer*> rs;
+    for (int i = 0; i < 4; ++i)
+        rs.push_back(Add("c" + std::to_string(i), i % 2 ? Meshes::Box() : Meshes::Cone(),
+                         i % 2 ? glow : cloud, {static_cast<float>(i - 1), 0, 0}));
+    rs.push_back(Add("beside", Meshes::Box(), cloud, {10, 0, 0}));  // just outside the view
+    Renderer::RenderFrame({320, 180});
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].mesh, "#Merged");
+    EXPECT_TRUE(calls[0].blend);
+    EXPECT_EQ(Renderer::lastFrame().triangles,
+              2 * Meshes::Cone()->triangleCount() + 2 * Meshes::Box()->triangleCount());
+    const uint64_t built = calls[0].revision;
+
+    SceneObject& cam = camera->sceneObject();
+    cam.SetLocalPosition(cam.localPosition() + Vec3{2, 0, 0});
+    calls.clear();
+    Renderer::RenderFrame({320, 180});
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].revision, built);
+    EXPECT_EQ(Renderer::lastFrame().triangles,
+              2 * Meshes::Cone()->triangleCount() + 3 * Meshes::Box()->triangleCount());
+
+    rs[1]->sceneObject().SetLocalPosition({0.5f, 0, 0});
+    calls.clear();
+    Renderer::RenderFrame({320, 180});
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].revision, built);
+}
+
 TEST_F(RendererTest, CullingMasksLayersAndInstanceMaterials) {
     const auto box = Meshes::Box();
     const auto shared = MakeMaterial("Unlit/Color");
@@ -137,10 +176,13 @@ TEST_F(RendererTest, CullingMasksLayersAndInstanceMaterials) {
     Renderer::RenderFrame({320, 180});
     EXPECT_EQ(Renderer::lastFrame().drawCalls, 1);
 
-    own->material()->SetFloat("_BuildSwitch", 0);  // an own copy draws on its own
+    own->material()->color = {1, 0, 0, 1};  // a colour alone goes into the tint
+    Renderer::RenderFrame({320, 180});
+    EXPECT_EQ(Renderer::lastFrame().drawCalls, 1);
+    own->material()->SetFloat("_Cutoff", 0.5f);  // what the shader reads apart draws apart
     Renderer::RenderFrame({320, 180});
     EXPECT_EQ(Renderer::lastFrame().drawCalls, 2);
-    EXPECT_EQ(shared->floats.count("_BuildSwitch"), 0u);
+    EXPECT_EQ(shared->floats.count("_Cutoff"), 0u);
 
     own->SetEnabled(false);
     camera->sceneObject().SetActive(false);

@@ -56,8 +56,9 @@ TEST(Screenshot, SceneAndTextMatchTheReference) {
         << error;
     const engine::RenderStats stats = engine::Renderer::lastFrame();
     engine::Renderer::RemoveOverlay(overlay);
-    // Five cells, tower and tint share one call; mask, roof, preview, flag, panel, glyphs.
-    EXPECT_EQ(stats.drawCalls, 8);
+    // The lit cells, tower, tinted one and flag share one merged call; roof, preview, mask,
+    // panel, glyphs.
+    EXPECT_EQ(stats.drawCalls, 6);
     EXPECT_EQ(stats.textures, 3);  // checker, panel, glyph atlas
 
     const fs::path reference = kPackage / "reference.png";
