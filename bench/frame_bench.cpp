@@ -15,7 +15,7 @@ using game::GameMsgMgr;
 
 struct Counter {
     long long calls = 0;
-    void On(const game::EventParam&) { benchmark::DoNotOptimize(++calls); }
+    void On(float) { benchmark::DoNotOptimize(++calls); }
 };
 
 // One dispatch to N listeners; reported per listener call.
@@ -24,10 +24,11 @@ void BM_BusDispatchPerListener(benchmark::State& state) {
     std::vector<Counter> counters(static_cast<size_t>(listeners));
     auto& bus = GameMsgMgr::GetInstance();
     for (auto& c : counters)
-        bus.AddListener(GameEvent::VeskUpdate, FGEventDelegate::Of<&Counter::On>(&c));
-    const game::EventParam param = 0.016f;
+        bus.AddListener<GameEvent::VeskUpdate>(
+            FGEventDelegate<GameEvent::VeskUpdate>::Of<&Counter::On>(&c));
+    const float param = 0.016f;
     for (auto _ : state)
-        bus.DispatchEvent(GameEvent::VeskUpdate, param);
+        bus.DispatchEvent<GameEvent::VeskUpdate>(param);
     state.SetItemsProcessed(state.iterations() * listeners);
     engine::EngineContext::Reset();
 }
@@ -36,11 +37,11 @@ BENCHMARK(BM_BusDispatchPerListener)->Arg(1)->Arg(16)->Arg(256);
 // A virtual call plus a vector walk: the floor a dispatch is measured against.
 struct Base {
     virtual ~Base() = default;
-    virtual void On(const game::EventParam&) = 0;
+    virtual void On(float) = 0;
 };
 struct Derived : Base {
     long long calls = 0;
-    void On(const game::EventParam&) override { benchmark::DoNotOptimize(++calls); }
+    void On(float) override { benchmark::DoNotOptimize(++calls); }
 };
 void BM_VirtualCallBaseline(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -48,7 +49,7 @@ void BM_VirtualCallBaseline(benchmark::State& state) {
     std::vector<Base*> list;
     for (auto& o : objects)
         list.push_back(&o);
-    const game::EventParam param = 0.016f;
+    const float param = 0.016f;
     for (auto _ : state) {
         for (size_t i = 0; i < list.size(); ++i) {
             Base* b = list[i];
@@ -66,7 +67,7 @@ void BM_TimerTick10k(benchmark::State& state) {
     timers.Init();
     for (int i = 0; i < 10000; ++i)
         timers.RegisterUpdateEvent(1e9f, [] {});
-    const game::EventParam dt = 0.016f;
+    const float dt = 0.016f;
     for (auto _ : state)
         timers.Update(dt);
     engine::EngineContext::Reset();

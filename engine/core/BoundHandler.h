@@ -6,7 +6,7 @@ namespace engine {
 /// both the receiver and the method are equal, so the same pair registered twice can be
 /// found and removed:
 ///
-///     auto h = BoundHandler<const EventParam&>::Of<&TimerMgr::Update>(this);
+///     auto h = BoundHandler<float>::Of<&Clock::Tick>(this);
 ///
 /// Free functions bind with a null receiver: `BoundHandler<int>::Of<&OnValue>()`.
 template <class... Args>

@@ -314,11 +314,9 @@ void BuildMgr::OnGridGroundStatusChanged(HexGrid* grid, eGroundStatus oldStatus,
         building->PlayBuildingAnimation(starter->PrefabClearBuilding);
 }
 
-bool BuildMgr::HandleClickDownEvent(engine::PointerEventData& e) {
-    const InputMgr* input = InputMgr::GetInsatnce();
-    if (!input || input->GetHitBuildCount() <= 0 || input->GetBuildAllRayHits().empty())
-        return false;
-    BuildingBase* building = GetBuildBaseInParent(input->GetBuildAllRayHits()[0].object());
+bool BuildMgr::HandleClickDownEvent(engine::PointerEventData& e, RayHits hits) {
+    if (hits.empty()) return false;
+    BuildingBase* building = GetBuildBaseInParent(hits[0].object());
     if (!building || !CheckBuildingOperability(building)) return false;
     if (building->IsDamaged) return HandleClickDamagedBuilding(building);
     // An effect holding it puts it back on the cell it had: it cannot be moved meanwhile.

@@ -83,7 +83,7 @@ public:
     void OnGridGroundStatusChanged(HexGrid* grid, CsvHelper::eGroundStatus oldStatus,
                                    CsvHelper::eGroundStatus newStatus);
 
-    bool HandleClickDownEvent(engine::PointerEventData& e) override;
+    bool HandleClickDownEvent(engine::PointerEventData& e, RayHits hits) override;
     bool HandleDragEvent(engine::PointerEventData& e) override;
     bool HandleClickUpEvent(engine::PointerEventData& e) override;
     void StartDragging(BuildingBase* building);

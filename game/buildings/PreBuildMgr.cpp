@@ -136,11 +136,9 @@ void PreBuildMgr::OnBuildPosChanged(BuildingBase* building) {
     if (CommonBuildingUI* ui = buildUI.Get()) ui->SetConfirmBtnEnabe(ok);
 }
 
-bool PreBuildMgr::HandleClickDownEvent(engine::PointerEventData& e) {
-    const InputMgr* input = InputMgr::GetInsatnce();
-    if (!input || input->GetHitBuildCount() <= 0 || input->GetBuildAllRayHits().empty())
-        return isPreBuild;
-    BuildingBase* hit = BuildMgr::GetBuildBaseInParent(input->GetBuildAllRayHits()[0].object());
+bool PreBuildMgr::HandleClickDownEvent(engine::PointerEventData& e, RayHits hits) {
+    if (hits.empty()) return isPreBuild;
+    BuildingBase* hit = BuildMgr::GetBuildBaseInParent(hits[0].object());
     buildIsSelected = hit && hit == curPreBuild.Get();
     if (buildIsSelected && curPreBuild)
         basePlaneOffset = curPreBuild->sceneObject().position() - TouchedGround(e);

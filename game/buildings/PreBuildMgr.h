@@ -47,7 +47,7 @@ public:
     void PreBuildOnGrid(int buildId, int level, engine::Int2 gridPos);
     void PreBuild(int buildId, int level, engine::Vec3 pos);
 
-    bool HandleClickDownEvent(engine::PointerEventData& e) override;
+    bool HandleClickDownEvent(engine::PointerEventData& e, RayHits hits) override;
     bool HandleDragEvent(engine::PointerEventData& e) override;
     bool HandleClickUpEvent(engine::PointerEventData& e) override;
     bool ReleaseSelected() override;

@@ -52,9 +52,9 @@ SceneEventListener2* CityGuideNode::ListenerOf(engine::SceneObject* building) {
 }
 
 void CityGuideNode::StopListening() {
-    GameMsgMgr::GetInstance().RemoveListener(
-        GameEvent::Global_Event,
-        FGEventDelegate::Of<&CityGuideNode::OnGlobalEvent>(static_cast<BaseEventNode*>(this)));
+    GameMsgMgr::GetInstance().RemoveListener<GameEvent::Global_Event>(
+        FGEventDelegate<GameEvent::Global_Event>::Of<&CityGuideNode::OnGlobalEvent>(
+            static_cast<BaseEventNode*>(this)));
 }
 
 }  // namespace game

@@ -73,7 +73,7 @@ void SLG_BuildNode::SelectExit(const std::string& port) {
     if (port != "BuildSuccess") return;
     const std::vector<std::string> events = SendEvents;
     for (const std::string& eventId : events)
-        GameMsgMgr::GetInstance().DispatchEvent(GameEvent::Global_Event, eventId);
+        GameMsgMgr::GetInstance().DispatchEvent<GameEvent::Global_Event>(eventId);
 }
 
 }  // namespace game

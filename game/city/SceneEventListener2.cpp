@@ -142,8 +142,8 @@ engine::SceneObject* SceneEventListener2::LoadBuildingUI(const engine::TemplateR
 }
 
 void SceneEventListener2::PlayDestroyEffect() {
-    GameMsgMgr::GetInstance().DispatchEvent(GameEvent::Global_Event,
-                                            std::string("拆除:") + std::to_string(BuildingId));
+    GameMsgMgr::GetInstance().DispatchEvent<GameEvent::Global_Event>(std::string("拆除:") +
+                                                                     std::to_string(BuildingId));
     engine::Destroy(&sceneObject());
 }
 

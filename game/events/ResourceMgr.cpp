@@ -34,7 +34,7 @@ void ResourceMgr::AddRes(int type, int changedCount) {
     // Amounts have no upper bound in the game, but an int does: stop at its top.
     it->second = next > INT32_MAX ? INT32_MAX : static_cast<int>(next);
     changedData = {type, changedCount, it->second};
-    GameMsgMgr::GetInstance().DispatchEvent(GameEvent::ResChanged, &changedData);
+    GameMsgMgr::GetInstance().DispatchEvent<GameEvent::ResChanged>(&changedData);
 }
 
 int ResourceMgr::GetResCount(int type) const {

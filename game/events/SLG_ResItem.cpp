@@ -14,15 +14,15 @@ void SLG_ResItem::OnEnable() {
 }
 
 void SLG_ResItem::Start() {
-    GameMsgMgr::GetInstance().AddListener(GameEvent::ResChanged,
-                                          FGEventDelegate::Of<&SLG_ResItem::OnResChanged>(this));
+    GameMsgMgr::GetInstance().AddListener<GameEvent::ResChanged>(
+        FGEventDelegate<GameEvent::ResChanged>::Of<&SLG_ResItem::OnResChanged>(this));
     m_listening = true;
 }
 
 void SLG_ResItem::OnDestroy() {
     if (!m_listening) return;
-    GameMsgMgr::GetInstance().RemoveListener(GameEvent::ResChanged,
-                                             FGEventDelegate::Of<&SLG_ResItem::OnResChanged>(this));
+    GameMsgMgr::GetInstance().RemoveListener<GameEvent::ResChanged>(
+        FGEventDelegate<GameEvent::ResChanged>::Of<&SLG_ResItem::OnResChanged>(this));
 }
 
 void SLG_ResItem::RefreshText() {
@@ -30,10 +30,9 @@ void SLG_ResItem::RefreshText() {
         label->text = ResName + ":" + std::to_string(ResCount);
 }
 
-void SLG_ResItem::OnResChanged(const EventParam& obj) {
-    const auto* data = std::any_cast<ResChangedData*>(&obj);
-    if (!data || !*data) return;
-    if ((*data)->resType == BindResType) ResCount = (*data)->finalValue;
+void SLG_ResItem::OnResChanged(ResChangedData* data) {
+    if (!data) return;
+    if (data->resType == BindResType) ResCount = data->finalValue;
     RefreshText();
 }
 

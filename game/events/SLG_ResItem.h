@@ -18,7 +18,7 @@ public:
     std::string ResName;
 
     void RefreshText();
-    void OnResChanged(const EventParam& obj);
+    void OnResChanged(ResChangedData* data);
 
 protected:
     void OnEnable() override;

@@ -78,10 +78,10 @@ void HexGameStarter::Awake() {
     if (GivesWay()) return;
     Instance() = this;
     HexMapStat::Init();
-    HexMapStat::TrackFacebookEvent("CreateUId");
-    HexMapStat::TrackFacebookEvent("LOADING_END");
-    GameMsgMgr::GetInstance().AddListener(
-        GameEvent::VIDEO_PLAYEND, FGEventDelegate::Of<&HexGameStarter::OnCGPlayComplete>(this));
+    HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::CreateUId);
+    HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::LOADING_END);
+    GameMsgMgr::GetInstance().AddListener<GameEvent::VIDEO_PLAYEND>(
+        FGEventDelegate<GameEvent::VIDEO_PLAYEND>::Of<&HexGameStarter::OnCGPlayComplete>(this));
 }
 
 void HexGameStarter::Start() {
@@ -110,7 +110,7 @@ void HexGameStarter::Start() {
 }
 
 void HexGameStarter::Update() {
-    GameMsgMgr::GetInstance().DispatchEvent(GameEvent::VeskUpdate, engine::Time::deltaTime());
+    GameMsgMgr::GetInstance().DispatchEvent<GameEvent::VeskUpdate>(engine::Time::deltaTime());
     CameraMgr::GetInstance().ZoomByInput();
     CameraMgr::GetInstance().FitScreen();
 
@@ -127,17 +127,17 @@ void HexGameStarter::Update() {
     }
 }
 
-void HexGameStarter::OnCGPlayComplete(const EventParam&) {
+void HexGameStarter::OnCGPlayComplete(const std::string&) {
     if (EventCommitted) return;
     EventCommitted = true;
-    HexMapStat::TrackFacebookEvent("CG_END_1");
+    HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::CG_END_1);
 }
 
 void HexGameStarter::OnDestroy() {
     if (m_idle) return;
     // The bus outlives scenes; a destroyed starter must not be called.
-    GameMsgMgr::GetInstance().RemoveListener(
-        GameEvent::VIDEO_PLAYEND, FGEventDelegate::Of<&HexGameStarter::OnCGPlayComplete>(this));
+    GameMsgMgr::GetInstance().RemoveListener<GameEvent::VIDEO_PLAYEND>(
+        FGEventDelegate<GameEvent::VIDEO_PLAYEND>::Of<&HexGameStarter::OnCGPlayComplete>(this));
 }
 
 }  // namespace game

@@ -29,7 +29,7 @@ public:
     /// Authoring command: snaps every cell below the starter onto the lattice.
     void NormallizeAllGrid();
     /// VIDEO_PLAYEND listener: the opening video's statistic, once.
-    void OnCGPlayComplete(const EventParam& obj);
+    void OnCGPlayComplete(const std::string& clip);
 
     engine::Ref<engine::SceneObject> GridRoot;
     engine::Ref<engine::SceneObject> Player;

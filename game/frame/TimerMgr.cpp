@@ -6,8 +6,8 @@
 namespace game {
 
 void TimerMgr::Init() {
-    GameMsgMgr::GetInstance().AddListener(GameEvent::VeskUpdate,
-                                          FGEventDelegate::Of<&TimerMgr::Update>(this));
+    GameMsgMgr::GetInstance().AddListener<GameEvent::VeskUpdate>(
+        FGEventDelegate<GameEvent::VeskUpdate>::Of<&TimerMgr::Update>(this));
     UpdateList.clear();
     curTimerId = 0;
 }
@@ -34,12 +34,7 @@ int TimerMgr::AllocateUID() {
     return ++curTimerId;
 }
 
-void TimerMgr::Update(const EventParam& obj) {
-    const float* dt = std::any_cast<float>(&obj);
-    if (!dt) {
-        engine::Log::Error("TimerMgr.Update expects the frame time as a float");
-        return;
-    }
+void TimerMgr::Update(float dt) {
     const unsigned tick = ++m_tick;
     // From the last timer down; callbacks may register (appended, ticked next time) or
     // cancel timers, so the index is checked against the live size at every step.
@@ -48,7 +43,7 @@ void TimerMgr::Update(const EventParam& obj) {
         TimerData& timer = UpdateList[i];
         if (timer.m_tickedIn >= tick) continue;  // new this tick, or moved by a cancel
         timer.m_tickedIn = tick;
-        timer.existTime += *dt;
+        timer.existTime += dt;
         if (timer.existTime < timer.totalTime) continue;
         const int uid = timer.uid;
         std::function<void()> callBack = timer.callBack;  // the list may change under it

@@ -36,7 +36,7 @@ public:
     /// An id without a timer.
     int AllocateUID();
     /// The VeskUpdate listener: `obj` holds the frame time as a float.
-    void Update(const EventParam& obj);
+    void Update(float dt);
 
     int PendingCount() const { return static_cast<int>(UpdateList.size()); }
 

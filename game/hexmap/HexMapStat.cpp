@@ -1,7 +1,6 @@
 #include "game/hexmap/HexMapStat.h"
 
 #include "engine/core/EngineContext.h"
-#include "engine/core/Log.h"
 #include "game/ui/GoalMgr.h"
 
 namespace game {
@@ -9,7 +8,7 @@ namespace {
 // What the game bound; a process reset forgets it.
 struct Bound {
     std::function<void()> initUid;
-    std::function<void(const std::string&, const std::string&)> track;
+    HexMapStat::Track track;
 };
 
 Bound& B() {
@@ -23,22 +22,16 @@ const bool kResetRegistered = engine::EngineContext::OnReset(engine::ResetStage:
 });
 }  // namespace
 
-void HexMapStat::Bind(std::function<void()> initUid,
-                      std::function<void(const std::string&, const std::string&)> track) {
+void HexMapStat::Bind(std::function<void()> initUid, Track track) {
     B().initUid = std::move(initUid);
     B().track = std::move(track);
 }
 
 void HexMapStat::BindStat() {
     using TovoGame::Stat;
-    Bind(&Stat::InitUID, [](const std::string& name, const std::string& param) {
-        const std::optional<StatEvent> event = TovoGame::StatEventFromName(name);
-        if (!event) {
-            engine::Log::Error("[Stat] unknown statistics event: " + name);
-            return;
-        }
+    Bind(&Stat::InitUID, [](StatEvent event, const std::string& param) {
         Stat::TrackFacebookEvent(
-            *event, param.empty() ? std::nullopt : std::optional<std::string_view>(param));
+            event, param.empty() ? std::nullopt : std::optional<std::string_view>(param));
     });
 }
 
@@ -46,12 +39,8 @@ void HexMapStat::Init() {
     if (B().initUid) B().initUid();
 }
 
-void HexMapStat::TrackFacebookEvent(const std::string& eventName, const std::string& param) {
-    if (B().track) B().track(eventName, param);
-}
-
 void HexMapStat::TrackFacebookEvent(StatEvent statEvent, const std::string& stringParam) {
-    TrackFacebookEvent(std::string(TovoGame::StatEventName(statEvent)), stringParam);
+    if (B().track) B().track(statEvent, stringParam);
 }
 
 void HexMapStat::TrackFacebookEvent(StatEvent statEvent, engine::Int2 pos) {

@@ -13,10 +13,12 @@ class HexMapStat {
 public:
     using StatEvent = TovoGame::StatEvent;
 
-    /// The statistics service binds itself here: the user-id set-up, and the sender of one
-    /// event (name, parameter text; empty for none). Unbound, events are dropped.
-    static void Bind(std::function<void()> initUid,
-                     std::function<void(const std::string&, const std::string&)> track);
+    /// The sender of one event and its parameter text (empty for none).
+    using Track = std::function<void(StatEvent, const std::string&)>;
+
+    /// The statistics service binds itself here: the user-id set-up and the sender.
+    /// Unbound, events are dropped.
+    static void Bind(std::function<void()> initUid, Track track);
 
     /// Binds to the statistics service (Stat): the hex map reports to it, and it knows
     /// nothing of the hex map.
@@ -24,7 +26,6 @@ public:
 
     /// Makes sure the device's user id exists.
     static void Init();
-    static void TrackFacebookEvent(const std::string& eventName, const std::string& param = {});
     static void TrackFacebookEvent(StatEvent statEvent, const std::string& stringParam = {});
     /// With the position text {"pos":[x, y]}.
     static void TrackFacebookEvent(StatEvent statEvent, engine::Int2 pos);

@@ -78,8 +78,8 @@ void Hex_MapMgr::Init() {
     BuildDataList.reserve(7);
     InitMapData();
     if (!m_listening) {
-        GameMsgMgr::GetInstance().AddListener(GameEvent::ClickEvent,
-                                              FGEventDelegate::Of<&Hex_MapMgr::OnClickGrid>(this));
+        GameMsgMgr::GetInstance().AddListener<GameEvent::ClickEvent>(
+            FGEventDelegate<GameEvent::ClickEvent>::Of<&Hex_MapMgr::OnClickGrid>(this));
         m_listening = true;
     }
 }
@@ -262,16 +262,10 @@ float Hex_MapMgr::GetGridHeight(Int2 gridPos) const {
     return grid ? grid->GroundOffset : 0.0f;
 }
 
-void Hex_MapMgr::OnClickGrid(const EventParam& obj) {
-    const Int2* pos = std::any_cast<Int2>(&obj);
-    if (!pos) {
-        engine::Log::Error(std::string("ClickEvent: the payload is not a cell but ") +
-                           obj.type().name());
-        return;
-    }
-    HexGrid* grid = GetGridByGridId(*pos);
+void Hex_MapMgr::OnClickGrid(const Int2& pos) {
+    HexGrid* grid = GetGridByGridId(pos);
     if (!grid) return;
-    if (auto* item = dynamic_cast<GridItemBase*>(GetActorByGridPos(*pos))) {
+    if (auto* item = dynamic_cast<GridItemBase*>(GetActorByGridPos(pos))) {
         item->Pick();
         return;
     }

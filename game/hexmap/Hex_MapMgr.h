@@ -66,7 +66,7 @@ public:
     float GetGridHeight(engine::Int2 gridPos) const;
 
     /// ClickEvent listener; the payload is the tapped cell.
-    void OnClickGrid(const EventParam& obj);
+    void OnClickGrid(const engine::Int2& pos);
     void OnGridGroundStateChanged(HexGrid* grid, CsvHelper::eGroundStatus oldStatus,
                                   CsvHelper::eGroundStatus newStatus);
     /// Shakes the clouds of the six neighbours away from the cell.

@@ -1,5 +1,7 @@
 #include "game/presentation/InputMgr.h"
 
+#include <algorithm>
+
 #include "engine/core/EngineContext.h"
 #include "engine/ui/TouchSurface.h"
 #include "game/frame/GameMsgMgr.h"
@@ -57,13 +59,19 @@ int InputMgr::CastInto(const engine::Ray& ray, int layer) {
         ray, allRayHits, kRayLength, static_cast<uint32_t>(ResolutionMgr::GetLayerNum(layer)));
 }
 
+TouchConsumer::RayHits InputMgr::LayerHits() const {
+    const size_t count =
+        std::min(static_cast<size_t>(std::max(hitBuildCount, 0)), allRayHits.size());
+    return {allRayHits.data(), count};
+}
+
 void InputMgr::OnPointerDown(engine::PointerEventData& e) {
     isPressing = true;
     const engine::Ray ray = ResolutionMgr::GetInstance().GetTouchScreenRay(e.position);
     hitBuildCount = CastInto(ray, SLG_PreBuilding);
-    if (C().preview && C().preview->HandleClickDownEvent(e)) return;
+    if (C().preview && C().preview->HandleClickDownEvent(e, LayerHits())) return;
     hitBuildCount = CastInto(ray, SLG_Building);
-    if (C().building && C().building->HandleClickDownEvent(e)) return;
+    if (C().building && C().building->HandleClickDownEvent(e, LayerHits())) return;
     SelectGridIndex = CellUnder(e.position);
 }
 
@@ -79,7 +87,7 @@ void InputMgr::OnPointerUp(engine::PointerEventData& e) {
     if (C().building && C().building->HandleClickUpEvent(e)) return;
     const engine::Int2 cell = CellUnder(e.position);
     if (isPressing && cell == SelectGridIndex && SelectGridIndex != SignPos)
-        GameMsgMgr::GetInstance().DispatchEvent(GameEvent::ClickEvent, cell);
+        GameMsgMgr::GetInstance().DispatchEvent<GameEvent::ClickEvent>(cell);
     isPressing = false;
     hitBuildCount = 0;
     SelectGridIndex = SignPos;

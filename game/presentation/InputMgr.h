@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -15,7 +16,7 @@ class TouchConsumer;
 /// The touch surface of the hex game, behind the UI. Presses, drags and releases go first
 /// to the placement preview, then to the building registry; what neither consumes becomes
 /// a camera pan (drag) or a tap on a cell (press and release on one cell, no drag), posted
-/// on the bus as ClickEvent.
+/// on the bus as ClickEvent. Each consumer is handed the press's hits on its own layer.
 class InputMgr : public engine::Component,
                  public engine::IPointerDownHandler,
                  public engine::IDragHandler,
@@ -23,8 +24,6 @@ class InputMgr : public engine::Component,
                  public engine::IPointerClickHandler {
 public:
     static InputMgr* GetInsatnce() { return instance.Get(); }
-    int GetHitBuildCount() const { return hitBuildCount; }
-    const std::vector<engine::RaycastHit>& GetBuildAllRayHits() const { return allRayHits; }
 
     void OnPointerDown(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData& e) override;
@@ -49,6 +48,8 @@ protected:
 
 private:
     int CastInto(const engine::Ray& ray, int layer);
+    /// The hits of the last cast, handed to the consumer asked next.
+    std::span<const engine::RaycastHit> LayerHits() const;
 };
 
 }  // namespace game

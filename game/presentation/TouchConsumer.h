@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+
+#include "engine/physics/Physics.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace game {
@@ -9,8 +12,11 @@ namespace game {
 /// (SetPreviewConsumer, SetBuildingConsumer) when they are initialised.
 class TouchConsumer {
 public:
+    /// The press's ray hits on the consumer's own layer, nearest first; empty for none.
+    using RayHits = std::span<const engine::RaycastHit>;
+
     virtual ~TouchConsumer() = default;
-    virtual bool HandleClickDownEvent(engine::PointerEventData& e) = 0;
+    virtual bool HandleClickDownEvent(engine::PointerEventData& e, RayHits hits) = 0;
     virtual bool HandleDragEvent(engine::PointerEventData& e) = 0;
     virtual bool HandleClickUpEvent(engine::PointerEventData&) { return false; }
     /// The preview: true when it is active and its building is selected; the release

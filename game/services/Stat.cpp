@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/EngineContext.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "game/services/LogManager.h"
 
@@ -86,12 +85,6 @@ std::string_view StatEventName(StatEvent statEvent) {
             return "GREENING_X_Y";
     }
     return "";
-}
-
-std::optional<StatEvent> StatEventFromName(std::string_view name) {
-    for (int i = 0; i <= static_cast<int>(StatEvent::GREENING_X_Y); ++i)
-        if (StatEventName(static_cast<StatEvent>(i)) == name) return static_cast<StatEvent>(i);
-    return std::nullopt;
 }
 
 void Stat::InitUID() {

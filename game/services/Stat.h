@@ -30,8 +30,6 @@ enum class StatEvent : int {
 
 /// The member name of an event ("LOADING_END"); "" for a value outside the enumeration.
 std::string_view StatEventName(StatEvent statEvent);
-/// The event of a member name; nothing for an unknown name.
-std::optional<StatEvent> StatEventFromName(std::string_view name);
 
 /// The game's statistics service: keeps the device's user id and sends every statistics
 /// event as a remote log record. Main thread only.

@@ -10,15 +10,13 @@ void BaseEventNode::OnEnter() {
     StoryBaseNode::OnEnter();
     isEnter = false;
     enterList = EnterEvents;
-    GameMsgMgr::GetInstance().AddListener(GameEvent::Global_Event, GlobalListener());
+    GameMsgMgr::GetInstance().AddListener<GameEvent::Global_Event>(GlobalListener());
     CheckCanEnter();
 }
 
-void BaseEventNode::OnGlobalEvent(const EventParam& obj) {
-    if (const auto* eventId = std::any_cast<std::string>(&obj)) {
-        const auto it = std::find(enterList.begin(), enterList.end(), *eventId);
-        if (it != enterList.end()) enterList.erase(it);
-    }
+void BaseEventNode::OnGlobalEvent(const std::string& eventId) {
+    const auto it = std::find(enterList.begin(), enterList.end(), eventId);
+    if (it != enterList.end()) enterList.erase(it);
     CheckCanEnter();
 }
 
@@ -30,11 +28,11 @@ void BaseEventNode::CheckCanEnter() {
 
 void BaseEventNode::OnFinish() {
     StoryBaseNode::OnFinish();
-    GameMsgMgr::GetInstance().RemoveListener(GameEvent::Global_Event, GlobalListener());
+    GameMsgMgr::GetInstance().RemoveListener<GameEvent::Global_Event>(GlobalListener());
     // Copied: a listener may change this node's fields while the events go out.
     const std::vector<std::string> events = SendEvents;
     for (const std::string& eventId : events)
-        GameMsgMgr::GetInstance().DispatchEvent(GameEvent::Global_Event, eventId);
+        GameMsgMgr::GetInstance().DispatchEvent<GameEvent::Global_Event>(eventId);
 }
 
 }  // namespace game

@@ -22,13 +22,13 @@ public:
     void OnFinish() override;
 
 protected:
-    virtual void OnGlobalEvent(const EventParam& obj);
+    virtual void OnGlobalEvent(const std::string& eventId);
     virtual void OnEnterConditionMet() {}
 
 private:
     void CheckCanEnter();
-    FGEventDelegate GlobalListener() {
-        return FGEventDelegate::Of<&BaseEventNode::OnGlobalEvent>(this);
+    FGEventDelegate<GameEvent::Global_Event> GlobalListener() {
+        return FGEventDelegate<GameEvent::Global_Event>::Of<&BaseEventNode::OnGlobalEvent>(this);
     }
 };
 

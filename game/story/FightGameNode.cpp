@@ -10,15 +10,15 @@ namespace game {
 void FightGameNode::OnEnter() {
     StoryBaseNode::OnEnter();
     if (StoryGameMgr::instance) StoryGameMgr::instance->ShowVideo(false);
-    GameMsgMgr::GetInstance().AddListener(GameEvent::FightGame_End, Listener());
+    GameMsgMgr::GetInstance().AddListener<GameEvent::FightGame_End>(Listener());
     if (SwitchGameMgr::instance)
         SwitchGameMgr::instance->PlayFightGame();
     else
         engine::Log::Error("FightGameNode " + name + ": no SwitchGameMgr");
 }
 
-void FightGameNode::OnFightGameEnd(const EventParam&) {
-    GameMsgMgr::GetInstance().RemoveListener(GameEvent::FightGame_End, Listener());
+void FightGameNode::OnFightGameEnd(int) {
+    GameMsgMgr::GetInstance().RemoveListener<GameEvent::FightGame_End>(Listener());
     OnFinish();
 }
 

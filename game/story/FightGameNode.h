@@ -9,10 +9,12 @@ namespace game {
 class FightGameNode : public StoryBaseNode {
 public:
     void OnEnter() override;
-    void OnFightGameEnd(const EventParam& obj);
+    void OnFightGameEnd(int result);
 
 private:
-    FGEventDelegate Listener() { return FGEventDelegate::Of<&FightGameNode::OnFightGameEnd>(this); }
+    FGEventDelegate<GameEvent::FightGame_End> Listener() {
+        return FGEventDelegate<GameEvent::FightGame_End>::Of<&FightGameNode::OnFightGameEnd>(this);
+    }
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/story/OptionEventListener.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
 #include "game/frame/GameMsgMgr.h"
@@ -14,7 +17,9 @@ void OptionEventListener::OnPointerClick(engine::PointerEventData&) {
 
 void OptionEventListener::OnEventFinish() {
     engine::Ref<engine::SceneObject> panel = root;
-    GameMsgMgr::GetInstance().DispatchEvent(eventType, eventIndex);
+    if (!GameMsgMgr::GetInstance().DispatchAs(eventType, eventIndex))
+        engine::Log::Error("OptionEventListener: " + std::string(GameEventName(eventType)) +
+                           " does not carry an option index");
     if (engine::SceneObject* o = panel.Get()) engine::Destroy(o);
 }
 

@@ -15,7 +15,7 @@ void OptionNode::Init() {
 
 void OptionNode::OnEnter() {
     curStatus = NodeStatus::Enter;
-    GameMsgMgr::GetInstance().AddListener(GameEvent::SELECT_OPTION, Listener());
+    GameMsgMgr::GetInstance().AddListener<GameEvent::SELECT_OPTION>(Listener());
     engine::SceneObject* panel = curGraph ? curGraph->LoadUIPrefab(UIPrefab) : nullptr;
     curUIGo = panel;
     if (panel) {
@@ -24,14 +24,11 @@ void OptionNode::OnEnter() {
     }
 }
 
-void OptionNode::OnSelectOption(const EventParam& obj) {
-    const int* index = std::any_cast<int>(&obj);
-    const std::string portName = "exitList " + (index ? std::to_string(*index) : std::string("?"));
-    const engine::NodePort* port = index ? GetOutputPort(portName) : nullptr;
+void OptionNode::OnSelectOption(int index) {
+    const engine::NodePort* port = GetOutputPort("exitList " + std::to_string(index));
     if (!port) {
         // Nothing is finished: the story waits for a choice it knows.
-        engine::Log::Error("OptionNode " + name + ": no choice " +
-                           (index ? std::to_string(*index) : std::string("(not a number)")) +
+        engine::Log::Error("OptionNode " + name + ": no choice " + std::to_string(index) +
                            " (it has " + std::to_string(exitList.size()) + ")");
         return;
     }
@@ -44,7 +41,7 @@ void OptionNode::OnSelectOption(const EventParam& obj) {
 
 void OptionNode::OnFinish() {
     curStatus = NodeStatus::Exit;
-    GameMsgMgr::GetInstance().RemoveListener(GameEvent::SELECT_OPTION, Listener());
+    GameMsgMgr::GetInstance().RemoveListener<GameEvent::SELECT_OPTION>(Listener());
     if (engine::SceneObject* panel = curUIGo.Get()) engine::Destroy(panel);
 }
 

@@ -23,14 +23,16 @@ public:
     engine::Ref<engine::SceneObject> curUIGo;
 
     void OnEnter() override;
-    void OnSelectOption(const EventParam& obj);
+    void OnSelectOption(int index);
     void OnFinish() override;
 
 protected:
     void Init() override;
 
 private:
-    FGEventDelegate Listener() { return FGEventDelegate::Of<&OptionNode::OnSelectOption>(this); }
+    FGEventDelegate<GameEvent::SELECT_OPTION> Listener() {
+        return FGEventDelegate<GameEvent::SELECT_OPTION>::Of<&OptionNode::OnSelectOption>(this);
+    }
 };
 
 }  // namespace game

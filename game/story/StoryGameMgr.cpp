@@ -99,7 +99,7 @@ void StoryGameMgr::PlayVideo(const VideoData& info) {
     engine::VideoPlayer* player = videoPlayer.Get();
     if (!player) {
         engine::Log::Error("StoryGameMgr: no video player for " + info.clip);
-        GameMsgMgr::GetInstance().DispatchEvent(GameEvent::VIDEO_PLAYEND, ClipName(info.clip));
+        GameMsgMgr::GetInstance().DispatchEvent<GameEvent::VIDEO_PLAYEND>(ClipName(info.clip));
         return;
     }
     player->clip = info.clip;
@@ -141,14 +141,14 @@ engine::SceneObject* StoryGameMgr::LoadGamePrefab(const engine::TemplateRef& pre
 
 void StoryGameMgr::OnTimelineEnd(engine::Director&) {
     engine::Log::Error("Timeline播放结束");
-    GameMsgMgr::GetInstance().DispatchEvent(GameEvent::TIMELINE_END);
+    GameMsgMgr::GetInstance().DispatchEvent<GameEvent::TIMELINE_END>();
 }
 
 void StoryGameMgr::OnVideoPlayEnd(engine::VideoPlayer& player) {
     const std::string name = ClipName(player.clip);
     engine::Log::Warning("视频播放结束:" + name);
     engine::Ref<engine::VideoPlayer> keep(&player);
-    GameMsgMgr::GetInstance().DispatchEvent(GameEvent::VIDEO_PLAYEND, name);
+    GameMsgMgr::GetInstance().DispatchEvent<GameEvent::VIDEO_PLAYEND>(name);
     if (engine::VideoPlayer* p = keep.Get()) p->SetEnabled(false);
     if (engine::SceneObject* root = videoRoot.Get()) root->SetActive(false);
 }

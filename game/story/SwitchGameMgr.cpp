@@ -17,8 +17,8 @@ void SwitchGameMgr::Awake() {
 void SwitchGameMgr::Start() {
     instance = this;
     if (!sceneObject().parent()) engine::SceneManager::DontDestroyOnLoad(&sceneObject());
-    GameMsgMgr::GetInstance().AddListener(
-        GameEvent::FightGame_End, FGEventDelegate::Of<&SwitchGameMgr::OnFightGameEnd>(this));
+    GameMsgMgr::GetInstance().AddListener<GameEvent::FightGame_End>(
+        FGEventDelegate<GameEvent::FightGame_End>::Of<&SwitchGameMgr::OnFightGameEnd>(this));
     m_listening = true;
     FightGameObjects.clear();
     ShowFightGame(false);
@@ -30,8 +30,8 @@ void SwitchGameMgr::Update() {
 
 void SwitchGameMgr::OnDestroy() {
     if (m_listening)
-        GameMsgMgr::GetInstance().RemoveListener(
-            GameEvent::FightGame_End, FGEventDelegate::Of<&SwitchGameMgr::OnFightGameEnd>(this));
+        GameMsgMgr::GetInstance().RemoveListener<GameEvent::FightGame_End>(
+            FGEventDelegate<GameEvent::FightGame_End>::Of<&SwitchGameMgr::OnFightGameEnd>(this));
     if (instance == this) instance = nullptr;
 }
 
@@ -47,7 +47,7 @@ void SwitchGameMgr::PlayFightGame() {
     ShowFightGame(true);
 }
 
-void SwitchGameMgr::OnFightGameEnd(const EventParam&) {
+void SwitchGameMgr::OnFightGameEnd(int) {
     ShowFightGame(false);
 }
 

@@ -22,7 +22,7 @@ public:
     /// Loads the scene at `scenePath` in place of the loaded ones (at the next frame).
     void SwitchGame(const std::string& scenePath);
     void PlayFightGame();
-    void OnFightGameEnd(const EventParam& obj);
+    void OnFightGameEnd(int result);
     void ShowFightGame(bool show);
 
 protected:

@@ -8,7 +8,7 @@
 namespace game {
 
 void TalkNode::OnEnter() {
-    GameMsgMgr::GetInstance().AddListener(GameEvent::Talk_End, Listener());
+    GameMsgMgr::GetInstance().AddListener<GameEvent::Talk_End>(Listener());
     BaseEventNode::OnEnter();
 }
 
@@ -16,12 +16,12 @@ void TalkNode::OnEnterConditionMet() {
     curTalkGo = curGraph ? curGraph->LoadUIPrefab(talkContext) : nullptr;
 }
 
-void TalkNode::OnTalkEnd(const EventParam&) {
+void TalkNode::OnTalkEnd(int) {
     if (isEnter) OnFinish();
 }
 
 void TalkNode::OnFinish() {
-    GameMsgMgr::GetInstance().RemoveListener(GameEvent::Talk_End, Listener());
+    GameMsgMgr::GetInstance().RemoveListener<GameEvent::Talk_End>(Listener());
     if (engine::SceneObject* panel = curTalkGo.Get()) engine::Destroy(panel);
     BaseEventNode::OnFinish();
 }

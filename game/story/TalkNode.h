@@ -18,14 +18,16 @@ public:
     engine::Ref<engine::SceneObject> curTalkGo;
 
     void OnEnter() override;
-    void OnTalkEnd(const EventParam& obj);
+    void OnTalkEnd(int button);
     void OnFinish() override;
 
 protected:
     void OnEnterConditionMet() override;
 
 private:
-    FGEventDelegate Listener() { return FGEventDelegate::Of<&TalkNode::OnTalkEnd>(this); }
+    FGEventDelegate<GameEvent::Talk_End> Listener() {
+        return FGEventDelegate<GameEvent::Talk_End>::Of<&TalkNode::OnTalkEnd>(this);
+    }
 };
 
 }  // namespace game

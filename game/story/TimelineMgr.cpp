@@ -48,8 +48,8 @@ void TimelineMgr::Init() {
     curEventIndex = -1;
     destroyOnEnd = false;
     DestroyTimer = -1;
-    GameMsgMgr::GetInstance().AddListener(GameEvent::VeskUpdate,
-                                          FGEventDelegate::Of<&TimelineMgr::Update>(this));
+    GameMsgMgr::GetInstance().AddListener<GameEvent::VeskUpdate>(
+        FGEventDelegate<GameEvent::VeskUpdate>::Of<&TimelineMgr::Update>(this));
 }
 
 void TimelineMgr::PlayTimeline(int timelineId) {
@@ -128,7 +128,7 @@ void TimelineMgr::SetPlayEndDestroyEvent(bool) {
     DestroyTimer = -1;
 }
 
-void TimelineMgr::Update(const EventParam&) {
+void TimelineMgr::Update(float) {
     engine::Director* d = director.Get();
     if (!d || d->sceneObject().IsDestroying()) return;
     if (lastTime > d->time()) {

@@ -39,7 +39,7 @@ public:
     void PlayTimeline(int timelineId);
     void PauseOrResumeTimeline(bool isPause);
     void SetPlayEndDestroyEvent(bool cancelEvent);
-    void Update(const EventParam& obj);
+    void Update(float dt);
     void OnTimelineEnd();
     void AnalysisEventParams(const CsvHelper::TLEventData& eventData);
     void ExecuteEvent(int eventType, int param, int posIndex);

@@ -63,8 +63,8 @@ void TimelineNode::Init() {
 void TimelineNode::OnEnter() {
     StoryBaseNode::OnEnter();
     GameMsgMgr& bus = GameMsgMgr::GetInstance();
-    bus.AddListener(GameEvent::Timeline_Stop, StopListener());
-    bus.AddListener(GameEvent::Global_Event, GlobalListener());
+    bus.AddListener<GameEvent::Timeline_Stop>(StopListener());
+    bus.AddListener<GameEvent::Global_Event>(GlobalListener());
     curNeedFinishList.clear();
     engine::SceneObject* made = nullptr;
     if (!TimelineInfo)
@@ -84,12 +84,10 @@ void TimelineNode::UpdateNode(float time) {
     if (playingTime >= TimelineInfo->Duration) OnTimelineEnd();
 }
 
-void TimelineNode::OnTimelineStop(const EventParam& obj) {
-    const auto* text = std::any_cast<std::string>(&obj);
+void TimelineNode::OnTimelineStop(const std::string& index) {
     int k = 0;
-    if (!text || !ParseIndex(*text, k)) {
-        engine::Log::Error("Timeline上配置的StopTimeline数据不对 不是整数:" +
-                           (text ? *text : std::string()));
+    if (!ParseIndex(index, k)) {
+        engine::Log::Error("Timeline上配置的StopTimeline数据不对 不是整数:" + index);
         return;
     }
     if (k < 0 || k >= static_cast<int>(ContinueList.size())) {
@@ -102,11 +100,9 @@ void TimelineNode::OnTimelineStop(const EventParam& obj) {
     isPlaying = false;
 }
 
-void TimelineNode::OnGlobalEvent(const EventParam& obj) {
-    if (const auto* eventId = std::any_cast<std::string>(&obj)) {
-        const auto it = std::find(curNeedFinishList.begin(), curNeedFinishList.end(), *eventId);
-        if (it != curNeedFinishList.end()) curNeedFinishList.erase(it);
-    }
+void TimelineNode::OnGlobalEvent(const std::string& eventId) {
+    const auto it = std::find(curNeedFinishList.begin(), curNeedFinishList.end(), eventId);
+    if (it != curNeedFinishList.end()) curNeedFinishList.erase(it);
     if (!curNeedFinishList.empty()) return;
     if (engine::Director* d = director.Get()) d->Resume();
     isPlaying = true;
@@ -125,8 +121,8 @@ void TimelineNode::OnFinish() {
     playingTime = 0;
     isPlaying = false;
     GameMsgMgr& bus = GameMsgMgr::GetInstance();
-    bus.RemoveListener(GameEvent::Timeline_Stop, StopListener());
-    bus.RemoveListener(GameEvent::Global_Event, GlobalListener());
+    bus.RemoveListener<GameEvent::Timeline_Stop>(StopListener());
+    bus.RemoveListener<GameEvent::Global_Event>(GlobalListener());
     StoryBaseNode::OnFinish();
 }
 

@@ -32,19 +32,19 @@ public:
     void OnEnter() override;
     void UpdateNode(float time) override;
     void OnFinish() override;
-    void OnTimelineStop(const EventParam& obj);
-    void OnGlobalEvent(const EventParam& obj);
+    void OnTimelineStop(const std::string& index);
+    void OnGlobalEvent(const std::string& eventId);
     void OnTimelineEnd();
 
 protected:
     void Init() override;
 
 private:
-    FGEventDelegate StopListener() {
-        return FGEventDelegate::Of<&TimelineNode::OnTimelineStop>(this);
+    FGEventDelegate<GameEvent::Timeline_Stop> StopListener() {
+        return FGEventDelegate<GameEvent::Timeline_Stop>::Of<&TimelineNode::OnTimelineStop>(this);
     }
-    FGEventDelegate GlobalListener() {
-        return FGEventDelegate::Of<&TimelineNode::OnGlobalEvent>(this);
+    FGEventDelegate<GameEvent::Global_Event> GlobalListener() {
+        return FGEventDelegate<GameEvent::Global_Event>::Of<&TimelineNode::OnGlobalEvent>(this);
     }
 };
 

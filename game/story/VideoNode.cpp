@@ -16,7 +16,7 @@ void VideoNode::Init() {
 
 void VideoNode::OnEnter() {
     StoryBaseNode::OnEnter();
-    GameMsgMgr::GetInstance().AddListener(GameEvent::VIDEO_PLAYEND, Listener());
+    GameMsgMgr::GetInstance().AddListener<GameEvent::VIDEO_PLAYEND>(Listener());
     if (!data) {
         engine::Log::Error("视频数据不存在");
         return;
@@ -31,13 +31,13 @@ void VideoNode::UpdateNode(float time) {
     if (data->Duration > 0) data->progress = static_cast<int>(playingTime / data->Duration * 100.0);
 }
 
-void VideoNode::OnVideoPlayEnd(const EventParam&) {
+void VideoNode::OnVideoPlayEnd(const std::string&) {
     OnFinish();
     if (HideVideoOnEnd && StoryGameMgr::instance) StoryGameMgr::instance->ShowVideo(false);
 }
 
 void VideoNode::OnFinish() {
-    GameMsgMgr::GetInstance().RemoveListener(GameEvent::VIDEO_PLAYEND, Listener());
+    GameMsgMgr::GetInstance().RemoveListener<GameEvent::VIDEO_PLAYEND>(Listener());
     playingTime = 0;
     if (data) data->progress = 0;
     StoryBaseNode::OnFinish();

@@ -18,7 +18,7 @@ public:
     void OnEnter() override;
     void UpdateNode(float time) override;
     void OnFinish() override;
-    void OnVideoPlayEnd(const EventParam& obj);
+    void OnVideoPlayEnd(const std::string& clip);
     std::any GetValue(const engine::NodePort& port) override;
     std::string ToString() const override;
 
@@ -26,7 +26,9 @@ protected:
     void Init() override;
 
 private:
-    FGEventDelegate Listener() { return FGEventDelegate::Of<&VideoNode::OnVideoPlayEnd>(this); }
+    FGEventDelegate<GameEvent::VIDEO_PLAYEND> Listener() {
+        return FGEventDelegate<GameEvent::VIDEO_PLAYEND>::Of<&VideoNode::OnVideoPlayEnd>(this);
+    }
 };
 
 }  // namespace game

@@ -13,15 +13,15 @@ void UIBuildCost::OnEnable() {
 }
 
 void UIBuildCost::Start() {
-    GameMsgMgr::GetInstance().AddListener(GameEvent::ResChanged,
-                                          FGEventDelegate::Of<&UIBuildCost::OnResChanged>(this));
+    GameMsgMgr::GetInstance().AddListener<GameEvent::ResChanged>(
+        FGEventDelegate<GameEvent::ResChanged>::Of<&UIBuildCost::OnResChanged>(this));
     m_listening = true;
 }
 
 void UIBuildCost::OnDestroy() {
     if (!m_listening) return;
-    GameMsgMgr::GetInstance().RemoveListener(GameEvent::ResChanged,
-                                             FGEventDelegate::Of<&UIBuildCost::OnResChanged>(this));
+    GameMsgMgr::GetInstance().RemoveListener<GameEvent::ResChanged>(
+        FGEventDelegate<GameEvent::ResChanged>::Of<&UIBuildCost::OnResChanged>(this));
 }
 
 void UIBuildCost::Refresh() {
@@ -50,7 +50,7 @@ void UIBuildCost::Refresh() {
         button->interactable = m_affordable;
 }
 
-void UIBuildCost::OnResChanged(const EventParam&) {
+void UIBuildCost::OnResChanged(ResChangedData*) {
     Refresh();
 }
 

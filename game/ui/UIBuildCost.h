@@ -29,7 +29,7 @@ public:
     bool affordable() const { return m_affordable; }
     bool capped() const { return m_capped; }
     void Refresh();
-    void OnResChanged(const EventParam& obj);
+    void OnResChanged(ResChangedData* data);
     void OnPointerClick(engine::PointerEventData& e) override;
 
 protected:

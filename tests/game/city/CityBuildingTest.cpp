@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <any>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,8 @@ using game::OperationType;
 using testing_support::CityWorld;
 
 std::vector<std::string> g_events;
-void OnGlobal(const game::EventParam& p) {
-    g_events.push_back(std::any_cast<std::string>(p));
+void OnGlobal(const std::string& eventId) {
+    g_events.push_back(eventId);
 }
 
 class CityBuildingTest : public testing::Test {
@@ -34,8 +33,8 @@ protected:
     void SetUp() override {
         g_events.clear();
         world.Start(8, 8);
-        game::GameMsgMgr::GetInstance().AddListener(game::GameEvent::Global_Event,
-                                                    game::FGEventDelegate::Of<&OnGlobal>());
+        game::GameMsgMgr::GetInstance().AddListener<game::GameEvent::Global_Event>(
+            game::FGEventDelegate<game::GameEvent::Global_Event>::Of<&OnGlobal>());
     }
     Vec2 ScreenOf(Vec3 p) const { return testing_support::ScreenPoint(*world.cam, p); }
     void Do(char action, Vec2 p) { testing_support::PointerStep(action, p); }

@@ -1,7 +1,6 @@
 // The city guide's node kinds run by a story manager over a small city.
 #include <gtest/gtest.h>
 
-#include <any>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,8 @@ using testing_support::CityWorld;
 using Strings = std::vector<std::string>;
 
 Strings g_events;
-void OnGlobal(const game::EventParam& p) {
-    if (const auto* s = std::any_cast<std::string>(&p)) g_events.push_back(*s);
+void OnGlobal(const std::string& eventId) {
+    g_events.push_back(eventId);
 }
 
 // A house (id from the template), its upgrade and a merge result; a guide panel with a
@@ -63,8 +62,8 @@ protected:
             {"kind": "UIClickListener"}]}]})");
         world.pkg.Write("UIPrefab/City/Tip.json", R"({"name": "Tip"})");
         world.Start(8, 8);
-        game::GameMsgMgr::GetInstance().AddListener(game::GameEvent::Global_Event,
-                                                    game::FGEventDelegate::Of<&OnGlobal>());
+        game::GameMsgMgr::GetInstance().AddListener<game::GameEvent::Global_Event>(
+            game::FGEventDelegate<game::GameEvent::Global_Event>::Of<&OnGlobal>());
     }
     game::StoryGameMgr* Run(const std::string& nodes) {
         story =
@@ -95,7 +94,7 @@ protected:
         testing_support::PointerStep('r', p);
     }
     static void Post(const std::string& id) {
-        game::GameMsgMgr::GetInstance().DispatchEvent(game::GameEvent::Global_Event, id);
+        game::GameMsgMgr::GetInstance().DispatchEvent<game::GameEvent::Global_Event>(id);
     }
     static game::SceneEventListener2* Building(int id) {
         engine::SceneObject* o = CityWorld::Mgr().GetObjectById(id);

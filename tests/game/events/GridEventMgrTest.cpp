@@ -52,7 +52,8 @@ protected:
         world.Items("7,GridItem/Seed,\n");
         world.Template("GridItem/Seed", "{\"name\": \"Seed\"}");
         world.PlayerEvents("70001,2:0|3:1\n70002,1:0|5:0\n70003,4:90\n");
-        game::HexMapStat::Bind({}, [this](const std::string& n, const std::string& p) {
+        game::HexMapStat::Bind({}, [this](TovoGame::StatEvent event, const std::string& p) {
+            const std::string n(TovoGame::StatEventName(event));
             stats.push_back(n + (p.empty() ? "" : " " + p));
         });
         world.Start();

@@ -24,7 +24,8 @@ class HexGameStarterTest : public testing::Test {
 protected:
     void SetUp() override {
         game::HexMapStat::Bind([this] { stats.push_back("<init uid>"); },
-                               [this](const std::string& name, const std::string& param) {
+                               [this](TovoGame::StatEvent event, const std::string& param) {
+                                   const std::string name(TovoGame::StatEventName(event));
                                    stats.push_back(name + (param.empty() ? "" : ":" + param));
                                });
         engine::SceneManager::NewScene("Scenes/HexGame");
@@ -78,8 +79,8 @@ TEST_F(HexGameStarterTest, OpeningVideoStatisticIsSentOnce) {
     Place({});
     stats.clear();
     auto& bus = game::GameMsgMgr::GetInstance();
-    bus.DispatchEvent(GameEvent::VIDEO_PLAYEND, std::string("CG1"));
-    bus.DispatchEvent(GameEvent::VIDEO_PLAYEND, std::string("CG2"));
+    bus.DispatchEvent<GameEvent::VIDEO_PLAYEND>(std::string("CG1"));
+    bus.DispatchEvent<GameEvent::VIDEO_PLAYEND>(std::string("CG2"));
     EXPECT_EQ(stats, std::vector<std::string>{"CG_END_1"});
 }
 
@@ -88,7 +89,7 @@ TEST_F(HexGameStarterTest, DestroyedStarterIsNoLongerCalled) {
     engine::DestroyImmediate(&starter->sceneObject());
     EXPECT_EQ(HexGameStarter::GetInstance(), nullptr);
     LogCapture log;
-    game::GameMsgMgr::GetInstance().DispatchEvent(GameEvent::VIDEO_PLAYEND, std::string("CG"));
+    game::GameMsgMgr::GetInstance().DispatchEvent<GameEvent::VIDEO_PLAYEND>(std::string("CG"));
     EXPECT_TRUE(log.messages.empty());
 }
 

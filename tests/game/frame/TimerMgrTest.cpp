@@ -20,7 +20,7 @@ protected:
     void SetUp() override { Timers().Init(); }
     static TimerMgr& Timers() { return TimerMgr::GetInstance(); }
     static void Tick(float dt) {
-        GameMsgMgr::GetInstance().DispatchEvent(GameEvent::VeskUpdate, dt);
+        GameMsgMgr::GetInstance().DispatchEvent<GameEvent::VeskUpdate>(dt);
     }
     std::vector<std::string> fired;
     std::function<void()> Fire(std::string name) {
@@ -102,14 +102,6 @@ TEST_F(TimerMgrTest, CallbackCancellingOthersNeverTicksTwiceOrLeavesTheList) {
     Tick(0.1f);
     EXPECT_EQ(fired, std::vector<std::string>{"C"});
     EXPECT_EQ(Timers().PendingCount(), 0);
-}
-
-TEST_F(TimerMgrTest, BadParameterIsLoggedAndIgnored) {
-    testing_support::LogCapture log;
-    Timers().RegisterUpdateEvent(0, Fire("A"));
-    GameMsgMgr::GetInstance().DispatchEvent(GameEvent::VeskUpdate, std::string("oops"));
-    EXPECT_TRUE(fired.empty());
-    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 TEST(TimerManager, UnixTimeOfOneSecondAfterEpoch) {

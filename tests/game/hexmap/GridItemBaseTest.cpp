@@ -40,7 +40,7 @@ protected:
         Hex_MapMgr::GetInstance().LoadItem({1, 0}, items->GetData(1));
     }
     void Tap() {
-        game::GameMsgMgr::GetInstance().DispatchEvent(game::GameEvent::ClickEvent, Int2{1, 0});
+        game::GameMsgMgr::GetInstance().DispatchEvent<game::GameEvent::ClickEvent>(Int2{1, 0});
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)

@@ -41,7 +41,8 @@ protected:
             world.Template(path, std::string("{\"name\": \"") + path + "\"}");
         world.Template("Fx/Wash", R"({"name": "Wash", "children": [{"name": "Tl",
             "components": [{"kind": "Director", "fields": {"duration": 0.3}}]}]})");
-        game::HexMapStat::Bind({}, [this](const std::string& n, const std::string& p) {
+        game::HexMapStat::Bind({}, [this](TovoGame::StatEvent event, const std::string& p) {
+            const std::string n(TovoGame::StatEventName(event));
             stats.push_back(n + " " + p);
         });
     }
@@ -144,7 +145,7 @@ TEST_F(HexGridTest, CleanerGroundWaitsForItsAnimation) {
     ASSERT_NE(cell->sceneObject().Find("Wash(Clone)"), nullptr);
     // Taps are ignored while it plays.
     LogCapture log;
-    game::GameMsgMgr::GetInstance().DispatchEvent(game::GameEvent::ClickEvent, Int2{1, 0});
+    game::GameMsgMgr::GetInstance().DispatchEvent<game::GameEvent::ClickEvent>(Int2{1, 0});
     EXPECT_TRUE(log.Infos().empty());
     Frames(5);
     EXPECT_FALSE(cell->PlayingAnimation);

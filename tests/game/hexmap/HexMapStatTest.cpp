@@ -14,7 +14,8 @@ using testing::ElementsAre;
 class HexMapStatTest : public testing::Test {
 protected:
     void SetUp() override {
-        HexMapStat::Bind({}, [this](const std::string& n, const std::string& p) {
+        HexMapStat::Bind({}, [this](TovoGame::StatEvent event, const std::string& p) {
+            const std::string n(TovoGame::StatEventName(event));
             sent.push_back(p.empty() ? n : n + " " + p);
         });
     }

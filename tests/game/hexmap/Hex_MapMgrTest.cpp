@@ -279,8 +279,10 @@ TEST_F(MapTest, OccupancyAndRefusedFootprints) {
 
 TEST_F(MapTest, TapsRunTheCellTypesEvents) {
     std::vector<std::string> stats;
-    game::HexMapStat::Bind(
-        {}, [&](const std::string& n, const std::string& p) { stats.push_back(n + " " + p); });
+    game::HexMapStat::Bind({}, [&](TovoGame::StatEvent event, const std::string& p) {
+        const std::string n(TovoGame::StatEventName(event));
+        stats.push_back(n + " " + p);
+    });
     world.Start();
     auto& bus = game::GameMsgMgr::GetInstance();
     struct Case {
@@ -304,7 +306,7 @@ TEST_F(MapTest, TapsRunTheCellTypesEvents) {
         Map().CloudEventEnable = c.cloud;
         stats.clear();
         LogCapture log;
-        bus.DispatchEvent(game::GameEvent::ClickEvent, c.cell);
+        bus.DispatchEvent<game::GameEvent::ClickEvent>(c.cell);
         EXPECT_EQ(log.Infos(), c.runs);
         const bool cloudTap = c.cell == Int2{-1, 1} && c.cloud;
         EXPECT_EQ(stats, cloudTap ? std::vector<std::string>{"CLOUD_CLICK_X_Y {\"pos\":[-1, 1]}"}
@@ -314,10 +316,8 @@ TEST_F(MapTest, TapsRunTheCellTypesEvents) {
     Map().GroundEventEnable = true;
     Map().GetGridByGridId({1, 0})->PlayingAnimation = true;
     LogCapture log;
-    bus.DispatchEvent(game::GameEvent::ClickEvent, Int2{1, 0});
-    bus.DispatchEvent(game::GameEvent::ClickEvent, std::string("not a cell"));
+    bus.DispatchEvent<game::GameEvent::ClickEvent>(Int2{1, 0});
     EXPECT_TRUE(log.Infos().empty());
-    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 TEST_F(MapTest, TapOnAnItemPicksItEvenUnderACloud) {
@@ -328,7 +328,7 @@ TEST_F(MapTest, TapOnAnItemPicksItEvenUnderACloud) {
             ->GetData(1);
     Map().LoadItem({-1, 1}, item);
     LogCapture log;
-    game::GameMsgMgr::GetInstance().DispatchEvent(game::GameEvent::ClickEvent, Int2{-1, 1});
+    game::GameMsgMgr::GetInstance().DispatchEvent<game::GameEvent::ClickEvent>(Int2{-1, 1});
     EXPECT_TRUE(log.Infos().empty());  // the cloud's events did not run
     // Without a pick animation the item is picked up at once.
     EXPECT_EQ(Map().GetActorByGridPos({-1, 1}), nullptr);

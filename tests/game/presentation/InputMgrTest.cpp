@@ -26,9 +26,11 @@ using game::InputMgr;
 class Consumer : public game::TouchConsumer {
 public:
     bool down = false, drag = false, up = false, selected = false;
-    std::vector<int> hitCounts;  // InputMgr's hit count at each press offered
-    bool HandleClickDownEvent(engine::PointerEventData&) override {
-        hitCounts.push_back(InputMgr::GetInsatnce()->GetHitBuildCount());
+    std::vector<int> hitCounts;  // hits handed over at each press offered
+    std::vector<const engine::SceneObject*> nearest;
+    bool HandleClickDownEvent(engine::PointerEventData&, RayHits hits) override {
+        hitCounts.push_back(static_cast<int>(hits.size()));
+        nearest.push_back(hits.empty() ? nullptr : hits[0].object());
         return down;
     }
     bool HandleDragEvent(engine::PointerEventData&) override { return drag; }
@@ -47,12 +49,12 @@ protected:
             cam = testing_support::MakeMapCamera();
             engine::SceneObject::Create("TouchInput")->AddComponent<InputMgr>();
         });
-        game::GameMsgMgr::GetInstance().AddListener(
-            game::GameEvent::ClickEvent, game::FGEventDelegate::Of<&InputMgrTest::OnClick>(this));
+        game::GameMsgMgr::GetInstance().AddListener<game::GameEvent::ClickEvent>(
+            game::FGEventDelegate<game::GameEvent::ClickEvent>::Of<&InputMgrTest::OnClick>(this));
         InputMgr::SetPreviewConsumer(&preview);
         InputMgr::SetBuildingConsumer(&registry);
     }
-    void OnClick(const game::EventParam& p) { clicks.push_back(std::any_cast<Int2>(p)); }
+    void OnClick(const Int2& cell) { clicks.push_back(cell); }
 
     Vec2 ScreenOf(Int2 cell) const {
         return testing_support::ScreenPoint(*cam, game::Hex_MapMgr::Grid2WorldPos(cell));
@@ -115,8 +117,8 @@ TEST_F(InputMgrTest, PreviewFirstThenRegistryWithTheirLayerHits) {
     Do('p', ScreenOf({1, 1}));
     EXPECT_EQ(preview.hitCounts, std::vector<int>{1});
     EXPECT_EQ(registry.hitCounts, std::vector<int>{2});
-    const auto& hits = InputMgr::GetInsatnce()->GetBuildAllRayHits();
-    EXPECT_EQ(hits[0].object(), other);  // nearest first
+    EXPECT_EQ(preview.nearest[0], preBuilding);
+    EXPECT_EQ(registry.nearest[0], other);  // nearest first
     Do('r', ScreenOf({1, 1}));
     EXPECT_EQ(clicks, (std::vector<Int2>{{1, 1}}));
 

@@ -10,7 +10,6 @@
 #include "game/hexmap/HexMapStat.h"
 #include "game/services/LogManager.h"
 #include "game/services/Stat.h"
-#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -25,13 +24,9 @@ TEST(LogAutomation, StatLinesFromTheHexMapHooks) {
     LogAutomation::StartStatLines([&](const std::string& line) { lines.push_back(line); });
     game::HexMapStat::Init();
     ASSERT_TRUE(TovoGame::Stat::GetUID().has_value());
-    game::HexMapStat::TrackFacebookEvent("CreateUId");
-    game::HexMapStat::TrackFacebookEvent("CreateUId");  // once per installation
-    game::HexMapStat::TrackFacebookEvent("CLOUD_CLEAR_X_Y", "{\"pos\":[1, 2]}");
-    testing_support::LogCapture cap;
-    game::HexMapStat::TrackFacebookEvent("NO_SUCH_EVENT");
-    EXPECT_EQ(cap.Errors(),
-              std::vector<std::string>{"[Stat] unknown statistics event: NO_SUCH_EVENT"});
+    game::HexMapStat::TrackFacebookEvent(TovoGame::StatEvent::CreateUId);
+    game::HexMapStat::TrackFacebookEvent(TovoGame::StatEvent::CreateUId);  // once per installation
+    game::HexMapStat::TrackFacebookEvent(TovoGame::StatEvent::CLOUD_CLEAR_X_Y, "{\"pos\":[1, 2]}");
     EXPECT_EQ(lines,
               (std::vector<std::string>{
                   R"({"stat":{"frame":0,"event":"CreateUId","param":null}})",
@@ -40,7 +35,7 @@ TEST(LogAutomation, StatLinesFromTheHexMapHooks) {
     EXPECT_EQ(engine::json::Printer().String(LogAutomation::UploadsSection()),
               R"({"queued":2,"inFlight":0,"sent":0,"failed":0})");
     LogAutomation::StopStatLines();
-    game::HexMapStat::TrackFacebookEvent("LOADING_END");
+    game::HexMapStat::TrackFacebookEvent(TovoGame::StatEvent::LOADING_END);
     EXPECT_EQ(lines.size(), 2u);
 }
 

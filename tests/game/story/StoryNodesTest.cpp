@@ -23,7 +23,7 @@ using game::GameEvent;
 using game::GameMsgMgr;
 using Strings = std::vector<std::string>;
 
-void Ignore(const game::EventParam&) {}
+void Ignore(const std::string&) {}
 
 class StoryNodesTest : public testing::Test {
 protected:
@@ -45,7 +45,7 @@ protected:
         return ids;
     }
     static void Send(const std::string& id) {
-        GameMsgMgr::GetInstance().DispatchEvent(GameEvent::Global_Event, id);
+        GameMsgMgr::GetInstance().DispatchEvent<GameEvent::Global_Event>(id);
     }
 
     testing_support::LogCapture log;
@@ -56,8 +56,8 @@ TEST_F(StoryNodesTest, EnterEventsCountFromTheEntryAndEachIdAsOftenAsListed) {
     game::StoryGraph& g = Load(R"({"id": "s", "kind": "StartNode", "out": {"exit": ["a"]}},
         {"id": "a", "kind": "LoadResNode", "EnterEvents": ["x", "x", "y"], "out": {"exit": ["b"]}},
         {"id": "b", "kind": "WaitNode"})");
-    GameMsgMgr::GetInstance().AddListener(GameEvent::Global_Event,
-                                          game::FGEventDelegate::Of<&Ignore>());
+    GameMsgMgr::GetInstance().AddListener<GameEvent::Global_Event>(
+        game::FGEventDelegate<GameEvent::Global_Event>::Of<&Ignore>());
     Send("x");  // before the entry: does not count
     g.StartPlay();
     for (const char* id : {"x", "y", "z"})
@@ -76,6 +76,19 @@ TEST_F(StoryNodesTest, SendEventsReleaseASuccessorInsideTheFinish) {
     EXPECT_EQ(Running(), Strings{"c"});
 }
 
+TEST_F(StoryNodesTest, TwoTalksListeningAtOnceBothEndOnOneTap) {
+    // The first to finish leaves the bus during the dispatch; the other still hears it.
+    game::StoryGraph& g = Load(R"({"id": "s", "kind": "StartNode", "out": {"exit": ["a", "b"]}},
+        {"id": "a", "kind": "TalkNode", "out": {"exit": ["wa"]}},
+        {"id": "b", "kind": "TalkNode", "out": {"exit": ["wb"]}},
+        {"id": "wa", "kind": "WaitNode"}, {"id": "wb", "kind": "WaitNode"})");
+    g.StartPlay();
+    EXPECT_EQ(Running(), (Strings{"a", "b"}));
+    GameMsgMgr::GetInstance().DispatchEvent<GameEvent::Talk_End>(0);
+    EXPECT_EQ(Running(), (Strings{"wa", "wb"}));
+    EXPECT_EQ(GameMsgMgr::GetInstance().ListenerCount(GameEvent::Talk_End), 0);
+}
+
 TEST_F(StoryNodesTest, ATimelinePausedForTwoIdsGoesOnAtTheSecondAndItsClockStandsMeanwhile) {
     game::StoryGraph& g = Load(R"({"id": "s", "kind": "StartNode", "out": {"exit": ["t"]}},
         {"id": "t", "kind": "TimelineNode", "TimelineInfo": {},
@@ -86,7 +99,7 @@ TEST_F(StoryNodesTest, ATimelinePausedForTwoIdsGoesOnAtTheSecondAndItsClockStand
     t->TimelineInfo->Duration = 1;
     g.StartPlay();
     g.UpdateNode(0.4f);
-    GameMsgMgr::GetInstance().DispatchEvent(GameEvent::Timeline_Stop, std::string("1"));
+    GameMsgMgr::GetInstance().DispatchEvent<GameEvent::Timeline_Stop>(std::string("1"));
     EXPECT_FALSE(t->isPlaying);
     Send("a");
     EXPECT_FALSE(t->isPlaying);
@@ -98,7 +111,7 @@ TEST_F(StoryNodesTest, ATimelinePausedForTwoIdsGoesOnAtTheSecondAndItsClockStand
     EXPECT_EQ(Running(), Strings{"t"});
     EXPECT_EQ(t->TimelineInfo->progress, 90);
     // An empty continue set waits for the next event of any id.
-    GameMsgMgr::GetInstance().DispatchEvent(GameEvent::Timeline_Stop, std::string(" 0"));
+    GameMsgMgr::GetInstance().DispatchEvent<GameEvent::Timeline_Stop>(std::string(" 0"));
     EXPECT_FALSE(t->isPlaying);
     Send("anything");
     EXPECT_TRUE(t->isPlaying);

@@ -113,14 +113,13 @@ TEST_F(UITest, ResourceChangesAreRefusedBelowZeroAndAnnounced) {
     std::vector<std::string> heard;
     struct Listener {
         std::vector<std::string>* out;
-        void On(const game::EventParam& p) {
-            const auto* d = *std::any_cast<game::ResChangedData*>(&p);
+        void On(game::ResChangedData* d) {
             out->push_back(std::to_string(d->resType) + "," + std::to_string(d->variation) + "," +
                            std::to_string(d->finalValue));
         }
     } listener{&heard};
-    game::GameMsgMgr::GetInstance().AddListener(
-        game::GameEvent::ResChanged, game::FGEventDelegate::Of<&Listener::On>(&listener));
+    game::GameMsgMgr::GetInstance().AddListener<game::GameEvent::ResChanged>(
+        game::FGEventDelegate<game::GameEvent::ResChanged>::Of<&Listener::On>(&listener));
     ResourceMgr& res = ResourceMgr::GetInstance();
     LogCapture log;
     res.AddRes(1, -30);  // holds 20
@@ -138,8 +137,8 @@ TEST_F(UITest, ResourceChangesAreRefusedBelowZeroAndAnnounced) {
     res.CostBuildRes(101, 1);
     EXPECT_EQ(res.GetResCount(2), 0);
     EXPECT_THAT(heard.back(), "2,-5,0");
-    game::GameMsgMgr::GetInstance().RemoveListener(
-        game::GameEvent::ResChanged, game::FGEventDelegate::Of<&Listener::On>(&listener));
+    game::GameMsgMgr::GetInstance().RemoveListener<game::GameEvent::ResChanged>(
+        game::FGEventDelegate<game::GameEvent::ResChanged>::Of<&Listener::On>(&listener));
 }
 
 TEST_F(UITest, CounterFollowsItsOwnType) {
