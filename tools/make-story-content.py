@@ -72,8 +72,16 @@ def label(name, text, size, position=(0, 0, 0), font=30, align="UpperLeft"):
                                                   "raycastTarget": False, "alignment": align}}]}
 
 
-def talk_panel(name, speaker, text):
-    """A line of the story: the speaker's portrait and name tag, the line, a tap to go on."""
+# Hides the waiting hex scene (its props stand on an empty sky) until the map is built.
+def backdrop():
+    return {"name": "Backdrop", "components": [
+        copy.deepcopy(STRETCH),
+        {"kind": "Image", "fields": {"color": [0.42, 0.62, 0.36, 1], "raycastTarget": False}}]}
+
+
+def talk_panel(name, speaker, text, over_map=False):
+    """A line of the story: the speaker's portrait and name tag, the line, a tap to go on.
+    Lines told before the map is built stand on a backdrop; over_map lines show the map."""
     left = speaker == "Guide"
     x = -400 if left else 400
     portrait = dict(image("UI/Talk/Portrait_" + speaker, [300, 400], [x, -60, 0]), name="Portrait")
@@ -94,7 +102,7 @@ def talk_panel(name, speaker, text):
         {"kind": "Animator", "fields": {"defaultState": "Reveal", "states": [
             {"name": "Reveal", "length": 1, "events": [
                 {"at": t / 10, "function": "SetDisplayPercent", "float": t / 10} for t in range(1, 11)]}]}}],
-        "children": [tap, portrait, tag, box]}
+        "children": ([] if over_map else [backdrop()]) + [tap, portrait, tag, box]}
 
 
 def choice_panel():
@@ -108,6 +116,7 @@ def choice_panel():
             "children": [label("Label", text, [420, 70], font=30, align="MiddleCenter")]}
 
     return {"name": "StoryChoice", "components": [copy.deepcopy(STRETCH)], "children": [
+        backdrop(),
         {"name": "Dim", "components": [copy.deepcopy(STRETCH),
                                        {"kind": "Image", "fields": {"color": [0, 0, 0, 0.45]}}]},
         dict(image("UI/Talk/Portrait_Player", [300, 400], [400, -60, 0]), name="Portrait"),
@@ -157,7 +166,7 @@ def main():
     write("UIPrefab/Story/StoryTalk_TellMore.json",
           talk_panel("StoryTalk_TellMore", "Guide", "拨开云雾，清洗土地，盖起农田。我会一路陪着你。"))
     write("UIPrefab/Story/StoryTalk_Closing.json",
-          talk_panel("StoryTalk_Closing", "Guide", "净化塔修好了！第一块土地又有了生机。"))
+          talk_panel("StoryTalk_Closing", "Guide", "净化塔修好了！第一块土地又有了生机。", over_map=True))
     write("UIPrefab/Story/StoryChoice.json", choice_panel())
     timelines()
 
