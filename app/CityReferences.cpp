@@ -9,6 +9,7 @@
 
 #include "app/ContentChecker.h"
 #include "app/JsonLines.h"
+#include "app/PackageFiles.h"
 #include "engine/assets/FieldIO.h"
 #include "engine/assets/Package.h"
 #include "engine/json/Parser.h"
@@ -95,15 +96,7 @@ public:
     explicit CityCheck(ContentChecker& checker) : m_checker(checker) {}
 
     void Load(const engine::Package& package) {
-        std::vector<fs::path> paths;
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(package.Root(), ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec) break;
-            if (it->is_regular_file(ec) && it->path().extension() == ".json")
-                paths.push_back(it->path());
-        }
-        std::sort(paths.begin(), paths.end());
+        const std::vector<fs::path> paths = PackageJsonFiles(package);
         engine::json::Parser parser;
         for (const fs::path& p : paths) {
             const std::string name = p.lexically_relative(package.Root()).generic_string();

@@ -10,6 +10,7 @@
 #include "app/ContentChecker.h"
 #include "app/GameSession.h"
 #include "app/JsonLines.h"
+#include "app/PackageFiles.h"
 #include "engine/assets/JsonValues.h"
 #include "engine/assets/Package.h"
 #include "engine/core/Log.h"
@@ -246,15 +247,7 @@ void CollectGraphProblems(ContentChecker& checker) {
     if (!engine::GraphRegistry::FindGraph("StoryGraph")) game::RegisterGameComponents();
     InstallGraphLines();
 
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(package->Root(), ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (it->is_regular_file(ec) && it->path().extension() == ".json")
-            files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = PackageJsonFiles(*package);
     engine::json::Parser parser;
     for (const fs::path& path : files) {
         const std::string file = path.lexically_relative(package->Root()).generic_string();

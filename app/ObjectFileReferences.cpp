@@ -7,6 +7,7 @@
 
 #include "app/ContentChecker.h"
 #include "app/JsonLines.h"
+#include "app/PackageFiles.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/LoadContext.h"
@@ -353,15 +354,7 @@ void CollectObjectFileReferences(ContentChecker& checker) {
     if (!engine::ComponentRegistry::Find("Camera")) engine::RegisterEngineComponents();
     if (!engine::ComponentRegistry::Find("HexGameStarter")) game::RegisterGameComponents();
 
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(package->Root(), ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (it->is_regular_file(ec) && it->path().extension() == ".json")
-            files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = PackageJsonFiles(*package);
     engine::json::Parser parser;
     for (const fs::path& path : files) {
         // Named as found, not as a link leads (fs::relative would follow it).

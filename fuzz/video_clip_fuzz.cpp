@@ -5,28 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/audio/Audio.h"
-#include "engine/render/Texture.h"
 #include "engine/video/TheoraDecoder.h"
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/ClipChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::TheoraDecoder decoder;
-    std::string error;
-    if (!decoder.OpenBytes(std::string(reinterpret_cast<const char*>(data), size), error)) {
-        if (error.empty()) fuzz::Fail("a clip failed without a reason");
+    if (!fuzz::OpenClipChecked(decoder, std::string(reinterpret_cast<const char*>(data), size)))
         return 0;
-    }
-    if (const auto& sound = decoder.sound()) {
-        if (sound->channels < 1 || sound->rate < 1 ||
-            sound->samples.size() % static_cast<size_t>(sound->channels) != 0)
-            fuzz::Fail("a sound track with a part frame");
-    }
-    engine::Texture frame;
-    for (int n = 0; n < 2000 && decoder.NextFrame(frame); ++n) {
-        if (frame.width != decoder.width() || frame.height != decoder.height() ||
-            frame.pixels.size() != static_cast<size_t>(frame.width) * frame.height * 4)
-            fuzz::Fail("a picture of another size than the headers say");
-    }
+    fuzz::DecodeFramesChecked(decoder, 2000);
     return 0;
 }

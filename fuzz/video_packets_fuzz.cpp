@@ -13,8 +13,8 @@
 #include "engine/assets/PackageSettings.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
-#include "engine/render/Texture.h"
 #include "engine/video/TheoraDecoder.h"
+#include "fuzz/ClipChecks.h"
 #include "fuzz/FuzzSupport.h"
 #include "tests/support/OggBuilder.h"
 
@@ -40,27 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (packets.empty()) return 0;
     engine::TheoraDecoder decoder;
-    std::string error;
-    if (!decoder.OpenBytes(testing_support::WriteOggPackets(packets), error)) {
-        if (error.empty()) fuzz::Fail("a clip failed without a reason");
-        return 0;
-    }
-    if (const auto& sound = decoder.sound()) {
-        if (sound->channels < 1 || sound->rate < 1 ||
-            sound->samples.size() % static_cast<size_t>(sound->channels) != 0)
-            fuzz::Fail("a sound track with a part frame");
-    }
+    if (!fuzz::OpenClipChecked(decoder, testing_support::WriteOggPackets(packets))) return 0;
     if (auto stream = decoder.OpenSoundStream()) {
         std::vector<float> block(static_cast<size_t>(stream->channels()) * 256);
         for (int n = 0; n < 4 && stream->Read(block.data(), 256) > 0; ++n)
             for (float f : block)
                 if (!(std::fabs(f) <= 1)) fuzz::Fail("a streamed sample out of range");
     }
-    engine::Texture frame;
-    for (int n = 0; n < 4 && decoder.NextFrame(frame); ++n) {
-        if (frame.width != decoder.width() || frame.height != decoder.height() ||
-            frame.pixels.size() != static_cast<size_t>(frame.width) * frame.height * 4)
-            fuzz::Fail("a picture of another size than the headers say");
-    }
+    fuzz::DecodeFramesChecked(decoder, 4);
     return 0;
 }

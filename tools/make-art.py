@@ -11,6 +11,8 @@ import json
 import math
 import os
 
+from artlib import cross, norm, sub
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content', 'Art')
 R = 2.7712812  # a map cell's outer radius
 SUN = (-0.45, 0.8, -0.4)
@@ -26,19 +28,6 @@ PALETTE = {
     'scorch': (0.42, 0.37, 0.34), 'dead': (0.58, 0.52, 0.36), 'plank': (0.70, 0.50, 0.30),
     'window': (0.36, 0.56, 0.78), 'water': (0.45, 0.75, 1.0),
 }
-
-
-def norm(v):
-    l = math.sqrt(sum(c * c for c in v)) or 1.0
-    return tuple(c / l for c in v)
-
-
-def sub(a, b):
-    return tuple(x - y for x, y in zip(a, b))
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
 
 
 SUN_N = norm(SUN)

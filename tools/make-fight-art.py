@@ -11,25 +11,12 @@ import json
 import math
 import os
 import random
-import struct
-import zlib
+
+from artlib import cross, norm, sub, write_png_rows
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content')
 SUN = (-0.45, 0.8, -0.4)
 AMBIENT = 0.62
-
-
-def norm(v):
-    l = math.sqrt(sum(c * c for c in v)) or 1.0
-    return tuple(c / l for c in v)
-
-
-def sub(a, b):
-    return tuple(x - y for x, y in zip(a, b))
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
 
 
 def dot(a, b):
@@ -117,21 +104,8 @@ def ring():
 
 
 def write_png(path, w, h, pixel):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            raw += bytes(int(round(max(0.0, min(1.0, c)) * 255)) for c in pixel(x + 0.5, y + 0.5))
-
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack('>I', len(data)) + c + struct.pack('>I', zlib.crc32(c) & 0xFFFFFFFF)
-
-    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
-    png += chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'wb') as f:
-        f.write(png)
+    write_png_rows(path, w, h,
+                   ([pixel(x + 0.5, y + 0.5) for x in range(w)] for y in range(h)))
 
 
 def selection_box(x, y):

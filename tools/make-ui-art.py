@@ -10,8 +10,8 @@ The names are written with Pillow (Debian: python3-pil) in the CJK font of Debia
 fonts-wqy-microhei; only this script needs them, not the build."""
 import math
 import os
-import struct
-import zlib
+
+from artlib import write_png_rows
 
 try:
     from PIL import Image, ImageDraw, ImageFont
@@ -36,25 +36,6 @@ ROOF = (0.84, 0.33, 0.25)
 GOLD = (0.98, 0.78, 0.25)
 INK = (0.16, 0.14, 0.12)
 WHITE = (1.0, 1.0, 1.0)
-
-
-def write_png(path, w, h, pixels):
-    """pixels: rows of (r, g, b, a) floats 0..1, top row first."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes(int(round(max(0.0, min(1.0, c)) * 255)) for c in (r, g, b, a))
-
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack('>I', len(data)) + c + struct.pack('>I', zlib.crc32(c) & 0xFFFFFFFF)
-
-    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
-    png += chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'wb') as f:
-        f.write(png)
 
 
 def render(w, h, shapes):
@@ -390,7 +371,7 @@ def main():
                                               (ellipse(8, 8, 5, 5), flat(WHITE))])),
     }
     for name, (w, h, pixels) in pictures.items():
-        write_png(os.path.join(ROOT, name + '.png'), w, h, pixels)
+        write_png_rows(os.path.join(ROOT, name + '.png'), w, h, pixels)
 
 
 if __name__ == '__main__':

@@ -6,69 +6,39 @@
 #include <string>
 
 #include "support/HexWorld.h"
+#include "support/RunnerDump.h"
 
 namespace {
 
 using testing_support::HexWorld;
+using testing_support::RunnerDump;
 
 // Clean open cells x 0..5, y 0..4; farms (type 1, 1 cell) and their preview bar.
 class BuildRunnerTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string map;
-        for (int y = 0; y <= 4; ++y)
-            for (int x = 0; x <= 5; ++x)
-                map += std::to_string(x) + "," + std::to_string(y) + ",1,0,1,,\n";
-        world.Map(map);
-        world.GridRes("1,,,,,,,,,,,,\n");
-        Table("BuildConfig/游戏资源表_GameResCfg",
-              "Index,ResName,InitialNum\na,b,c\nint,string,int\n", "1,Gold,100\n");
-        Table("BuildConfig/建筑基础属性表_BuildBaseCfg",
-              "Index,Name,UpLevelType,MaxLevel,CanBattle,CanDestory,ProductRes,MaxNumByLevel,"
-              "GridCount,ResIcon,DamagedEvents\na,b,c,d,e,f,g,h,i,j,k\n"
-              "int,string,int,int,bool,bool,bool,string,int,string,string\n",
-              "1,Farm,0,3,0,0,0,1:1,1,,\n");
-        Table("BuildConfig/建筑建造信息表_BuildCostCfg",
-              "Index,Level,RelyBuildings,BuildCostRes,RemoveGainRes,ResPath,Scale\n"
-              "a,b,c,d,e,f,g\nint,int,string,string,string,string,int\n",
-              "1,1,,1:10:10,,M/Farm,10000\n1,2,,,,M/Farm,10000\n");
-        Table("MapConfig/建筑事件表_BuildingEventCfg",
-              "Index,BuildingID,Level,Damaged,IsPrebuild,GuideGrid,GuideEvents\na,b,c,d,e,f,g\n"
-              "int,int,int,bool,bool,string,string\n",
-              "80001,1,1,0,0,,\n80002,1,1,0,1,,\n80003,1,1,1,0,,\n");
-        world.Template("M/Farm", R"({"name": "Farm", "components": [{"kind": "BoxCollider",
-            "fields": {"center": [0, 1, 0], "size": [3, 2, 3]}}]})");
+        world.OpenCells();
+        world.Resources("1,Gold,100\n");
+        world.BuildBase("1,Farm,0,3,0,0,0,1:1,1,,\n");
+        world.BuildCost("1,1,,1:10:10,,M/Farm,10000\n1,2,,,,M/Farm,10000\n");
+        world.BuildingEvents("80001,1,1,0,0,,\n80002,1,1,0,1,,\n80003,1,1,1,0,,\n");
+        world.FarmModel();
         world.Template("UIPrefab/Building_Btn_Build", R"({"name": "Bar", "components": [
             {"kind": "CommonBuildingUI", "fields": {"BtnRoot": {"ref": "Root"},
              "BtnConfirm": {"ref": "Root/Yes"}, "BtnRefuse": {"ref": "Root/No"}}}],
           "children": [{"name": "Root", "children": [
             {"name": "Yes", "components": [{"kind": "Image"}]},
             {"name": "No", "components": [{"kind": "Image"}]}]}]})");
-        Table("MapConfig/界面事件表_PanelEventCfg",
-              "Index,ResPath,EventType\na,b,c\nint,string,int\n", "90001,UI/Guide,0\n");
+        world.PanelEvents("90001,UI/Guide,0\n");
         world.Template("UI/Guide", R"({"name": "Guide", "components": [
             {"kind": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
              "sizeDelta": [0, 0]}},
             {"kind": "Image"},
             {"kind": "GuideMergeBuilding", "fields": {"Start": [0, 0], "End": [1, 0]}}]})");
-        world.Playable("", "[]",
-                       R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
-                           "children": [{"name": "PanelRoot", "components": [
-                             {"kind": "RectTransform", "fields": {"anchorMin": [0, 0],
-                              "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]}]})");
-    }
-    void Table(const std::string& path, const std::string& header, const std::string& rows) {
-        world.pkg.Write("CsvConfig/" + path + ".csv", "note\n" + header + rows);
+        world.Playable("", "[]", HexWorld::UIRoot());
     }
     // The dump lines of a run, from "time" on.
-    std::string Run(const std::string& script) {
-        const auto run = world.RunScript(script);
-        EXPECT_EQ(run.status, 0) << run.err;
-        return world.EachLine(run.out, [](const std::string& line) {
-            return line.rfind("{\"dump\":", 0) == 0 ? line.substr(line.find("\"time\"")) + "\n"
-                                                    : "";
-        });
-    }
+    std::string Run(const std::string& script) { return RunnerDump(world, script); }
 
     HexWorld world;
 };
@@ -97,10 +67,10 @@ TEST_F(BuildRunnerTest, DraggingOntoAnEqualBuildingMergesOtherwiseResets) {
 // Two level-2 farms: the table has no level 3 for them, so the drop would be refused; the
 // mask says so in red, and the release puts the farm back.
 TEST_F(BuildRunnerTest, AnEqualBuildingThatCannotRiseFurtherShowsRed) {
-    Table("MapConfig/建筑事件表_BuildingEventCfg",
-          "Index,BuildingID,Level,Damaged,IsPrebuild,GuideGrid,GuideEvents\na,b,c,d,e,f,g\n"
-          "int,int,int,bool,bool,string,string\n",
-          "80004,1,2,0,0,,\n");
+    world.Table("MapConfig/建筑事件表_BuildingEventCfg",
+                "Index,BuildingID,Level,Damaged,IsPrebuild,GuideGrid,GuideEvents\na,b,c,d,e,f,g\n"
+                "int,int,int,bool,bool,string,string\n",
+                "80004,1,2,0,0,,\n");
     const std::string out =
         Run("frames 1\nevent 1 1 80004\nevent 3 1 80004\n"
             "press-cell 1 1\ndrag-cell 2 1\ndrag-cell 3 1\ndump masks\nrelease-cell 3 1\n"
@@ -114,10 +84,10 @@ TEST_F(BuildRunnerTest, AnEqualBuildingThatCannotRiseFurtherShowsRed) {
 // A repair that comes from a grid event, not from the repair button, takes the button
 // away too: a click on it later would charge for an intact building.
 TEST_F(BuildRunnerTest, ARepairByGridEventHidesTheRepairButton) {
-    Table("BuildConfig/建筑修复信息表_BuildFixCfg",
-          "Index,Level,RelyBuildings,UpLevelCostRes,ResPath,Events\na,b,c,d,e,f\n"
-          "int,int,string,string,string,string\n",
-          "1,1,,1:30:30,,\n");
+    world.Table("BuildConfig/建筑修复信息表_BuildFixCfg",
+                "Index,Level,RelyBuildings,UpLevelCostRes,ResPath,Events\na,b,c,d,e,f\n"
+                "int,int,string,string,string,string\n",
+                "1,1,,1:30:30,,\n");
     world.GridEvents("10010,1,1,6:1\n");
     world.Areas("1,0:0\n");
     world.Template("UIPrefab/Btn_fix_common", R"({"name": "Fix", "components": [
@@ -143,21 +113,21 @@ TEST_F(BuildRunnerTest, ARepairByGridEventHidesTheRepairButton) {
 class RepairRunnerTest : public BuildRunnerTest {
 protected:
     void Repairable(const std::string& cost) {
-        Table("BuildConfig/建筑修复信息表_BuildFixCfg",
-              "Index,Level,RelyBuildings,UpLevelCostRes,ResPath,Events\na,b,c,d,e,f\n"
-              "int,int,string,string,string,string\n",
-              "1,1,," + cost + ",,120002\n");
+        world.Table("BuildConfig/建筑修复信息表_BuildFixCfg",
+                    "Index,Level,RelyBuildings,UpLevelCostRes,ResPath,Events\na,b,c,d,e,f\n"
+                    "int,int,string,string,string,string\n",
+                    "1,1,," + cost + ",,120002\n");
         world.GridEvents("10010,1,1,6:1\n");
         world.Areas("1,0:0\n");
-        Table("MapConfig/音效事件表_SoundEventCfg",
-              "EventId,SoundType,ResPath,Loop\na,b,c,d\nint,int,string,bool\n",
-              "120002,1,Sound/Effect/Sfx_Click,0\n120004,1,Sound/Effect/Sfx_Refuse,0\n");
+        world.Table("MapConfig/音效事件表_SoundEventCfg",
+                    "EventId,SoundType,ResPath,Loop\na,b,c,d\nint,int,string,bool\n",
+                    "120002,1,Sound/Effect/Sfx_Click,0\n120004,1,Sound/Effect/Sfx_Refuse,0\n");
         world.pkg.Write("Sound/Effect/Sfx_Click.wav", testing_support::MinimalWav());
         world.pkg.Write("Sound/Effect/Sfx_Refuse.wav", testing_support::MinimalWav());
-        Table("MapConfig/UI事件表_UIEventCfg",
-              "Index,ResPath,BtnEvents,FailEvents,IgnoreGridPos\na,b,c,d,e\n"
-              "int,string,string,string,bool\n",
-              "30003,UI/NoRes,,,1\n");
+        world.Table("MapConfig/UI事件表_UIEventCfg",
+                    "Index,ResPath,BtnEvents,FailEvents,IgnoreGridPos\na,b,c,d,e\n"
+                    "int,string,string,string,bool\n",
+                    "30003,UI/NoRes,,,1\n");
         world.Template("UI/NoRes", R"({"name": "NoRes", "components": [
             {"kind": "RectTransform"}, {"kind": "UIComponent"}]})");
         world.Template("UIPrefab/Btn_fix_common", R"({"name": "Fix", "components": [

@@ -4,18 +4,12 @@
 #include <vector>
 
 #include "app/ContentChecker.h"
+#include "support/CheckProblems.h"
 #include "support/TempPackage.h"
 
 namespace {
 
-std::vector<std::string> ProblemsOf(const app::ContentChecker& checker, const std::string& file) {
-    std::vector<std::string> out;
-    for (const auto& p : checker.Problems())
-        if (p.file == file)
-            out.push_back(std::to_string(p.line) + ": " + (p.error ? "error" : "warning") + ": " +
-                          p.message);
-    return out;
-}
+using testing_support::ProblemsOf;
 
 // The fight's cross-references: unit templates, sounds, track bindings, clip references and
 // markers, each on its line.

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "support/HexWorld.h"
+#include "support/RunnerDump.h"
 
 namespace {
 
 using testing_support::HexWorld;
+using testing_support::RunnerDump;
 
 constexpr const char* kCard = "UIRoot/PanelRoot/Shop(Clone)/Card";
 
@@ -21,42 +23,24 @@ constexpr const char* kCard = "UIRoot/PanelRoot/Shop(Clone)/Card";
 class IncomeRunnerTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string map;
-        for (int y = 0; y <= 4; ++y)
-            for (int x = 0; x <= 5; ++x)
-                map += std::to_string(x) + "," + std::to_string(y) + ",1,0,1,,\n";
-        world.Map(map);
-        world.GridRes("1,,,,,,,,,,,,\n");
+        world.OpenCells();
         world.PlayerEvents("70003,5:1\n");
-        Table("BuildConfig/游戏资源表_GameResCfg",
-              "Index,ResName,InitialNum\na,b,c\nint,string,int\n", "1,Gold,10\n");
-        Table("BuildConfig/建筑基础属性表_BuildBaseCfg",
-              "Index,Name,UpLevelType,MaxLevel,CanBattle,CanDestory,ProductRes,MaxNumByLevel,"
-              "GridCount,ResIcon,DamagedEvents\na,b,c,d,e,f,g,h,i,j,k\n"
-              "int,string,int,int,bool,bool,bool,string,int,string,string\n",
-              "1,Farm,0,2,0,1,1,1:2|2:3,1,,\n2,Tower,0,1,0,0,0,1:1,1,,\n");
-        Table("BuildConfig/建筑建造信息表_BuildCostCfg",
-              "Index,Level,RelyBuildings,BuildCostRes,RemoveGainRes,ResPath,Scale\n"
-              "a,b,c,d,e,f,g\nint,int,string,string,string,string,int\n",
-              "1,1,,1:5:5,1:4,M/Farm,10000\n1,2,,1:5:5,1:9,M/Farm,10000\n"
-              "2,1,,,,M/Farm,10000\n");
-        Table("BuildConfig/建筑资源产出表_BuildResProduceCfg",
-              "BuildId,Level,ProductResInfo\na,b,c\nint,int,string\n", "1,1,1:10:5\n");
-        Table("BuildConfig/建筑修复信息表_BuildFixCfg",
-              "Index,Level,RelyBuildings,UpLevelCostRes,ResPath,Events\na,b,c,d,e,f\n"
-              "int,int,string,string,string,string\n",
-              "2,1,,1:20:20,,\n");
-        Table("MapConfig/建筑事件表_BuildingEventCfg",
-              "Index,BuildingID,Level,Damaged,IsPrebuild,GuideGrid,GuideEvents\na,b,c,d,e,f,g\n"
-              "int,int,int,bool,bool,string,string\n",
-              "80001,1,1,0,0,,\n80002,1,1,0,1,,\n80003,2,1,1,0,,\n");
-        Table("MapConfig/界面事件表_PanelEventCfg",
-              "Index,ResPath,EventType\na,b,c\nint,string,int\n",
-              "90001,UI/Full,0\n90002,UI/Shop,0\n");
+        world.Resources("1,Gold,10\n");
+        world.BuildBase("1,Farm,0,2,0,1,1,1:2|2:3,1,,\n2,Tower,0,1,0,0,0,1:1,1,,\n");
+        world.BuildCost(
+            "1,1,,1:5:5,1:4,M/Farm,10000\n1,2,,1:5:5,1:9,M/Farm,10000\n"
+            "2,1,,,,M/Farm,10000\n");
+        world.Table("BuildConfig/建筑资源产出表_BuildResProduceCfg",
+                    "BuildId,Level,ProductResInfo\na,b,c\nint,int,string\n", "1,1,1:10:5\n");
+        world.Table("BuildConfig/建筑修复信息表_BuildFixCfg",
+                    "Index,Level,RelyBuildings,UpLevelCostRes,ResPath,Events\na,b,c,d,e,f\n"
+                    "int,int,string,string,string,string\n",
+                    "2,1,,1:20:20,,\n");
+        world.BuildingEvents("80001,1,1,0,0,,\n80002,1,1,0,1,,\n80003,2,1,1,0,,\n");
+        world.PanelEvents("90001,UI/Full,0\n90002,UI/Shop,0\n");
         world.GridEvents("10001,1,1,8:1\n10002,1,1,8:0\n");
         world.Areas("1,0:0\n");
-        world.Template("M/Farm", R"({"name": "Farm", "components": [{"kind": "BoxCollider",
-            "fields": {"center": [0, 1, 0], "size": [3, 2, 3]}}]})");
+        world.FarmModel();
         world.Template("UI/Full", R"({"name": "Full"})");
         std::ifstream click(
             std::filesystem::path(GREENHEX_SOURCE_DIR) / "content/Sound/Effect/Sfx_Click.wav",
@@ -75,27 +59,12 @@ protected:
                "CapEvents": [90001], "CapText": {"ref": "Card/Cap"}}}],
             "children": [{"name": "Cap", "components": [{"kind": "Text"}]}]}]})");
         world.Playable("", "[]",
-                       R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
-                           "children": [{"name": "PanelRoot", "components": [
-                             {"kind": "RectTransform", "fields": {"anchorMin": [0, 0],
-                              "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
-                            "children": [{"name": "Gold", "components": [
-                              {"kind": "SLG_ResItem", "fields": {"BindResType": 1}}]}]}]},
-                          {"name": "Audio", "components": [{"kind": "AudioSource"}]})");
-    }
-    void Table(const std::string& path, const std::string& header, const std::string& rows) {
-        world.pkg.Write("CsvConfig/" + path + ".csv", "note\n" + header + rows);
+                       HexWorld::UIRoot(R"({"name": "Gold", "components": [
+                              {"kind": "SLG_ResItem", "fields": {"BindResType": 1}}]})") +
+                           R"(, {"name": "Audio", "components": [{"kind": "AudioSource"}]})");
     }
     // The dump lines of a run, from "time" on.
-    std::string Run(const std::string& script) {
-        const auto run = world.RunScript(script);
-        EXPECT_EQ(run.status, 0) << run.err;
-        if (run.status != 0) return run.err;
-        return world.EachLine(run.out, [](const std::string& line) {
-            return line.rfind("{\"dump\":", 0) == 0 ? line.substr(line.find("\"time\"")) + "\n"
-                                                    : "";
-        });
-    }
+    std::string Run(const std::string& script) { return RunnerDump(world, script); }
 
     HexWorld world;
 };

@@ -6,21 +6,14 @@
 #include <vector>
 
 #include "app/ContentChecker.h"
+#include "support/CheckProblems.h"
 #include "support/TempPackage.h"
 
 namespace {
 
 using testing_support::TempPackage;
 
-// The problems the checker finds in one file, as "LINE: error|warning: MESSAGE".
-std::vector<std::string> ProblemsOf(const app::ContentChecker& checker, const std::string& file) {
-    std::vector<std::string> out;
-    for (const auto& p : checker.Problems())
-        if (p.file == file)
-            out.push_back(std::to_string(p.line) + ": " + (p.error ? "error" : "warning") + ": " +
-                          p.message);
-    return out;
-}
+using testing_support::ProblemsOf;
 
 TEST(ObjectFileCheck, SceneAndTemplateFaultsOnTheirLines) {
     TempPackage pkg;

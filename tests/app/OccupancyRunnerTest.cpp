@@ -5,22 +5,19 @@
 #include <string>
 
 #include "support/HexWorld.h"
+#include "support/RunnerDump.h"
 
 namespace {
 
 using testing_support::HexWorld;
+using testing_support::RunnerDump;
 
 // Clean open cells x 0..5, y 0..4; farms (type 1, one cell); a seed (item 2) whose pick
 // places a farm on its own cell after 0.2 s while its pick animation lasts 0.6 s.
 class OccupancyRunnerTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string map;
-        for (int y = 0; y <= 4; ++y)
-            for (int x = 0; x <= 5; ++x)
-                map += std::to_string(x) + "," + std::to_string(y) + ",1,0,1,,\n";
-        world.Map(map);
-        world.GridRes("1,,,,,,,,,,,,\n");
+        world.OpenCells();
         world.Areas("1,0:0\n");
         world.GridEvents("10011,1,1,4:2\n");
         world.Items("2,Item/Seed,200:80001\n");
@@ -28,47 +25,20 @@ protected:
         world.Template("Fx/Pick", R"({"name": "Pick",
             "components": [{"kind": "Director", "fields": {"duration": 0.6}}],
             "children": [{"name": "Root"}]})");
-        Table("BuildConfig/游戏资源表_GameResCfg",
-              "Index,ResName,InitialNum\na,b,c\nint,string,int\n", "1,Gold,100\n");
-        Table("BuildConfig/建筑基础属性表_BuildBaseCfg",
-              "Index,Name,UpLevelType,MaxLevel,CanBattle,CanDestory,ProductRes,MaxNumByLevel,"
-              "GridCount,ResIcon,DamagedEvents\na,b,c,d,e,f,g,h,i,j,k\n"
-              "int,string,int,int,bool,bool,bool,string,int,string,string\n",
-              "1,Farm,0,3,0,0,0,1:1,1,,\n");
-        Table("BuildConfig/建筑建造信息表_BuildCostCfg",
-              "Index,Level,RelyBuildings,BuildCostRes,RemoveGainRes,ResPath,Scale\n"
-              "a,b,c,d,e,f,g\nint,int,string,string,string,string,int\n",
-              "1,1,,1:10:10,,M/Farm,10000\n1,2,,,,M/Farm,10000\n");
-        Table("MapConfig/建筑事件表_BuildingEventCfg",
-              "Index,BuildingID,Level,Damaged,IsPrebuild,GuideGrid,GuideEvents\na,b,c,d,e,f,g\n"
-              "int,int,int,bool,bool,string,string\n",
-              "80001,1,1,0,0,,\n80002,1,1,0,1,,\n");
-        world.Template("M/Farm", R"({"name": "Farm", "components": [{"kind": "BoxCollider",
-            "fields": {"center": [0, 1, 0], "size": [3, 2, 3]}}]})");
+        world.Resources("1,Gold,100\n");
+        world.BuildBase("1,Farm,0,3,0,0,0,1:1,1,,\n");
+        world.BuildCost("1,1,,1:10:10,,M/Farm,10000\n1,2,,,,M/Farm,10000\n");
+        world.BuildingEvents("80001,1,1,0,0,,\n80002,1,1,0,1,,\n");
+        world.FarmModel();
         Playable("");
     }
     void Playable(const std::string& starterFields) {
         world.Playable(
             R"("PrefabPickItem": "Fx/Pick")" + (starterFields.empty() ? "" : ", " + starterFields),
-            "[]",
-            R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
-                           "children": [{"name": "PanelRoot", "components": [
-                             {"kind": "RectTransform", "fields": {"anchorMin": [0, 0],
-                              "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]}]})");
-    }
-    void Table(const std::string& path, const std::string& header, const std::string& rows) {
-        world.pkg.Write("CsvConfig/" + path + ".csv", "note\n" + header + rows);
+            "[]", HexWorld::UIRoot());
     }
     // The dump lines of a run, from "time" on, and every error line.
-    std::string Run(const std::string& script) {
-        const auto run = world.RunScript(script);
-        EXPECT_EQ(run.status, 0) << run.err;
-        return world.EachLine(run.out, [](const std::string& line) {
-            if (line.rfind("{\"dump\":", 0) == 0) return line.substr(line.find("\"time\"")) + "\n";
-            return line.find("\"level\":\"error\"") != std::string::npos ? line + "\n"
-                                                                         : std::string();
-        });
-    }
+    std::string Run(const std::string& script) { return RunnerDump(world, script, true); }
 
     HexWorld world;
 };
@@ -104,10 +74,10 @@ TEST_F(OccupancyRunnerTest, ABuildingIsNotPlacedOverAnItemLyingThere) {
 // The sparkle holds the farm for a second; a drag meanwhile does not move it, so it comes
 // back where its cells are.
 TEST_F(OccupancyRunnerTest, ABuildingCarriedByAnEffectIsNotDragged) {
-    Table("MapConfig/动画事件表_AnimeEventCfg",
-          "Index,ResPath,DestroyTime,EventParams,EffectGridItem\na,b,c,d,e\n"
-          "int,string,int,string,bool\n",
-          "20002,Fx/Sparkle,1000,,1\n");
+    world.Table("MapConfig/动画事件表_AnimeEventCfg",
+                "Index,ResPath,DestroyTime,EventParams,EffectGridItem\na,b,c,d,e\n"
+                "int,string,int,string,bool\n",
+                "20002,Fx/Sparkle,1000,,1\n");
     world.Template("Fx/Sparkle", R"({"name": "Sparkle", "children": [{"name": "Root"}]})");
     const std::string out =
         Run("frames 1\nevent 1 1 80001\nevent 1 1 20002\n"

@@ -157,6 +157,16 @@ private:
     bool m_started = false;
 };
 
+// Runs xdotool with `args`; true when it succeeded.
+bool Xdotool(const std::string& args) {
+    return std::system(("xdotool " + args).c_str()) == 0;
+}
+
+// The id of the game's window once it shows; "" when none does within 40 seconds.
+std::string GameWindow() {
+    return Output("timeout 40 xdotool search --sync --onlyvisible --name '^Greenhex$' | head -n 1");
+}
+
 const json* Cell(const json& state, int x, int y) {
     for (const json& c : state["dump"]["cells"])
         if (c["pos"] == json::array({x, y})) return &c;
@@ -185,12 +195,8 @@ TEST(WindowUnderX, PlaysTheFirstLevelWithTheMouse) {
     testing_support::TempDir dir;
     PlayedGame game(dir);
     ASSERT_TRUE(game.started());
-    const std::string window =
-        Output("timeout 40 xdotool search --sync --onlyvisible --name '^Greenhex$' | head -n 1");
+    const std::string window = GameWindow();
     ASSERT_FALSE(window.empty()) << "no window titled Greenhex\n" << game.Log();
-    const auto x = [&](const std::string& args) {
-        return std::system(("xdotool " + args).c_str()) == 0;
-    };
     const auto at = [&](std::pair<int, int> p) {
         return "mousemove --window " + window + " " + std::to_string(p.first) + " " +
                std::to_string(p.second);
@@ -206,7 +212,7 @@ TEST(WindowUnderX, PlaysTheFirstLevelWithTheMouse) {
     const std::pair<int, int> textBox{width / 2, height * 88 / 100};
     for (int lines = 0; lines < 10 && (*s)["dump"]["talk"].is_object(); ++lines) {
         const int step = (*s)["dump"]["talk"]["step"];
-        ASSERT_TRUE(x(at(textBox) + " click 1"));
+        ASSERT_TRUE(Xdotool(at(textBox) + " click 1"));
         s = game.WaitFor("the line after step " + std::to_string(step), [step](const json& j) {
             const json& t = j["dump"]["talk"];
             return t.is_null() || (t["step"] > step && t["complete"] == true);
@@ -220,7 +226,7 @@ TEST(WindowUnderX, PlaysTheFirstLevelWithTheMouse) {
 
     // The window resized to another shape: the rest is played in it, so every tap and drag
     // below also shows that points map to the right cells at the new size.
-    ASSERT_TRUE(x("windowsize " + window + " 400 300"));
+    ASSERT_TRUE(Xdotool("windowsize " + window + " 400 300"));
     s = game.WaitFor("the window at 400 x 300", [](const json& j) {
         return j["view"]["window"] == json::array({400, 300});
     });
@@ -231,20 +237,20 @@ TEST(WindowUnderX, PlaysTheFirstLevelWithTheMouse) {
     ASSERT_EQ((*Cell(*s, 1, -2))["cloud"], 2);
     const auto cloud = CellPoint(*s, 1, -2);
     ASSERT_TRUE(cloud);
-    ASSERT_TRUE(x(at(*cloud) + " click 1"));
+    ASSERT_TRUE(Xdotool(at(*cloud) + " click 1"));
     s = game.WaitFor("the cloud on (1, -2) cleared",
                      [](const json& j) { return (*Cell(j, 1, -2))["cloud"] == 1; });
     ASSERT_TRUE(s);
 
     // A drag on the ground pans the view south, to the farms.
     const double startZ = (*s)["dump"]["camera"]["pos"][2];
-    ASSERT_TRUE(x(at(*cloud) + " mousedown 1"));
-    ASSERT_TRUE(x(at({cloud->first, cloud->second - newHeight / 4})));
+    ASSERT_TRUE(Xdotool(at(*cloud) + " mousedown 1"));
+    ASSERT_TRUE(Xdotool(at({cloud->first, cloud->second - newHeight / 4})));
     ASSERT_TRUE(game.WaitFor("the camera panning", [startZ](const json& j) {
         return j["dump"]["camera"]["pos"][2].get<double>() < startZ - 1;
     }));
-    ASSERT_TRUE(x(at({cloud->first, cloud->second - newHeight / 2})));
-    ASSERT_TRUE(x("mouseup 1"));
+    ASSERT_TRUE(Xdotool(at({cloud->first, cloud->second - newHeight / 2})));
+    ASSERT_TRUE(Xdotool("mouseup 1"));
     s = game.WaitFor("both farms in view after the pan", [startZ](const json& j) {
         return j["dump"]["camera"]["pos"][2].get<double>() < startZ - 8 && CellPoint(j, 2, -5) &&
                CellPoint(j, 4, -5) && !j["dump"]["drag"].is_object();
@@ -255,15 +261,15 @@ TEST(WindowUnderX, PlaysTheFirstLevelWithTheMouse) {
 
     // The farm on (2, -5) dragged onto its twin on (4, -5): one farm of level 2.
     const auto from = *CellPoint(*s, 2, -5), to = *CellPoint(*s, 4, -5);
-    ASSERT_TRUE(x(at(from) + " mousedown 1"));
-    ASSERT_TRUE(x(at({(2 * from.first + to.first) / 3, (2 * from.second + to.second) / 3})));
+    ASSERT_TRUE(Xdotool(at(from) + " mousedown 1"));
+    ASSERT_TRUE(Xdotool(at({(2 * from.first + to.first) / 3, (2 * from.second + to.second) / 3})));
     ASSERT_TRUE(game.WaitFor("the farm dragged",
                              [](const json& j) { return j["dump"]["drag"].is_object(); }));
-    ASSERT_TRUE(x(at(to)));
+    ASSERT_TRUE(Xdotool(at(to)));
     ASSERT_TRUE(game.WaitFor("the farm over its twin", [](const json& j) {
         return j["dump"]["drag"].is_object() && j["dump"]["drag"]["pos"] == json::array({4, -5});
     }));
-    ASSERT_TRUE(x("mouseup 1"));
+    ASSERT_TRUE(Xdotool("mouseup 1"));
     s = game.WaitFor("the two farms merged", [](const json& j) {
         return j["dump"]["drag"].is_null() && HasBuilding(j, 101, 2, 4, -5) &&
                !HasBuilding(j, 101, 1, 2, -5);
@@ -296,8 +302,7 @@ TEST(WindowUnderX, TheStoryStartsWithItsClipAndAKeySkipsIt) {
     testing_support::TempDir dir;
     PlayedGame game(dir, true);
     ASSERT_TRUE(game.started());
-    const std::string window =
-        Output("timeout 40 xdotool search --sync --onlyvisible --name '^Greenhex$' | head -n 1");
+    const std::string window = GameWindow();
     ASSERT_FALSE(window.empty()) << "no window titled Greenhex\n" << game.Log();
     const auto running = [](const json& j, const std::string& node) {
         const json& story = j["dump"]["story"];
@@ -335,12 +340,8 @@ TEST(WindowUnderX, TheBattleTakesABoxAndAnOrder) {
     testing_support::TempDir dir;
     PlayedGame game(dir, false, "Scenes/Fight");
     ASSERT_TRUE(game.started());
-    const std::string window =
-        Output("timeout 40 xdotool search --sync --onlyvisible --name '^Greenhex$' | head -n 1");
+    const std::string window = GameWindow();
     ASSERT_FALSE(window.empty()) << "no window titled Greenhex\n" << game.Log();
-    const auto x = [&](const std::string& args) {
-        return std::system(("xdotool " + args).c_str()) == 0;
-    };
     auto s = game.WaitFor("the scout's line holding the scene", [](const json& j) {
         return j["dump"]["fight"].is_object() && j["dump"]["fight"]["mode"] == "DialogueMoment";
     });
@@ -350,20 +351,20 @@ TEST(WindowUnderX, TheBattleTakesABoxAndAnOrder) {
         return "mousemove --window " + window + " " + std::to_string(int(fx * w)) + " " +
                std::to_string(int(fy * h));
     };
-    ASSERT_TRUE(x(at(0.5, 0.5) + " key space"));
+    ASSERT_TRUE(Xdotool(at(0.5, 0.5) + " key space"));
     ASSERT_TRUE(game.WaitFor(
         "play again", [](const json& j) { return j["dump"]["fight"]["mode"] == "Gameplay"; }));
     // Our five stand along the bottom of the view.
-    ASSERT_TRUE(x(at(0.23, 0.58) + " mousedown 1"));
-    ASSERT_TRUE(x("sleep 0.2 " + at(0.5, 0.7)));
-    ASSERT_TRUE(x("sleep 0.2 " + at(0.78, 0.8)));
+    ASSERT_TRUE(Xdotool(at(0.23, 0.58) + " mousedown 1"));
+    ASSERT_TRUE(Xdotool("sleep 0.2 " + at(0.5, 0.7)));
+    ASSERT_TRUE(Xdotool("sleep 0.2 " + at(0.78, 0.8)));
     ASSERT_TRUE(game.WaitFor("the box",
                              [](const json& j) { return j["dump"]["fight"]["box"].is_array(); }));
-    ASSERT_TRUE(x("mouseup 1"));
+    ASSERT_TRUE(Xdotool("mouseup 1"));
     s = game.WaitFor("five selected",
                      [](const json& j) { return j["dump"]["fight"]["selected"].size() == 5; });
     ASSERT_TRUE(s);
-    ASSERT_TRUE(x(at(0.3, 0.45) + " click 3"));
+    ASSERT_TRUE(Xdotool(at(0.3, 0.45) + " click 3"));
     ASSERT_TRUE(game.WaitFor("an order under way", [](const json& j) {
         for (const json& u : j["dump"]["fight"]["units"])
             if (u["faction"] == 0 && u["state"] != 5) return false;

@@ -70,6 +70,60 @@ public:
     void PlayerEvents(const std::string& rows) {
         Table("MapConfig/主角事件表_PlayerEventCfg", "Index,EventParams\na,b\nint,string\n", rows);
     }
+    /// Clean open cells x 0..5, y 0..4 of one plain cell type.
+    void OpenCells() {
+        std::string map;
+        for (int y = 0; y <= 4; ++y)
+            for (int x = 0; x <= 5; ++x)
+                map += std::to_string(x) + "," + std::to_string(y) + ",1,0,1,,\n";
+        Map(map);
+        GridRes("1,,,,,,,,,,,,\n");
+    }
+    void Resources(const std::string& rows) {
+        Table("BuildConfig/游戏资源表_GameResCfg",
+              "Index,ResName,InitialNum\na,b,c\nint,string,int\n", rows);
+    }
+    void BuildBase(const std::string& rows) {
+        Table("BuildConfig/建筑基础属性表_BuildBaseCfg",
+              "Index,Name,UpLevelType,MaxLevel,CanBattle,CanDestory,ProductRes,MaxNumByLevel,"
+              "GridCount,ResIcon,DamagedEvents\na,b,c,d,e,f,g,h,i,j,k\n"
+              "int,string,int,int,bool,bool,bool,string,int,string,string\n",
+              rows);
+    }
+    void BuildCost(const std::string& rows) {
+        Table("BuildConfig/建筑建造信息表_BuildCostCfg",
+              "Index,Level,RelyBuildings,BuildCostRes,RemoveGainRes,ResPath,Scale\n"
+              "a,b,c,d,e,f,g\nint,int,string,string,string,string,int\n",
+              rows);
+    }
+    void BuildingEvents(const std::string& rows) {
+        Table("MapConfig/建筑事件表_BuildingEventCfg",
+              "Index,BuildingID,Level,Damaged,IsPrebuild,GuideGrid,GuideEvents\na,b,c,d,e,f,g\n"
+              "int,int,int,bool,bool,string,string\n",
+              rows);
+    }
+    void PanelEvents(const std::string& rows) {
+        Table("MapConfig/界面事件表_PanelEventCfg",
+              "Index,ResPath,EventType\na,b,c\nint,string,int\n", rows);
+    }
+    /// "M/Farm": a building model with a collider over its cell, for taps and drags.
+    void FarmModel() {
+        Template("M/Farm", R"({"name": "Farm", "components": [{"kind": "BoxCollider",
+            "fields": {"center": [0, 1, 0], "size": [3, 2, 3]}}]})");
+    }
+    /// A scene object UIRoot: a Canvas whose full-screen PanelRoot holds `panelChildren`
+    /// (JSON objects), for Playable's `moreObjects`.
+    static std::string UIRoot(const std::string& panelChildren = "") {
+        return R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
+                   "children": [{"name": "PanelRoot", "components": [
+                     {"kind": "RectTransform", "fields": {"anchorMin": [0, 0],
+                      "anchorMax": [1, 1], "sizeDelta": [0, 0]}}])" +
+               (panelChildren.empty() ? "" : R"(, "children": [)" + panelChildren + "]") + "}]}";
+    }
+    /// A table file of the package: `path` under CsvConfig, its header lines and its rows.
+    void Table(const std::string& path, const std::string& header, const std::string& rows) {
+        pkg.Write("CsvConfig/" + path + ".csv", "note\n" + header + rows);
+    }
     /// A template file of the package ("GridRes/Ground/A" and its JSON object).
     void Template(const std::string& path, const std::string& json) {
         pkg.Write(path + ".json", json);
@@ -147,11 +201,6 @@ public:
     }
 
     TempPackage pkg;
-
-private:
-    void Table(const std::string& path, const std::string& header, const std::string& rows) {
-        pkg.Write("CsvConfig/" + path + ".csv", "note\n" + header + rows);
-    }
 };
 
 }  // namespace testing_support

@@ -57,6 +57,23 @@ protected:
     }
 
     static void Frame() { engine::FrameLoop::RunFrame(1.0f / 60); }
+    // `count` frames, each giving the requests in flight a moment to answer.
+    static void FramesWithRequests(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            Frame();
+            engine::WebRequests::Wait(2);
+        }
+    }
+    // Uploads to a test collector at `endpoint` trusting `caFile`, retried quickly.
+    static LogUploadSettings QuickRetries(const std::string& endpoint, const std::string& caFile,
+                                          double retryMax = 0.1) {
+        LogUploadSettings settings;
+        settings.endpoint = endpoint;
+        settings.caFile = caFile;
+        settings.retryInitial = 0.05;
+        settings.retryMax = retryMax;
+        return settings;
+    }
 
     // Runs frames until `done` holds, for at most `seconds` of real time.
     template <class F>
@@ -157,11 +174,7 @@ std::vector<nlohmann::json> Records(const HttpsCollector& collector) {
 TEST_F(LogManagerTest, EveryRecordArrivesThoughTheCollectorFailsAThird) {
     HttpsCollector collector({.failEvery = 3, .failLimit = 4});
     ASSERT_NE(collector.Url(), "") << collector.StartError();
-    LogUploadSettings settings;
-    settings.endpoint = collector.Url();
-    settings.caFile = collector.CaFile();
-    settings.retryInitial = 0.05;
-    settings.retryMax = 0.4;
+    LogUploadSettings settings = QuickRetries(collector.Url(), collector.CaFile(), 0.4);
     LogManager::SetUploadSettings(settings);
     Stat::InitUID();
 
@@ -216,11 +229,7 @@ TEST_F(LogManagerTest, NoRecordLostOverShortRunsWithFailingCollector) {
     int made = 0, runs = 0;
     for (; runs < kMaxRuns && static_cast<int>(received().size()) < kRecords; ++runs) {
         LogManager::SetRecordSources(TestSources());
-        LogUploadSettings settings;
-        settings.endpoint = collector.Url();
-        settings.caFile = collector.CaFile();
-        settings.retryInitial = 0.05;
-        settings.retryMax = 0.1;
+        LogUploadSettings settings = QuickRetries(collector.Url(), collector.CaFile());
         settings.uploadInterval = 0.01;
         settings.uploadIdleInterval = 0.01;
         LogManager::SetUploadSettings(settings);
@@ -232,10 +241,7 @@ TEST_F(LogManagerTest, NoRecordLostOverShortRunsWithFailingCollector) {
         for (int i = 0; i < kPerRun && made < kRecords; ++i, ++made)
             Stat::TrackFacebookEvent(StatEvent::CLOUD_CLEAR_X_Y,
                                      "{\"pos\":[" + std::to_string(made) + ", 0]}");
-        for (int frame = 0; frame < 6; ++frame) {
-            Frame();
-            engine::WebRequests::Wait(2);
-        }
+        FramesWithRequests(6);
         LogManager::SaveUnsent();
         engine::FrameLoop::RemoveHook(hook);
         engine::EngineContext::Reset();
@@ -263,11 +269,7 @@ TEST_F(LogManagerTest, QueuedRecordsOutliveAnEndWithoutSaving) {
     ASSERT_NE(up.Url(), "") << up.StartError();
     auto start = [](const HttpsCollector& collector) {
         LogManager::SetRecordSources(TestSources());
-        LogUploadSettings settings;
-        settings.endpoint = collector.Url();
-        settings.caFile = collector.CaFile();
-        settings.retryInitial = 0.05;
-        settings.retryMax = 0.1;
+        LogUploadSettings settings = QuickRetries(collector.Url(), collector.CaFile());
         LogManager::SetUploadSettings(settings);
     };
     constexpr int kRuns = 3, kPerRun = 70;
@@ -311,10 +313,7 @@ TEST_F(LogManagerTest, RecordsGoOnlyToHttpsAndCountOnlyWhatTheServerTook) {
         LogManager::SetUploadSettings(settings);
         for (int i = 0; i < 3; ++i)
             Stat::TrackFacebookEvent(StatEvent::LOADING_END, std::nullopt);
-        for (int frame = 0; frame < 5; ++frame) {
-            Frame();
-            engine::WebRequests::Wait(2);
-        }
+        FramesWithRequests(5);
         EXPECT_EQ(engine::WebRequests::InFlight(), 0u) << endpoint;
         EXPECT_EQ(LogManager::Counters().sent, 0u) << endpoint;
         EXPECT_EQ(LogManager::Counters().inFlight, 0) << endpoint;
@@ -325,11 +324,7 @@ TEST_F(LogManagerTest, RecordsGoOnlyToHttpsAndCountOnlyWhatTheServerTook) {
 TEST_F(LogManagerTest, UntrustedCertificateSendsNothing) {
     HttpsCollector collector;
     ASSERT_NE(collector.Url(), "") << collector.StartError();
-    LogUploadSettings settings;
-    settings.endpoint = collector.Url();
-    settings.caFile = collector.MakeUntrustedCaFile();
-    settings.retryInitial = 0.05;
-    settings.retryMax = 0.1;
+    LogUploadSettings settings = QuickRetries(collector.Url(), collector.MakeUntrustedCaFile());
     LogManager::SetUploadSettings(settings);
     testing_support::LogCapture cap;
     for (int i = 0; i < 60; ++i)
