@@ -116,7 +116,7 @@ constexpr uint64_t kLabelSpacing = 1ull << 32;  // between neighbours after a wa
 constexpr uint64_t kLabelStep = 1ull << 20;     // at most, from the neighbour before
 
 void Add(Component& c, Phase phase, int& slot) {
-    if (slot >= 0) return;
+    if (slot != -1) return;  // in the list already, or its type never takes part
     PhaseList& list = S().lists[static_cast<int>(phase)];
     slot = static_cast<int>(list.items.size());
     list.items.push_back({&c});
