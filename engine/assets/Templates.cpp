@@ -20,10 +20,16 @@ constexpr std::string_view kJson[] = {".json"};
 // Forgotten by a process reset.
 struct TemplateCache {
     std::map<std::string, json::NodePtr, std::less<>> cache;
+    // The name of a template's copies, made once: "Root(Clone)".
+    std::map<std::string, SharedName, std::less<>> cloneNames;
 };
 
+TemplateCache& Parts() {
+    return EngineContext::Part<TemplateCache>(ResetStage::Services, PartLife::UntilReset);
+}
+
 std::map<std::string, json::NodePtr, std::less<>>& Cache() {
-    return EngineContext::Part<TemplateCache>(ResetStage::Services, PartLife::UntilReset).cache;
+    return Parts().cache;
 }
 
 // The parsed file, or null with an error line.
@@ -58,7 +64,14 @@ SceneObject* Templates::Instantiate(std::string_view path, SceneObject* parent) 
         ObjectLifecycle::BuildScope build;
         copy = ReadObject(*root, parent, ctx);
         if (copy) {
-            copy->SetName(copy->name() + "(Clone)");
+            // The parsed file is kept as long as this name, so its root's name holds.
+            auto& names = Parts().cloneNames;
+            auto named = names.find(path);
+            if (named == names.end())
+                named =
+                    names.emplace(std::string(path), SharedName::Intern(copy->name() + "(Clone)"))
+                        .first;
+            copy->SetName(named->second);
             ctx.SetTopLevel({copy}, true);
             ctx.RunFixups();
         }

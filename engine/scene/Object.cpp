@@ -24,9 +24,7 @@ SlotTable& Table() {
 
 }  // namespace
 
-Object::Object() : Object(std::string()) {}
-
-Object::Object(std::string name) : m_name(std::move(name)) {
+Object::Object() {
     SlotTable& table = Table();
     auto& slots = table.slots;
     auto& free = table.free;

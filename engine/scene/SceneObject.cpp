@@ -18,7 +18,10 @@ void SceneObject::SetChangeHook(ChangeHook hook) {
     g_changeHook = hook;
 }
 
-SceneObject::SceneObject(std::string name) : Object(std::move(name)) {}
+SharedName SceneObject::UntaggedTag() {
+    static const SharedName untagged = SharedName::Intern("Untagged");
+    return untagged;
+}
 
 SceneObject::~SceneObject() {
     // Children first, then components: a component's destructor may still read its object.
@@ -27,6 +30,10 @@ SceneObject::~SceneObject() {
 }
 
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
+    return Create(SharedName(std::move(name)), parent);
+}
+
+SceneObject* SceneObject::Create(SharedName name, SceneObject* parent) {
     std::unique_ptr<SceneObject> object(new SceneObject(std::move(name)));
     SceneObject* raw = object.get();
     if (parent) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Mat4.h"
 #include "engine/core/Math.h"
+#include "engine/core/SharedName.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -33,10 +34,16 @@ class SceneObject final : public Object {
 public:
     /// Makes an object under `parent`, or as a root of the active scene when null.
     static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
+    /// The same with a name shared with other objects (a template's, a name made once).
+    static SceneObject* Create(SharedName name, SceneObject* parent = nullptr);
     ~SceneObject() override;
 
     // --- identity -------------------------------------------------------------------
-    std::string tag = "Untagged";
+    const std::string& name() const { return m_name.str(); }
+    void SetName(std::string name) { m_name = SharedName(std::move(name)); }
+    void SetName(SharedName name) { m_name = std::move(name); }
+    const SharedName& sharedName() const { return m_name; }
+    SharedName tag = UntaggedTag();
     unsigned hideFlags = kHideNone;
     int layer() const { return m_layer; }
     void SetLayer(int layer);
@@ -164,12 +171,14 @@ private:
     friend class SceneManager;
     friend class ObjectLifecycle;
 
-    explicit SceneObject(std::string name);
+    explicit SceneObject(SharedName name) : m_name(std::move(name)) {}
+    static SharedName UntaggedTag();
     Component* Attach(std::unique_ptr<Component> component);
     std::unique_ptr<SceneObject> Detach();
     void AdoptInto(SceneObject* parent, Scene* scene, std::unique_ptr<SceneObject> self, int index);
     void SetSceneRecursive(Scene* scene);
 
+    SharedName m_name;
     Scene* m_scene = nullptr;
     SceneObject* m_parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;
