@@ -52,7 +52,7 @@ void SceneObject::SetLayer(int layer) {
         return;
     }
     if (m_layer == layer) return;
-    m_layer = layer;
+    m_layer = static_cast<uint8_t>(layer);
     if (m_watchers && g_changeHook) g_changeHook(*this);
 }
 

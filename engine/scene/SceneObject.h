@@ -31,6 +31,14 @@ enum class Space { Self, World };
 /// A node of a scene: name, tag, layer, active state, transform, ordered children and
 /// components. Owned by its parent, or by its scene when it is a root.
 class SceneObject final : public Object {
+    // The small fields first: they fill the tail of the base. A map holds many objects.
+    bool m_activeSelf = true;
+    mutable bool m_worldDirty = true;
+    mutable bool m_inverseDirty = true;
+    uint8_t m_layer = 0;
+    uint16_t m_watchers = 0;
+    uint32_t m_labelTable = 0;  // of the lifecycle's tree-order labels; 0 before the first
+
 public:
     /// Makes an object under `parent`, or as a root of the active scene when null.
     static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
@@ -43,8 +51,8 @@ public:
     void SetName(std::string name) { m_name = SharedName(std::move(name)); }
     void SetName(SharedName name) { m_name = std::move(name); }
     const SharedName& sharedName() const { return m_name; }
-    SharedName tag = UntaggedTag();
     unsigned hideFlags = kHideNone;
+    SharedName tag = UntaggedTag();
     int layer() const { return m_layer; }
     void SetLayer(int layer);
     Scene* scene() const { return m_scene; }
@@ -183,9 +191,7 @@ private:
     SceneObject* m_parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
-    bool m_activeSelf = true;
-    uint16_t m_watchers = 0;
-    int m_layer = 0;
+    uint64_t m_label = 0;
     Vec3 m_localPosition;
     Quat m_localRotation;
     Vec3 m_localScale = Vec3::One();
@@ -197,10 +203,8 @@ private:
     }
     void RecomputeWorld() const;
     mutable Mat4 m_localToWorld;
-    mutable std::unique_ptr<Mat4> m_worldToLocal;
     mutable Quat m_worldRotation;
-    mutable bool m_worldDirty = true;
-    mutable bool m_inverseDirty = true;
+    mutable std::unique_ptr<Mat4> m_worldToLocal;
 };
 
 }  // namespace engine
