@@ -85,7 +85,7 @@ private:
     }
     static constexpr int kNeverInPhase = -2;
 
-    SceneObject* m_object = nullptr;
+    // The flags first, in the tail of the base; then the rest with no gaps.
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_onEnableCalled = false;  // OnEnable ran and OnDisable has not yet
@@ -94,6 +94,7 @@ private:
     int m_executionOrder = 0;
     // Position in each phase list, -1 when absent, kNeverInPhase when its type has no use for it.
     int m_phaseSlot[3] = {-1, -1, -1};
+    SceneObject* m_object = nullptr;
 };
 
 }  // namespace engine

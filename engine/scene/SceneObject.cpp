@@ -218,9 +218,14 @@ void SceneObject::SetRotation(Quat world) {
     SetLocalRotation(m_parent ? m_parent->rotation().Inverse() * world : world);
 }
 
+Quat SceneObject::rotation() const {
+    // Not cached: few objects are asked (cameras, lights, what turns), and a map holds many.
+    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+}
+
 Vec3 SceneObject::lossyScale() const {
     UpdateWorld();
-    return ScaleAlong(m_worldRotation, m_localToWorld);
+    return ScaleAlong(rotation(), m_localToWorld);
 }
 
 const Mat4& SceneObject::worldToLocalMatrix() const {
@@ -248,10 +253,8 @@ void SceneObject::RecomputeWorld() const {
     if (m_parent) {
         m_parent->UpdateWorld();
         m_localToWorld = Mat4::AffineProduct(m_parent->m_localToWorld, local);
-        m_worldRotation = m_parent->m_worldRotation * m_localRotation;
     } else {
         m_localToWorld = local;
-        m_worldRotation = m_localRotation;
     }
     m_worldDirty = false;
     m_inverseDirty = true;

@@ -96,10 +96,7 @@ public:
     /// Moves to a world position (through the parent's inverse).
     void SetPosition(Vec3 world);
     /// Parent rotations times the local one; scale and shear are left out.
-    Quat rotation() const {
-        UpdateWorld();
-        return m_worldRotation;
-    }
+    Quat rotation() const;
     void SetRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
@@ -203,7 +200,6 @@ private:
     }
     void RecomputeWorld() const;
     mutable Mat4 m_localToWorld;
-    mutable Quat m_worldRotation;
     mutable std::unique_ptr<Mat4> m_worldToLocal;
 };
 
