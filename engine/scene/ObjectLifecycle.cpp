@@ -79,9 +79,11 @@ State& S() {
 const bool kRegistered =
     EngineContext::OnReset(ResetStage::Lifecycle, [] { ObjectLifecycle::Reset(); });
 
+// The object a handle was made for, while it lives: a handle never names another object, so
+// no cast has to check the type (a map's teardown asks for every component).
 template <class T>
 T* Live(Handle h) {
-    return dynamic_cast<T*>(Object::FromHandle(h));
+    return static_cast<T*>(Object::FromHandle(h));
 }
 
 bool Contains(const std::vector<Handle>& list, Handle h) {
