@@ -21,6 +21,7 @@ for source in fuzz/*_fuzz.cpp; do
     mkdir -p "$corpus"
     extra=()
     [ "$target" = json_text_fuzz ] || [ "$target" = object_file_fuzz ] && extra+=(-dict=fuzz/json.dict)
+    [ -f "fuzz/$name.dict" ] && extra+=(-dict="fuzz/$name.dict")
     seeds=()
     [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
     log="$out/$target.log"
