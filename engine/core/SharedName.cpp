@@ -32,9 +32,17 @@ SharedName SharedName::Intern(std::string_view text) {
     const std::lock_guard<std::mutex> hold(pool.lock);
     auto it = pool.blocks.find(text);
     if (it != pool.blocks.end()) {
-        name.m_block = static_cast<Block*>(it->second);
-        name.Retain();
-        return name;
+        // A block whose last holder is letting it go is never taken back: that holder frees it.
+        auto* block = static_cast<Block*>(it->second);
+        uint32_t refs = block->refs.load(std::memory_order_relaxed);
+        while (refs != 0 &&
+               !block->refs.compare_exchange_weak(refs, refs + 1, std::memory_order_relaxed)) {
+        }
+        if (refs != 0) {
+            name.m_block = block;
+            return name;
+        }
+        pool.blocks.erase(it);
     }
     name.m_block = new Block;
     name.m_block->interned = true;
@@ -67,17 +75,14 @@ const std::string& SharedName::Empty() {
 void SharedName::Release() {
     Block* block = m_block;
     m_block = nullptr;
-    if (!block) return;
-    if (!block->interned) {
-        if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
-        return;
+    if (!block || block->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (block->interned) {
+        Pool& pool = ThePool();
+        const std::lock_guard<std::mutex> hold(pool.lock);
+        // Intern may have put a fresh block in its place already.
+        if (auto it = pool.blocks.find(block->text); it != pool.blocks.end() && it->second == block)
+            pool.blocks.erase(it);
     }
-    // Counted down under the lock that Intern counts up under, so the last holder of an
-    // interned block is never raced by a new one.
-    Pool& pool = ThePool();
-    const std::lock_guard<std::mutex> hold(pool.lock);
-    if (block->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    pool.blocks.erase(block->text);
     delete block;
 }
 
