@@ -29,6 +29,19 @@ struct Recorder {
     ~Recorder() { Record(std::string("~") + Name); }
 };
 
+// Cleared in place at a reset; it lives on, so it records in the reset test only.
+template <char Name>
+struct Clearable {
+    int uses = 0;
+    void Reset() {
+        RecordReset(std::string("clear ") + Name);
+        uses = 0;
+    }
+};
+struct PlainState {  // no Reset(): a reset gives it a fresh value
+    int uses = 0;
+};
+
 // Older than B; going after it, it asks for B again.
 struct AsksForNewer {
     ~AsksForNewer();
@@ -43,15 +56,24 @@ TEST(EngineContext, ResetGoesStageByStageResetsFirstThenPartsNewestFirst) {
     EngineContext::Part<Recorder<'B'>>(ResetStage::Game, PartLife::UntilReset);
     EngineContext::Part<Recorder<'S'>>(ResetStage::Services, PartLife::UntilReset);
     auto& kept = EngineContext::Part<Recorder<'P'>>(ResetStage::Game);
+    auto& older = EngineContext::Part<Clearable<'X'>>(ResetStage::Game, PartLife::ClearedAtReset);
+    EngineContext::Part<Clearable<'Y'>>(ResetStage::Game, PartLife::ClearedAtReset).uses = 2;
+    auto& plain = EngineContext::Part<PlainState>(ResetStage::Game, PartLife::ClearedAtReset);
+    older.uses = plain.uses = 1;
 
     g_log.clear();
     g_recording = g_recordingResets = true;
     EngineContext::Reset();
     g_recording = g_recordingResets = false;
 
-    EXPECT_EQ(g_log, (std::vector<std::string>{"services reset", "~S", "game reset", "~B", "~A"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"services reset", "~S", "game reset", "clear X",
+                                               "clear Y", "~B", "~A"}));
     EXPECT_EQ(EngineContext::Existing<Recorder<'A'>>(), nullptr);
     EXPECT_EQ(EngineContext::Existing<Recorder<'P'>>(), &kept);  // lives for the process
+    // Cleared in place: the same address, fresh contents.
+    EXPECT_EQ(EngineContext::Existing<Clearable<'X'>>(), &older);
+    EXPECT_EQ(EngineContext::Existing<PlainState>(), &plain);
+    EXPECT_EQ(older.uses + plain.uses, 0);
 }
 
 AsksForNewer::~AsksForNewer() {
