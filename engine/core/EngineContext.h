@@ -43,6 +43,22 @@ public:
         return Make<T>(stage, life, make);
     }
 
+    /// For the hottest reads (the clock): a part cleared at a reset whose storage is fixed
+    /// in the program, so that reading it takes no pointer at all. `Read` sees its value,
+    /// fresh until its first `Resident` use; `Resident` makes it a part of the context (at
+    /// its first use) and gives it for writing. T must be constant-initialisable and
+    /// trivially destructible; a reset, and the context's end, give it a fresh value.
+    template <class T>
+    static const T& Read() {
+        return t_resident<T>;
+    }
+    template <class T>
+    static T& Resident(ResetStage stage) {
+        static_assert(std::is_trivially_destructible_v<T>);
+        if (!t_part<T>) Enlist<T>(stage);
+        return t_resident<T>;
+    }
+
     /// The part of type T if it exists now.
     template <class T>
     static T* Existing() {
@@ -77,6 +93,9 @@ private:
     static inline T* t_part = nullptr;
 
     template <class T>
+    static inline constinit T t_resident{};
+
+    template <class T>
     static size_t IdOf() {
         static const size_t id = NextPartId();
         return id;
@@ -107,6 +126,14 @@ private:
                    [] { t_part<T> = nullptr; }, stage, life});
         t_part<T> = made;
         return *made;
+    }
+
+    template <class T>
+    [[gnu::noinline]] static void Enlist(ResetStage stage) {
+        const Clear fresh = [](void* p) { *static_cast<T*>(p) = T(); };
+        Store(IdOf<T>(), {&t_resident<T>, fresh, fresh, [] { t_part<T> = nullptr; }, stage,
+                          PartLife::ClearedAtReset});
+        t_part<T> = &t_resident<T>;
     }
 
     struct NewPart {

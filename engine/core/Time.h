@@ -8,17 +8,17 @@ namespace engine {
 class Time {
 public:
     /// Scaled seconds of the current frame.
-    static float deltaTime() { return C().deltaTime; }
-    static float unscaledDeltaTime() { return C().unscaledDeltaTime; }
+    static float deltaTime() { return Now().deltaTime; }
+    static float unscaledDeltaTime() { return Now().unscaledDeltaTime; }
     /// Scaled seconds since start-up, summed frame by frame.
-    static double time() { return C().time; }
-    static double unscaledTime() { return C().unscaledTime; }
+    static double time() { return Now().time; }
+    static double unscaledTime() { return Now().unscaledTime; }
     /// Wall-clock seconds since start-up (not affected by the time scale).
     static double realtimeSinceStartup();
-    static float timeScale() { return C().timeScale; }
+    static float timeScale() { return Now().timeScale; }
     static void SetTimeScale(float scale) { C().timeScale = scale < 0 ? 0 : scale; }
     /// Frames begun since start-up: 0 before the first frame.
-    static long long frameCount() { return C().frameCount; }
+    static long long frameCount() { return Now().frameCount; }
 
     /// Begins a frame of the given unscaled length. Called by the frame loop only.
     static void BeginFrame(float unscaledSeconds);
@@ -26,7 +26,7 @@ public:
     static void Reset();
 
 private:
-    // Read on every frame's paths: a part that keeps its address, cleared at a reset.
+    // Read on every frame's paths: a resident part, read with no lookup, cleared at a reset.
     struct Clock {
         float deltaTime = 0;
         float unscaledDeltaTime = 0;
@@ -35,9 +35,8 @@ private:
         float timeScale = 1;
         long long frameCount = 0;
     };
-    static Clock& C() {
-        return EngineContext::Part<Clock>(ResetStage::Frame, PartLife::ClearedAtReset);
-    }
+    static const Clock& Now() { return EngineContext::Read<Clock>(); }
+    static Clock& C() { return EngineContext::Resident<Clock>(ResetStage::Frame); }
 };
 
 }  // namespace engine
