@@ -20,10 +20,10 @@ enum class ResetStage { Scenes, Lifecycle, Routines, Frame, Services, Game, Obje
 enum class PartLife { Process, UntilReset, ClearedAtReset };
 
 /// The one owner of the process state (slot table, scenes, lifecycle lists, frame hooks,
-/// services, the game's managers). Subsystems keep their state here as parts and register
-/// their own reset, so a reset, or the end of the process with objects still alive, tears
-/// things down in ResetStage order and nothing outlives what it points into. Main thread
-/// only.
+/// the clock, input, services, the game's managers). Subsystems keep their state here as
+/// parts, which a reset clears or destroys (a reset that must do more is registered with
+/// OnReset), so a reset, or the end of the process with objects still alive, tears things
+/// down in ResetStage order and nothing outlives what it points into. Main thread only.
 class EngineContext {
 public:
     /// The state of type T, made on first use and owned by the context; at process exit
