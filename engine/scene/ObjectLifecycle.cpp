@@ -70,14 +70,15 @@ struct State {
     uint64_t labelEpoch = 0;  // bumped by each relabelling walk
     // Phases each component type leaves to the base's empty body: learnt once per type.
     std::unordered_map<std::type_index, unsigned> unusedPhases;
+
+    // Empties the lists (what a type leaves unused stays learnt).
+    void Reset() { ObjectLifecycle::Reset(); }
 };
 
+// Walked every frame: a part that keeps its address, cleared at a reset.
 State& S() {
-    return EngineContext::Part<State>(ResetStage::Lifecycle);
+    return EngineContext::Part<State>(ResetStage::Lifecycle, PartLife::ClearedAtReset);
 }
-
-const bool kRegistered =
-    EngineContext::OnReset(ResetStage::Lifecycle, [] { ObjectLifecycle::Reset(); });
 
 // The object a handle was made for, while it lives: a handle never names another object, so
 // no cast has to check the type (a map's teardown asks for every component).
@@ -578,8 +579,8 @@ void ObjectLifecycle::Reset() {
     for (PhaseList& list : s.lists) {
         for (const Entry& e : list.items)
             if (e.component)
-                std::fill(std::begin(e.component->m_phaseSlot), std::end(e.component->m_phaseSlot),
-                          -1);
+                for (int& slot : e.component->m_phaseSlot)
+                    if (slot >= 0) slot = -1;  // a phase its type never takes part in stays so
         list = PhaseList{};
     }
     s.labelTable = NextLabelTable();
