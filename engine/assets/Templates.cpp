@@ -58,7 +58,7 @@ json::NodePtr LoadJson(std::string_view path, std::string_view what) {
 SceneObject* Templates::Instantiate(std::string_view path, SceneObject* parent) {
     const json::NodePtr root = LoadJson(path, "template");
     if (!root) return nullptr;
-    LoadContext ctx{std::string(path)};
+    LoadContext ctx(LoadContext::Borrowed{}, path);  // the caller's path outlives the copy
     SceneObject* copy = nullptr;
     {
         ObjectLifecycle::BuildScope build;
