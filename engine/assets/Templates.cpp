@@ -20,8 +20,12 @@ constexpr std::string_view kJson[] = {".json"};
 // Forgotten by a process reset.
 struct TemplateCache {
     std::map<std::string, json::NodePtr, std::less<>> cache;
-    // The name of a template's copies, made once: "Root(Clone)".
-    std::map<std::string, SharedName, std::less<>> cloneNames;
+    // The name of a template's copies, made once ("Root(Clone)"), and the root's own, held
+    // so that the copies do not intern it afresh each time.
+    struct Names {
+        SharedName clone, root;
+    };
+    std::map<std::string, Names, std::less<>> cloneNames;
 };
 
 TemplateCache& Parts() {
@@ -67,11 +71,12 @@ SceneObject* Templates::Instantiate(std::string_view path, SceneObject* parent) 
             // The parsed file is kept as long as this name, so its root's name holds.
             auto& names = Parts().cloneNames;
             auto named = names.find(path);
-            if (named == names.end())
-                named =
-                    names.emplace(std::string(path), SharedName::Intern(copy->name() + "(Clone)"))
-                        .first;
-            copy->SetName(named->second);
+            if (named == names.end()) {
+                TemplateCache::Names made{SharedName::Intern(copy->name() + "(Clone)"),
+                                          copy->sharedName()};
+                named = names.emplace(std::string(path), std::move(made)).first;
+            }
+            copy->SetName(named->second.clone);
             ctx.SetTopLevel({copy}, true);
             ctx.RunFixups();
         }

@@ -369,10 +369,13 @@ ObjectLifecycle::BuildScope::BuildScope() {
 ObjectLifecycle::BuildScope::~BuildScope() {
     State& s = S();
     if (s.buildDepth == 0 || --s.buildDepth > 0) return;
-    auto pending = std::move(s.pendingSync);
-    s.pendingSync.clear();
+    std::vector<Handle> pending;
+    pending.swap(s.pendingSync);
     for (Handle h : pending)
         if (auto* c = Live<Component>(h)) Sync(*c);
+    // The list's room goes back for the next build (a map makes thousands of small ones).
+    pending.clear();
+    if (s.pendingSync.empty()) s.pendingSync.swap(pending);
 }
 
 // --- destruction -------------------------------------------------------------------------
