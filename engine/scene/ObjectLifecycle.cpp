@@ -504,8 +504,13 @@ void ObjectLifecycle::TearDown(Component& c) {
 }
 
 void ObjectLifecycle::TearDownTree(SceneObject& root) {
-    root.Walk([](SceneObject& o) { o.m_destroying = true; });
-    const auto components = TreeComponents(root);
+    // One walk marks the objects and lists their components: a map's tree is large.
+    std::vector<Handle> components;
+    root.Walk([&](SceneObject& o) {
+        o.m_destroying = true;
+        for (const auto& c : o.components())
+            components.push_back(c->handle());
+    });
     for (Handle h : components) {
         auto* c = Live<Component>(h);
         if (c && c->m_onEnableCalled) {
