@@ -68,7 +68,7 @@ struct ServiceLeftovers {
         font = engine::Font::Default();
         pooled = engine::RenderTextures::GetTemporary(3, 5);  // a size nothing else asks for
         engine::RenderTextures::ReleaseTemporary(pooled);
-        engine::Audio::SetEffectsVolume(0.5f);
+        engine::Audio::SetMusicVolume(0.25f);
     }
 
     void ExpectGone() const {
@@ -76,7 +76,7 @@ struct ServiceLeftovers {
         EXPECT_EQ(engine::PackageSettings::startScene(), "Scenes/HexGame");  // the default
         EXPECT_EQ(engine::Layers::NameToLayer("Building"), -1);
         EXPECT_EQ(engine::Audio::music(), "");
-        EXPECT_EQ(engine::Audio::effectsVolume(), 1.0f);
+        EXPECT_EQ(engine::Audio::musicVolume(), 1.0f);
         EXPECT_EQ(engine::WebRequests::InFlight(), 0u);
         EXPECT_TRUE(request->IsDone());
         EXPECT_EQ(request->Error(), "aborted");
