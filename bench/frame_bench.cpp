@@ -5,6 +5,7 @@
 
 #include "engine/core/EngineContext.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
 #include "game/frame/GameMsgMgr.h"
 #include "game/frame/Singleton.h"
 #include "game/frame/TimerMgr.h"
@@ -89,7 +90,8 @@ BENCHMARK(BM_ManagerGetInstance);
 class BenchSceneMgr : public game::Singleton<BenchSceneMgr> {};
 void BM_SceneManagerInstance(benchmark::State& state) {
     engine::SceneManager::NewScene("Scenes/Bench");
-    (void)BenchSceneMgr::Instance();
+    engine::SceneObject::Create("Managers")->AddComponent<BenchSceneMgr>();
+    (void)BenchSceneMgr::Instance();  // found in the scene
     for (auto _ : state)
         benchmark::DoNotOptimize(BenchSceneMgr::Instance());
     engine::EngineContext::Reset();
