@@ -36,6 +36,8 @@ public:
     static std::shared_ptr<const Texture> Placeholder();
     /// The longest side the GPU takes (GL_MAX_TEXTURE_SIZE); 0 or less: no GPU limit.
     static void SetDeviceMaxSide(int side);
+    /// The longest side a texture may have: the package's limit, and the GPU's.
+    static int MaxSide();
     /// Empty when a PNG of this size may load; else why not. `where` starts the text.
     static std::string CheckSize(int width, int height);
     /// Decodes PNG bytes (only PNG: stb_image's other readers are not for package files);

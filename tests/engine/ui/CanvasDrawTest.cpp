@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiAtlas.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -104,7 +106,8 @@ TEST(CanvasDraw, RevealedCharactersStandWhereTheWholeTextHasThem) {
 
 // A 40 x 20 sprite with 8-pixel sides and 4-pixel top and bottom (from the settings) on a
 // canvas drawn at twice its units: the edges keep their size in canvas units, only the
-// middle stretches, and edges wider than the element shrink evenly.
+// middle stretches, and edges wider than the element shrink evenly. The sprite is drawn
+// from the UI's pages: its texture coordinates are those of its part of the page.
 TEST(CanvasDraw, SlicedImagesKeepTheirEdges) {
     testing_support::TempPackage pkg;
     pkg.Write("settings.json", R"({"spriteBorders": {"UI/Box": [8, 4, 8, 4]}})");
@@ -156,12 +159,19 @@ TEST(CanvasDraw, SlicedImagesKeepTheirEdges) {
 
         DrawList2D list;
         DrawCanvases(list);
+        list.Finish();
         ASSERT_EQ(list.batchCount(), 1);
+        const AtlasRegion* packed = UiAtlas::Image(Textures::Load("UI/Box"));
+        ASSERT_TRUE(packed);
+        ASSERT_EQ(list.batch(0).texture, packed->page);
         std::set<float> xs, ys, us;
         for (const Vertex& v : list.batch(0).mesh.vertices) {
             xs.insert(v.position.x);
             ys.insert(v.position.y);
-            us.insert(v.uv.x);
+            // Back to the sprite's own coordinates, whole hundredths.
+            const float u = (v.uv.x * static_cast<float>(packed->page->width) - packed->pixels.x) /
+                            packed->pixels.width;
+            us.insert(std::round(u * 100) / 100);
         }
         EXPECT_EQ(xs, c.xs);
         EXPECT_EQ(ys, c.ys);
