@@ -21,6 +21,11 @@ struct Texture {
     bool filter = true;  // linear sampling; off for pixel art
     uint64_t id;
     uint64_t revision = 0;
+    /// Rows [changedFrom, changedTo) hold every change made since revision `changedSince`
+    /// (an atlas page taking in pictures): a GPU copy of that revision or a later one takes
+    /// only those rows. ~0: no such record, the whole texture goes up.
+    uint64_t changedSince = ~0ull;
+    int changedFrom = 0, changedTo = 0;
 
     /// A blank image of the given size, every pixel `rgba`.
     static std::shared_ptr<Texture> Solid(int width, int height, uint32_t rgba = 0xFFFFFFFFu);

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-constexpr int kGrowStep = 256;  // rows a page grows by: its memory follows what it holds
+constexpr int kGrowStep = 128;  // rows a page grows by: its memory follows what it holds
 constexpr int kWhiteSide = 4;
 // The empty part of a page: white, so that filtering a glyph's edge against it does not
 // darken the glyph.
@@ -58,6 +58,25 @@ void TextureAtlas::Grow(Page& page, int height) {
         t.pixels[i + 3] = 0;
     }
     t.height = wanted;
+    ++t.revision;
+    // A copy of another size goes up whole; changes from here on are kept by rows.
+    t.changedSince = t.revision;
+    t.changedFrom = t.changedTo = 0;
+}
+
+void TextureAtlas::Changed(Texture& t, int from, int to) {
+    // Past half the page, a copy made before the record starts goes up whole once.
+    const bool kept = t.changedSince != ~0ull && t.changedFrom < t.changedTo;
+    const int lo = kept ? std::min(t.changedFrom, from) : from;
+    const int hi = kept ? std::max(t.changedTo, to) : to;
+    if (!kept || hi - lo > t.height / 2) {
+        t.changedSince = t.revision;
+        t.changedFrom = from;
+        t.changedTo = to;
+    } else {
+        t.changedFrom = lo;
+        t.changedTo = hi;
+    }
     ++t.revision;
 }
 
@@ -126,6 +145,7 @@ bool TextureAtlas::Add(int width, int height, const uint8_t* rgba, bool topDown,
         for (int row = 0; row < kWhiteSide; ++row)
             std::memset(page->texture->pixels.data() + static_cast<size_t>(row * m_width) * 4, 0xFF,
                         kWhiteSide * 4);
+        Changed(*page->texture, 0, kWhiteSide);
         Place(*page, w, h, x, y);
         m_pageTextures.push_back(page->texture);
         m_pages.push_back(std::move(page));
@@ -150,7 +170,7 @@ bool TextureAtlas::Add(int width, int height, const uint8_t* rgba, bool topDown,
             std::memcpy(to + rowBytes + 4 * (k - 1), from + rowBytes - 4, 4);
         }
     }
-    ++t.revision;
+    Changed(t, y, y + h);
     out.page = m_pages[index]->texture;
     out.pageIndex = static_cast<int>(index);
     out.pixels = {static_cast<float>(x + margin), static_cast<float>(y + margin),

@@ -53,6 +53,7 @@ private:
     struct Page;
     bool Place(Page& page, int w, int h, int& x, int& y);
     void Grow(Page& page, int height);
+    static void Changed(Texture& page, int fromRow, int toRow);
 
     int m_width;
     int m_maxHeight;

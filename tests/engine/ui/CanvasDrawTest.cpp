@@ -182,4 +182,62 @@ TEST(CanvasDraw, SlicedImagesKeepTheirEdges) {
     PackageSettings::Reset();
 }
 
+// A panel as the game draws one: a backdrop, an icon, a label, a plain bar and a second
+// label over it, and a render texture on top. Everything but the render texture comes from
+// one atlas page and is one draw call, in tree order; the render texture is drawn from its
+// own texture.
+TEST(CanvasDraw, ImagesLabelsAndPlainColourShareOneCall) {
+    testing_support::TempPackage pkg;
+    std::filesystem::create_directories(pkg.Root() / "UI");
+    for (const char* name : {"UI/Back.png", "UI/Icon.png"})
+        ASSERT_TRUE(Textures::WritePng((pkg.Root() / name).string(), 20, 20,
+                                       std::vector<uint8_t>(20 * 20 * 4, 200)));
+    pkg.MakeCurrent();
+    ASSERT_TRUE(PackageSettings::Load(*Package::Current()));
+    SceneManager::NewScene("Untitled");
+    Input::SetScreenSize({1000, 500});
+    auto* root = SceneObject::Create("UIRoot");
+    root->AddComponent<Canvas>()->referenceResolution = {1000, 500};
+    const auto element = [&](const char* name, Vec2 size) {
+        auto* o = SceneObject::Create(name, root);
+        o->AddComponent<RectTransform>()->sizeDelta = size;
+        return o;
+    };
+    element("Back", {600, 300})->AddComponent<Image>()->sprite = Sprites::Load("UI/Back");
+    element("Icon", {64, 64})->AddComponent<Image>()->sprite = Sprites::Load("UI/Icon");
+    element("Name", {300, 40})->AddComponent<Text>()->text = "农田";
+    element("Bar", {200, 20})->AddComponent<Image>()->color = {0, 0.5f, 0, 1};
+    element("Price", {300, 40})->AddComponent<Text>()->text = "50";
+    auto* video = element("Video", {100, 100})->AddComponent<RawImage>();
+    video->texture = RenderTextures::GetTemporary(64, 64);
+
+    DrawList2D list;
+    for (int frame = 0; frame < 2; ++frame) {  // the second as every later one
+        list.Clear();
+        DrawCanvases(list);
+    }
+    list.Finish();
+    ASSERT_EQ(list.batchCount(), 2);
+    EXPECT_EQ(list.batch(1).texture, video->texture);
+    const DrawList2D::Batch& ui = list.batch(0);
+    const AtlasRegion* back = UiAtlas::Image(Textures::Load("UI/Back"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(ui.texture, back->page);
+    const auto& v = ui.mesh.vertices;
+    ASSERT_EQ(v.size(), 4u * (1 + 1 + 2 + 1 + 2));
+    // Tree order inside the call: the bar (quad 4) after the name, before the price, and
+    // drawn from the page's white block.
+    EXPECT_FLOAT_EQ(v[4 * 4].position.x, 400);
+    EXPECT_EQ(v[4 * 4].color, (Color{0, 0.5f, 0, 1}));
+    const float w = static_cast<float>(back->page->width);
+    const float h = static_cast<float>(back->page->height);
+    EXPECT_FLOAT_EQ(v[4 * 4].uv.x * w, TextureAtlas::White().x);
+    EXPECT_FLOAT_EQ(v[4 * 4].uv.y * h, TextureAtlas::White().y);
+    // The backdrop samples its own part of the page.
+    EXPECT_FLOAT_EQ(v[0].uv.x * w, back->pixels.x);
+    EXPECT_FLOAT_EQ(v[2].uv.y * h, back->pixels.yMax());
+    FrameLoop::Reset();
+    PackageSettings::Reset();
+}
+
 }  // namespace
