@@ -66,6 +66,7 @@ const Glyph* GlyphAtlas::GetGlyph(uint32_t key) {
         m_glyphs.clear();
         m_missing.clear();
         m_generation = generation;
+        m_full = false;
     }
     if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return &it->second;
     if (m_missing.count(key)) return nullptr;
@@ -81,8 +82,10 @@ const Glyph* GlyphAtlas::GetGlyph(uint32_t key) {
     if (bm.width > 0 && bm.height > 0) {
         AtlasRegion region;
         if (!UiAtlas::Glyph(bm.width, bm.height, bm.rgba.data(), region)) {
-            Log::Warning("text: the UI atlas is full; glyphs of size " + std::to_string(m_size) +
-                         " not drawn yet are left out");
+            if (!m_full)
+                Log::Warning("text: the UI atlas is full; glyphs of size " +
+                             std::to_string(m_size) + " not drawn yet are left out");
+            m_full = true;
             m_missing[key] = true;
             return nullptr;
         }

@@ -54,6 +54,7 @@ private:
     std::unique_ptr<GlyphSource> m_source;
     int m_size;
     uint64_t m_generation = 0;  // of the pages the glyphs are in
+    bool m_full = false;        // said once
     std::unordered_map<uint32_t, Glyph> m_glyphs;
     std::unordered_map<uint32_t, bool> m_missing;
     std::unordered_map<std::string, std::vector<ShapedGlyph>> m_runs;
