@@ -28,7 +28,14 @@ struct Packed {
 struct AtlasState {
     AtlasState() : atlas(PageWidth(), PageHeight(), kMaxPages), generation(++g_generation) {}
 
-    static int PageWidth() { return std::min(kPageSide, Textures::MaxSide()); }
+    // Narrower pages where the package allows few pixels a texture, so they keep some rows.
+    static int PageWidth() {
+        const long long pixels = PackageSettings::mediaLimits().texturePixels;
+        int width = std::min(kPageSide, Textures::MaxSide());
+        while (width > 16 && pixels / width < std::min(width, 256))
+            width /= 2;
+        return width;
+    }
     static int PageHeight() {
         const long long pixels = PackageSettings::mediaLimits().texturePixels;
         return static_cast<int>(

@@ -116,6 +116,15 @@ TEST(UiAtlas, PagesKeepToTheMediaLimitsAndAreFreedOnReset) {
     EXPECT_TRUE(page.expired());
     EXPECT_EQ(UiAtlas::stats().pages, 0);
     EXPECT_NE(UiAtlas::Generation(), generation);
+
+    // A package that allows very few pixels a texture gets narrow pages within them.
+    pkg.Write("settings.json", R"({"mediaLimits": {"texturePixels": 400}})");
+    pkg.MakeCurrent();
+    ASSERT_TRUE(PackageSettings::Load(*Package::Current()));
+    UiAtlas::Clear();  // made by Generation() above, under the old limits
+    const AtlasRegion* small = UiAtlas::Image(Texture::Solid(4, 4));
+    ASSERT_NE(small, nullptr);
+    EXPECT_LE(small->page->width * small->page->height, 400);
     PackageSettings::Reset();
     EngineContext::Reset();
 }
