@@ -3,7 +3,8 @@
 // the shop), through the game's frame loop and the renderer's real path: `null` with its
 // null backend (culling, batching, the UI's pages, commands; no pixels), `gl` offscreen
 // through GL. Counters: the view's draw calls, the renderer's own share of the frame, and
-// the UI atlas's pages, memory and time spent packing since the session began.
+// the UI atlas's pages, memory and time spent packing since the session began. Each view
+// runs 200 frames of 1/60 s from where the script leaves it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -105,6 +106,7 @@ void BM_UiView(benchmark::State& state) {
 BENCHMARK(BM_UiView)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
     ->ArgNames({"view", "gl"})
+    ->Iterations(200)  // the view as reached, not minutes of play later
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
