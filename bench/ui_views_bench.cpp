@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,28 +27,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTextBox = "UIRoot/PanelRoot/GuideTalk(Clone)/Controller/TextBox";
-
-// The script from the level's start to each view, one after the other.
-const char* const kViews[] = {
-    "frames 1\n",
-    "wait 1.6\n",
-    "click {box}\nwait 1.6\n",
-    "click {box}\nwait 1\nclick {box}\nwait 1\n",
-    "event 3 -4 10008\nwait 1\npress-cell 4 -3\ndrag-cell 4 -4\ndrag-cell 3 -4\nframes 2\n",
-    "release-cell 3 -4\nframes 2\nevent 3 -4 30001\nwait 0.5\n",
-    "click UIRoot/PanelRoot/Panel_BuildFarm(Clone)/BtnRoot/Refuse\nframes 2\n"
-    "event 0 0 90012\nframes 1\nclick UIRoot/PanelRoot/ShopButton(Clone)/Shop\nframes 2\n",
-};
 const char* const kViewNames[] = {"map",  "guide line", "player line", "start",
                                   "drag", "panel",      "shop"};
 
+// The script from the level's start to view `view`: bench/default-level-views.txt up to
+// its view-th "dump render" line (the views of the draw-call figures), without the dumps.
 std::string ScriptTo(int view) {
-    std::string text = "dt 0.1\n";
-    for (int v = 0; v <= view; ++v)
-        text += kViews[v];
-    for (size_t at; (at = text.find("{box}")) != std::string::npos;)
-        text.replace(at, 5, kTextBox);
+    std::ifstream in(fs::path(GREENHEX_SOURCE_DIR) / "bench/default-level-views.txt");
+    std::string text, line;
+    for (int dumps = 0; dumps <= view && std::getline(in, line);) {
+        if (line == "dump render")
+            ++dumps;
+        else
+            text += line + "\n";
+    }
     return text;
 }
 
