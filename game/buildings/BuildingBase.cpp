@@ -22,7 +22,7 @@
 #include "game/frame/TimerMgr.h"
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 #include "game/presentation/SLG_Layers.h"
 #include "game/ui/UIMgr.h"
 

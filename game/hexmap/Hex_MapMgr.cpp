@@ -23,7 +23,7 @@
 #include "game/hexmap/GridItemBase.h"
 #include "game/hexmap/HexGrid.h"
 #include "game/hexmap/HexMapStat.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 
 namespace game {
 namespace {

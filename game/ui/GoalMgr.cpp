@@ -9,8 +9,8 @@
 #include "game/config/CsvGoalConfig.h"
 #include "game/config/Encoding.h"
 #include "game/events/GridEventMgr.h"
-#include "game/events/ResourceMgr.h"
 #include "game/frame/TimerMgr.h"
+#include "game/resources/ResourceMgr.h"
 #include "game/ui/UIMgr.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/presentation/CameraMgr.h"
+#include "game/hexmap/CameraMgr.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/presentation/GlobalTouchEvent.h"
+#include "game/city/GlobalTouchEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/story/DialogueTrack.h"
+#include "game/fight/DialogueTrack.h"
 
 namespace game {
 

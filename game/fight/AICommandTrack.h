@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/story/AICommandMixerBehaviour.h"
+#include "game/fight/AICommandMixerBehaviour.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/timeline/Director.h"
-#include "game/story/DialogueClip.h"
+#include "game/fight/DialogueClip.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/story/TimeMachineMixerBehaviour.h"
+#include "game/fight/TimeMachineMixerBehaviour.h"
 
 #include "engine/core/Log.h"
 #include "game/fight/GameManager.h"

@@ -1,4 +1,4 @@
-#include "game/city/CommonBuildingUI.h"
+#include "game/ui/CommonBuildingUI.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"

@@ -1,4 +1,4 @@
-#include "game/story/TimelineMgr.h"
+#include "game/events/TimelineMgr.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "game/events/GridEventMgr.h"
 #include "game/frame/GameMsgMgr.h"
 #include "game/frame/TimerMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/ui/UIProduceBubble.h"
+#include "game/buildings/UIProduceBubble.h"
 
 #include "engine/anim/Tween.h"
 #include "engine/render/Sprite.h"
@@ -6,8 +6,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/buildings/BuildingProduce.h"
-#include "game/events/SLG_ResItem.h"
 #include "game/presentation/SoundManager.h"
+#include "game/resources/SLG_ResItem.h"
 #include "game/ui/UIMgr.h"
 
 namespace game {

@@ -1,11 +1,11 @@
-#include "game/ui/UIFixCost.h"
+#include "game/buildings/UIFixCost.h"
 
 #include "engine/scene/SceneObject.h"
 #include "game/buildings/BuildMgr.h"
 #include "game/buildings/BuildingBase.h"
 #include "game/config/CsvBuildFixConfig.h"
 #include "game/config/CsvManager.h"
-#include "game/events/ResourceMgr.h"
+#include "game/resources/ResourceMgr.h"
 #include "game/ui/UIFollow.h"
 
 namespace game {

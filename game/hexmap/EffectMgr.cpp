@@ -1,4 +1,4 @@
-#include "game/presentation/EffectMgr.h"
+#include "game/hexmap/EffectMgr.h"
 
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"

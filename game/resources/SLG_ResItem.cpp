@@ -1,7 +1,7 @@
-#include "game/events/SLG_ResItem.h"
+#include "game/resources/SLG_ResItem.h"
 
-#include "game/events/ResourceMgr.h"
 #include "game/frame/GameMsgMgr.h"
+#include "game/resources/ResourceMgr.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "game/presentation/CameraMgr.h"
+#include "game/hexmap/CameraMgr.h"
 
 namespace game {
 namespace {

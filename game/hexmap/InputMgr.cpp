@@ -1,13 +1,13 @@
-#include "game/presentation/InputMgr.h"
+#include "game/hexmap/InputMgr.h"
 
 #include <algorithm>
 
 #include "engine/core/EngineContext.h"
 #include "engine/ui/TouchSurface.h"
 #include "game/frame/GameMsgMgr.h"
+#include "game/hexmap/CameraMgr.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "game/presentation/CameraMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 #include "game/presentation/SLG_Layers.h"
 #include "game/presentation/TouchConsumer.h"
 

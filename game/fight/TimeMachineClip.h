@@ -4,7 +4,7 @@
 
 #include "engine/timeline/PlayableTrack.h"
 #include "game/fight/Platoon.h"
-#include "game/story/TimeMachineBehaviour.h"
+#include "game/fight/TimeMachineBehaviour.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/timeline/PlayableTrack.h"
+#include "game/fight/AICommandBehaviour.h"
 #include "game/fight/Platoon.h"
-#include "game/story/AICommandBehaviour.h"
 
 namespace game {
 

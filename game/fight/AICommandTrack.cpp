@@ -1,4 +1,4 @@
-#include "game/story/AICommandTrack.h"
+#include "game/fight/AICommandTrack.h"
 
 namespace game {
 

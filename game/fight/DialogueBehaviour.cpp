@@ -1,4 +1,4 @@
-#include "game/story/DialogueBehaviour.h"
+#include "game/fight/DialogueBehaviour.h"
 
 #include "game/fight/GameManager.h"
 #include "game/fight/UIManager.h"

@@ -1,4 +1,4 @@
-#include "game/presentation/InputMgr.h"
+#include "game/hexmap/InputMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/physics/Collider.h"
 #include "game/frame/GameMsgMgr.h"
+#include "game/hexmap/CameraMgr.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "game/presentation/CameraMgr.h"
 #include "game/presentation/SLG_Layers.h"
 #include "game/presentation/TouchConsumer.h"
 #include "support/HexWorld.h"

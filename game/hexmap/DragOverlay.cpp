@@ -1,11 +1,11 @@
-#include "game/presentation/DragOverlay.h"
+#include "game/hexmap/DragOverlay.h"
 
 #include <algorithm>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
-#include "game/presentation/CameraMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/CameraMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 #include "game/presentation/SLG_Layers.h"
 
 namespace game {

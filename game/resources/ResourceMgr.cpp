@@ -1,4 +1,4 @@
-#include "game/events/ResourceMgr.h"
+#include "game/resources/ResourceMgr.h"
 
 #include "engine/core/Log.h"
 #include "game/config/CsvBuildCostConfig.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/timeline/PlayableTrack.h"
-#include "game/story/TimeMachineBehaviour.h"
+#include "game/fight/TimeMachineBehaviour.h"
 
 namespace game {
 

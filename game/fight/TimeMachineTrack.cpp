@@ -1,4 +1,4 @@
-#include "game/story/TimeMachineTrack.h"
+#include "game/fight/TimeMachineTrack.h"
 
 #include "engine/core/Format.h"
 

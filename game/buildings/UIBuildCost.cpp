@@ -1,4 +1,4 @@
-#include "game/ui/UIBuildCost.h"
+#include "game/buildings/UIBuildCost.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/story/TimeMachineClip.h"
-#include "game/story/TimeMachineMixerBehaviour.h"
+#include "game/fight/TimeMachineClip.h"
+#include "game/fight/TimeMachineMixerBehaviour.h"
 
 namespace game {
 

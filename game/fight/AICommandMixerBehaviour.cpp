@@ -1,4 +1,4 @@
-#include "game/story/AICommandMixerBehaviour.h"
+#include "game/fight/AICommandMixerBehaviour.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/SceneObject.h"
-#include "game/story/AICommandClip.h"
+#include "game/fight/AICommandClip.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/story/DialogueBehaviour.h"
+#include "game/fight/DialogueBehaviour.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/presentation/CameraMgr.h"
+#include "game/hexmap/CameraMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 #include "support/HexWorld.h"
 #include "support/LogCapture.h"
 #include "support/MapCamera.h"
