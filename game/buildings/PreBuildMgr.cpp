@@ -10,10 +10,11 @@
 #include "game/buildings/BuildMgr.h"
 #include "game/buildings/BuildingBase.h"
 #include "game/buildings/GridMasks.h"
-#include "game/events/GridEventMgr.h"
 #include "game/frame/HexGameStarter.h"
+#include "game/frame/Link.h"
 #include "game/hexmap/CameraMgr.h"
 #include "game/hexmap/DragOverlay.h"
+#include "game/hexmap/GridEventRunner.h"
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/hexmap/InputMgr.h"
@@ -197,7 +198,7 @@ void PreBuildMgr::ConfirmToBuild(bool confirm) {
             starter->BuildEvents.clear();
             const Int2 cell = building->GridPos;
             for (int id : events)
-                GridEventMgr::GetInstance().DoEvent(cell, id);
+                Link<GridEventRunner>::Get().DoEvent(cell, id);
         }
         HexMapStat::OnBuildBuilding(building->BuildType, building->GridPos);
     } else if (building) {

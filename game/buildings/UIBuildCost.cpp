@@ -3,8 +3,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/buildings/BuildMgr.h"
-#include "game/events/GridEventMgr.h"
 #include "game/frame/GameMsgMgr.h"
+#include "game/frame/Link.h"
+#include "game/hexmap/GridEventRunner.h"
 
 namespace game {
 
@@ -59,7 +60,7 @@ void UIBuildCost::OnPointerClick(engine::PointerEventData&) {
     // Copies: an event may remove the card.
     const auto events = m_capped && !CapEvents.empty() ? CapEvents : RefuseEvents;
     for (int id : events)
-        GridEventMgr::GetInstance().DoEvent({0, 0}, id);
+        Link<GridEventRunner>::Get().DoEvent({0, 0}, id);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/city/CityComponents.h"
 #include "game/city/GlobalTouchEvent.h"
 #include "game/fight/FightComponents.h"
+#include "game/frame/GameLinks.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/HexEventListener.h"
 #include "game/hexmap/InputMgr.h"
@@ -33,6 +34,7 @@ namespace game {
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
+    GameLinks::Install();
     RegisterGuideTalkComponents();
     RegisterFightComponents();
     RegisterStoryComponents();

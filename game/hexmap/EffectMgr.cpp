@@ -5,10 +5,11 @@
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
 #include "game/config/CsvAnimeEventConfig.h"
-#include "game/events/GridEventMgr.h"
 #include "game/frame/HexGameStarter.h"
+#include "game/frame/Link.h"
 #include "game/frame/TimerMgr.h"
 #include "game/hexmap/ActorBase.h"
+#include "game/hexmap/GridEventRunner.h"
 #include "game/hexmap/Hex_MapMgr.h"
 
 namespace game {
@@ -49,7 +50,7 @@ void EffectMgr::PlayAnimeEvent(const CsvHelper::CsvAnimeData& eventData, engine:
     for (const CsvHelper::AnimeEventPair& e : eventData.EventParams) {
         const int eventId = e.eventId;
         TimerMgr::GetInstance().RegisterUpdateEvent(e.delayTime, [gridPos, eventId] {
-            GridEventMgr::GetInstance().DoEvent(gridPos, eventId);
+            Link<GridEventRunner>::Get().DoEvent(gridPos, eventId);
         });
     }
 }

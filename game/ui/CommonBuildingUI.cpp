@@ -6,8 +6,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "game/city/CityUI.h"
+#include "game/frame/Link.h"
 #include "game/presentation/UIClickListener.h"
+#include "game/ui/WidgetPlacer.h"
 
 namespace game {
 namespace {
@@ -102,7 +103,7 @@ void CommonBuildingUI::Update() {
 void CommonBuildingUI::LateUpdate() {
     engine::SceneObject* root = BtnRoot.Get();
     const engine::SceneObject* target = targetTrans.Get();
-    if (root && target) CityUI::Follow(*root, *target);
+    if (root && target) Link<WidgetPlacer>::Get().Follow(*root, *target);
 }
 
 }  // namespace game
