@@ -75,6 +75,9 @@ bool FrameLoop::RunFrame(float seconds) {
         Time::BeginFrame(seconds);
         Input::BeginFrame();
         WebRequests::StepAll();
+        // What joined since the last Start pass starts before the frame's pointer events
+        // reach it: an element made last frame answers a tap or click in this one.
+        ObjectLifecycle::RunStart();
         PointerEvents::ProcessQueued();
         RunHooks(Stage::PreUpdate);
         ObjectLifecycle::RunStart();
