@@ -174,13 +174,13 @@ TEST_F(PointerEventsTest, TouchesFollowThePrimaryAndACancelDoesNotClick) {
 }
 
 TEST_F(PointerEventsTest, ThresholdAndDirectDelivery) {
-    PointerEvents::dragThreshold = 5;
+    PointerEvents::SetDragThreshold(5);
     PointerEvents::Press({500, 500});
     PointerEvents::Move({502, 500});
     PointerEvents::Release({502, 500});
     Frame();  // all three in one frame, in order
     EXPECT_EQ(g_calls, (std::vector<std::string>{"surface.down", "surface.up", "surface.click"}));
-    PointerEvents::dragThreshold = 0;
+    PointerEvents::SetDragThreshold(0);
     g_calls.clear();
     PointerEventData e;
     EXPECT_EQ(PointerEvents::ExecuteClick(square.object, e), square.object);
