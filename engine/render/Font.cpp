@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -15,13 +14,11 @@
 #include "engine/core/Log.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiAtlas.h"
 
 namespace engine {
 namespace {
 
-constexpr int kAtlasWidth = 1024;
-constexpr int kAtlasMaxHeight = 4096;
-constexpr int kPadding = 1;       // keeps linear filtering from bleeding a neighbour in
 constexpr size_t kMaxRuns = 512;  // shaped runs kept per atlas; a typewriter makes many
 
 std::shared_ptr<Font>& DefaultFont() {
@@ -54,36 +51,9 @@ bool ParseHexColor(std::string_view hex, Color& out) {
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(std::unique_ptr<GlyphSource> source, int pixelSize)
-    : m_source(std::move(source)), m_size(pixelSize) {
-    m_texture = Texture::Solid(kAtlasWidth, 64, 0xFFFFFF00u);
-    m_texture->path = "#GlyphAtlas";
-}
+    : m_source(std::move(source)), m_size(pixelSize) {}
 
 GlyphAtlas::~GlyphAtlas() = default;
-
-bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
-    if (w + kPadding > kAtlasWidth) return false;
-    if (m_shelfX + w + kPadding > kAtlasWidth) {
-        m_shelfY += m_shelfHeight;
-        m_shelfX = 0;
-        m_shelfHeight = 0;
-    }
-    while (m_shelfY + h + kPadding > m_texture->height) {
-        if (m_texture->height * 2 > kAtlasMaxHeight) return false;
-        // Rows run bottom to top, so growing adds rows above and no glyph moves.
-        m_texture->height *= 2;
-        m_texture->pixels.resize(
-            static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(m_texture->height) * 4, 0);
-        for (size_t i = 0; i < m_texture->pixels.size(); i += 4)
-            if (m_texture->pixels[i + 3] == 0)
-                m_texture->pixels[i] = m_texture->pixels[i + 1] = m_texture->pixels[i + 2] = 255;
-    }
-    x = m_shelfX;
-    y = m_shelfY;
-    m_shelfX += w + kPadding;
-    m_shelfHeight = std::max(m_shelfHeight, h + kPadding);
-    return true;
-}
 
 const Glyph* GlyphAtlas::Get(char32_t cp) {
     const uint32_t key = m_source->GlyphOf(cp);
@@ -91,6 +61,13 @@ const Glyph* GlyphAtlas::Get(char32_t cp) {
 }
 
 const Glyph* GlyphAtlas::GetGlyph(uint32_t key) {
+    // The pages were dropped (a reset) since these glyphs went in: they go in again.
+    if (const uint64_t generation = UiAtlas::Generation(); generation != m_generation) {
+        m_glyphs.clear();
+        m_missing.clear();
+        m_generation = generation;
+        m_full = false;
+    }
     if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return &it->second;
     if (m_missing.count(key)) return nullptr;
     GlyphBitmap& bm = m_scratch;
@@ -103,22 +80,20 @@ const Glyph* GlyphAtlas::GetGlyph(uint32_t key) {
     g.left = bm.left;
     g.fromTop = bm.fromTop;
     if (bm.width > 0 && bm.height > 0) {
-        if (!Place(bm.width, bm.height, g.x, g.y)) {
-            Log::Warning("text: the glyph atlas of size " + std::to_string(m_size) + " is full");
+        AtlasRegion region;
+        if (!UiAtlas::Glyph(bm.width, bm.height, bm.rgba.data(), region)) {
+            if (!m_full)
+                Log::Warning("text: the UI atlas is full; glyphs of size " +
+                             std::to_string(m_size) + " not drawn yet are left out");
+            m_full = true;
             m_missing[key] = true;
             return nullptr;
         }
+        g.page = region.page;
+        g.x = static_cast<int>(region.pixels.x);
+        g.y = static_cast<int>(region.pixels.y);
         g.width = bm.width;
         g.height = bm.height;
-        for (int row = 0; row < bm.height; ++row) {
-            // The picture runs top to bottom, the atlas bottom to top.
-            const size_t dstRow = static_cast<size_t>(g.y + bm.height - 1 - row);
-            std::memcpy(
-                m_texture->pixels.data() + (dstRow * kAtlasWidth + static_cast<size_t>(g.x)) * 4,
-                bm.rgba.data() + static_cast<size_t>(row * bm.width) * 4,
-                static_cast<size_t>(bm.width) * 4);
-        }
-        ++m_texture->revision;
     }
     return &m_glyphs.emplace(key, g).first->second;
 }
@@ -284,7 +259,7 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
     struct Placed {
         Rect screen, pixels;
         Color color;
-        const std::shared_ptr<Texture>* texture;
+        const std::shared_ptr<const Texture>* page;
         size_t line;
     };
     static thread_local std::vector<Placed> placed;
@@ -329,8 +304,7 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
                 // In atlas pixels: a later glyph of this frame may grow the atlas.
                 const Rect pixels{static_cast<float>(g->x), static_cast<float>(g->y),
                                   static_cast<float>(g->width), static_cast<float>(g->height)};
-                placed.push_back(
-                    {screen, pixels, spans.back().color, &atlas->texture(), lineWidths.size()});
+                placed.push_back({screen, pixels, spans.back().color, &g->page, lineWidths.size()});
             }
             penX += sg.advance;
         }
@@ -388,7 +362,7 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
         Rect screen = q.screen;
         screen.x += std::round(std::max(0.0f, room) * style.align.x);
         screen.y -= down;
-        list->AddQuadPixels(screen, q.pixels, q.color, *q.texture);
+        list->AddQuadPixels(screen, q.pixels, q.color, *q.page);
     }
     return {widest, height};
 }

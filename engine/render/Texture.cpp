@@ -43,10 +43,14 @@ Pool& TemporaryPool() {
 
 Texture::Texture() : id(g_nextTextureId++) {}
 
+int Textures::MaxSide() {
+    const int side = PackageSettings::mediaLimits().textureSide;
+    return DeviceMaxSide() > 0 ? std::min(side, DeviceMaxSide()) : side;
+}
+
 std::string Textures::CheckSize(int width, int height) {
     const MediaLimits& limits = PackageSettings::mediaLimits();
-    int side = limits.textureSide;
-    if (DeviceMaxSide() > 0) side = std::min(side, DeviceMaxSide());
+    const int side = MaxSide();
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
     if (width > side || height > side)
         return size + ", wider than the limit of " + std::to_string(side) + " a side";
