@@ -21,9 +21,13 @@ namespace {
 
 constexpr size_t kMaxRuns = 512;  // shaped runs kept per atlas; a typewriter makes many
 
+// The session's text font, found again after a reset (the package may name another).
+struct DefaultFontPart {
+    std::shared_ptr<Font> font;
+};
+
 std::shared_ptr<Font>& DefaultFont() {
-    static std::shared_ptr<Font> font;
-    return font;
+    return EngineContext::Part<DefaultFontPart>(ResetStage::Services, PartLife::UntilReset).font;
 }
 
 bool ParseHexColor(std::string_view hex, Color& out) {
@@ -201,44 +205,47 @@ std::shared_ptr<Font> Font::Default() {
     return DefaultFont();
 }
 
+// fontconfig reads its whole configuration and cache on first use: tens of milliseconds,
+// paid once a process, so its answer is kept for the process. The prefetch thread fills
+// it under the lock; the context owns it, and its end waits for that thread.
+struct Font::SystemFonts {
+    std::mutex mutex;
+    std::optional<std::pair<std::string, int>> known;
+    std::future<SystemFont> lookup;  // last: destroyed first, after the thread has ended
+};
+
 void Font::Prefetch() {
-    if (!SystemFontLookup().valid()) SystemFontLookup() = std::async(std::launch::async, LookUp);
+    SystemFonts& fonts = EngineContext::Part<SystemFonts>(ResetStage::Services);
+    if (!fonts.lookup.valid())
+        fonts.lookup = std::async(std::launch::async, [&fonts] { return LookUp(fonts); });
 }
 
-Font::SystemFont Font::LookUp() {
-    // fontconfig reads its whole configuration and cache on first use: tens of
-    // milliseconds, paid once a process.
-    static std::mutex mutex;
-    static std::optional<std::pair<std::string, int>> known;
+Font::SystemFont Font::LookUp(SystemFonts& fonts) {
     SystemFont f;
     {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (!known) {
+        const std::lock_guard<std::mutex> lock(fonts.mutex);
+        if (!fonts.known) {
             std::string file;
             int index = 0;
-            if (FindSystemFont("zh-cn", file, index)) known = std::make_pair(file, index);
+            if (FindSystemFont("zh-cn", file, index)) fonts.known = std::make_pair(file, index);
         }
-        if (!known) return f;
+        if (!fonts.known) return f;
         f.found = true;
-        f.file = known->first;
-        f.index = known->second;
+        f.file = fonts.known->first;
+        f.index = fonts.known->second;
     }
     f.bytes = ReadFileBytes(f.file);
     return f;
 }
 
 Font::SystemFont Font::TakeSystemFont() {
-    if (!SystemFontLookup().valid()) return LookUp();
-    return SystemFontLookup().get();  // leaves it empty: the next default font looks again
-}
-
-std::future<Font::SystemFont>& Font::SystemFontLookup() {
-    static std::future<SystemFont> lookup;
-    return lookup;
+    SystemFonts& fonts = EngineContext::Part<SystemFonts>(ResetStage::Services);
+    if (!fonts.lookup.valid()) return LookUp(fonts);
+    return fonts.lookup.get();  // leaves it empty: the next default font looks again
 }
 
 void Font::Clear() {
-    DefaultFont().reset();
+    EngineContext::Drop<DefaultFontPart>();
 }
 
 Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 topLeft,
@@ -366,9 +373,5 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
     }
     return {widest, height};
 }
-
-namespace {
-const bool kResetRegistered = EngineContext::OnReset(ResetStage::Services, [] { Font::Clear(); });
-}  // namespace
 
 }  // namespace engine

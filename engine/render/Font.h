@@ -94,9 +94,9 @@ private:
     static std::shared_ptr<Font> FromBytes(const std::string& file, int faceIndex,
                                            std::optional<std::string> bytes, std::string& error,
                                            bool shaping);
-    static SystemFont LookUp();
+    struct SystemFonts;  // the lookup's answer and the lookup under way
+    static SystemFont LookUp(SystemFonts& fonts);
     static SystemFont TakeSystemFont();
-    static std::future<SystemFont>& SystemFontLookup();
 
     Font() = default;
     std::string m_file;

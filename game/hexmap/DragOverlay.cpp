@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "game/hexmap/CameraMgr.h"
@@ -12,7 +13,16 @@ namespace game {
 
 namespace {
 
-int g_users = 0;  // Begins without their End
+// Begins without their End; forgotten by a reset, with the scenes.
+struct OverlayUsers {
+    int count = 0;
+};
+
+int& Users() {
+    return engine::EngineContext::Part<OverlayUsers>(engine::ResetStage::Game,
+                                                     engine::PartLife::UntilReset)
+        .count;
+}
 
 void Copy(const engine::Camera& from, engine::Camera& to) {
     to.orthographic = from.orthographic;
@@ -45,14 +55,14 @@ engine::Camera* DragOverlay::Make() {
     cam->cullingMask = (1u << kLayer) | (1u << SLG_PreBuilding);
     object->AddComponent<DragOverlay>();
     object->SetActive(false);
-    g_users = 0;  // a new scene's camera: the old one's users went with it
+    Users() = 0;  // a new scene's camera: the old one's users went with it
     return cam;
 }
 
 void DragOverlay::Begin(engine::SceneObject* model) {
     engine::Camera* cam = Make();
     if (!cam) return;
-    ++g_users;
+    ++Users();
     if (model) ResolutionMgr::SetLayer(model, kLayer, true);
     if (const engine::Camera* main = CameraMgr::GetInstance().mainCam.Get()) Copy(*main, *cam);
     cam->sceneObject().SetActive(true);
@@ -62,8 +72,9 @@ void DragOverlay::End(engine::SceneObject* model, int layer) {
     if (model) ResolutionMgr::SetLayer(model, layer, true);
     engine::Camera* cam = OverlayCamera();
     if (!cam) return;
-    g_users = std::max(0, g_users - 1);
-    if (g_users == 0) cam->sceneObject().SetActive(false);
+    int& users = Users();
+    users = std::max(0, users - 1);
+    if (users == 0) cam->sceneObject().SetActive(false);
 }
 
 void DragOverlay::LateUpdate() {
