@@ -31,12 +31,6 @@ public:
     bool empty() const { return str().empty(); }
     bool operator==(const SharedName& o) const { return m_block == o.m_block || str() == o.str(); }
     bool operator==(std::string_view text) const { return str() == text; }
-    friend std::string operator+(const SharedName& a, std::string_view b) {
-        return std::string(a.str()).append(b);
-    }
-    friend std::string operator+(std::string_view a, const SharedName& b) {
-        return std::string(a).append(b.str());
-    }
 
 private:
     struct Block {
