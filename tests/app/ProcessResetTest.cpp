@@ -1,9 +1,6 @@
 // The whole process reset between sessions of the default package: each session finds the
 // process as the first one did, and each reset leaves nothing of the session behind.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,6 +31,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/PointerEvents.h"
 #include "support/DefaultLevelScripts.h"
+#include "support/LoopbackPort.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -46,23 +44,10 @@ using namespace testing_support::default_level;
 // A local port that takes connections and never answers: a request to it stays in flight.
 class SilentServer {
 public:
-    SilentServer() {
-        m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-            listen(m_socket, 4) == 0 &&
-            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            m_port = ntohs(address.sin_port);
-    }
-    ~SilentServer() { close(m_socket); }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port.port()) + "/"; }
 
 private:
-    int m_socket = -1;
-    int m_port = 0;
+    testing_support::LoopbackPort m_port{true};
 };
 
 // What a session leaves in the services, made before it starts: a reset must forget it all.

@@ -25,18 +25,26 @@ namespace {
 
 using namespace engine;
 
-// A panel with a plain backdrop, a raw image and a Chinese rich-text label: drawn in tree
-// order, the label wrapped inside its element.
-TEST(CanvasDraw, PanelsImagesAndLabelsInCanvasOrder) {
+// A new scene whose canvas root is 1000 × 500, the screen's size.
+SceneObject* NewUiRoot() {
     SceneManager::NewScene("Untitled");
     Input::SetScreenSize({1000, 500});
     auto* root = SceneObject::Create("UIRoot");
     root->AddComponent<Canvas>()->referenceResolution = {1000, 500};
-    const auto element = [&](const char* name, Vec2 size) {
-        auto* o = SceneObject::Create(name, root);
-        o->AddComponent<RectTransform>()->sizeDelta = size;
-        return o;
-    };
+    return root;
+}
+
+SceneObject* Element(SceneObject* root, const char* name, Vec2 size) {
+    auto* o = SceneObject::Create(name, root);
+    o->AddComponent<RectTransform>()->sizeDelta = size;
+    return o;
+}
+
+// A panel with a plain backdrop, a raw image and a Chinese rich-text label: drawn in tree
+// order, the label wrapped inside its element.
+TEST(CanvasDraw, PanelsImagesAndLabelsInCanvasOrder) {
+    auto* root = NewUiRoot();
+    const auto element = [&](const char* name, Vec2 size) { return Element(root, name, size); };
     element("Panel", {600, 200})->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
     auto* raw = element("Video", {320, 180})->AddComponent<RawImage>();
     raw->texture = Texture::Solid(4, 4);
@@ -194,15 +202,8 @@ TEST(CanvasDraw, ImagesLabelsAndPlainColourShareOneCall) {
                                        std::vector<uint8_t>(20 * 20 * 4, 200)));
     pkg.MakeCurrent();
     ASSERT_TRUE(PackageSettings::Load(*Package::Current()));
-    SceneManager::NewScene("Untitled");
-    Input::SetScreenSize({1000, 500});
-    auto* root = SceneObject::Create("UIRoot");
-    root->AddComponent<Canvas>()->referenceResolution = {1000, 500};
-    const auto element = [&](const char* name, Vec2 size) {
-        auto* o = SceneObject::Create(name, root);
-        o->AddComponent<RectTransform>()->sizeDelta = size;
-        return o;
-    };
+    auto* root = NewUiRoot();
+    const auto element = [&](const char* name, Vec2 size) { return Element(root, name, size); };
     element("Back", {600, 300})->AddComponent<Image>()->sprite = Sprites::Load("UI/Back");
     element("Icon", {64, 64})->AddComponent<Image>()->sprite = Sprites::Load("UI/Icon");
     element("Name", {300, 40})->AddComponent<Text>()->text = "农田";
