@@ -372,8 +372,7 @@ bool Parser::SkipSpaceSlow(const uint8_t*& p) {
 bool Parser::ParseString(const uint8_t*& p, Text& out) {
     bool high = false;
     const uint8_t* start = p;
-    const uint8_t* q = p;
-    q = ScanString(q, m_end, high);
+    const uint8_t* q = ScanString(p, m_end, high);
     if (q < m_end && *q == '"') {
         out = Keep(reinterpret_cast<const char*>(start), static_cast<size_t>(q - start), high);
         p = q + 1;
