@@ -100,6 +100,11 @@ inline uint32_t CommonBlanks(const uint8_t* p) {
 
 inline constexpr bool kVector = false;
 
+// The vector paths' callers compile here too: a "load" is the pointer itself.
+inline const uint8_t* Load(const uint8_t* p) {
+    return p;
+}
+
 template <class Test>
 inline uint32_t Collect(const uint8_t* p, Test test) {
     uint32_t mask = 0;
