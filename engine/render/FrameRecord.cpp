@@ -11,6 +11,7 @@ namespace engine {
 void FrameRecord::Begin() {
     m_ops.clear();
     m_instances.clear();
+    m_ranges.clear();
     m_hash = 0xcbf29ce484222325ull;
     m_meshContents = false;
 }
@@ -103,6 +104,9 @@ void FrameRecord::Draw(const DrawCommand& c, const SceneLight& light) {
     op.first = m_instances.size();
     op.count = c.instances.size();
     m_instances.insert(m_instances.end(), c.instances.begin(), c.instances.end());
+    op.rangeFirst = m_ranges.size();
+    op.rangeCount = c.ranges.size();
+    m_ranges.insert(m_ranges.end(), c.ranges.begin(), c.ranges.end());
     m_ops.push_back(op);
 
     Value(static_cast<int>(Kind::Draw));
@@ -116,7 +120,7 @@ void FrameRecord::Draw(const DrawCommand& c, const SceneLight& light) {
     }
     // Vertices edited in place wait for the backend without a new revision: such a frame
     // always differs, and the backend takes the edits as it draws.
-    if (!mesh.changedVertices().empty()) Value(++m_edits);
+    if (mesh.editsPending()) Value(++m_edits);
     Value(c.texture ? c.texture->id : 0);
     Value(c.texture ? c.texture->revision : 0);
     const int flags[6] = {static_cast<int>(c.shader), c.blend,           c.depthTest, c.depthWrite,
@@ -130,6 +134,8 @@ void FrameRecord::Draw(const DrawCommand& c, const SceneLight& light) {
         }
     }
     Bytes(c.instances.data(), c.instances.size() * sizeof(InstanceData));
+    Value(c.ranges.size());
+    Bytes(c.ranges.data(), c.ranges.size() * sizeof(IndexRange));
     Value(c.viewProjection);
     Value(light);
 }
@@ -153,6 +159,8 @@ void FrameRecord::Replay(RenderBackend& to) const {
                 DrawCommand c = op.command;
                 c.instances =
                     std::span<const InstanceData>(m_instances.data() + op.first, op.count);
+                c.ranges =
+                    std::span<const IndexRange>(m_ranges.data() + op.rangeFirst, op.rangeCount);
                 to.Draw(c, op.light);
                 break;
             }

@@ -43,8 +43,9 @@ private:
         bool hasColor = false, depth = false, hasRect = false;
         Color color;
         Rect rect;
-        DrawCommand command;  // instances: see first, count
+        DrawCommand command;  // instances: see first, count; ranges: rangeFirst, rangeCount
         size_t first = 0, count = 0;
+        size_t rangeFirst = 0, rangeCount = 0;
         SceneLight light;
     };
     void Bytes(const void* data, size_t size);
@@ -55,6 +56,7 @@ private:
 
     std::vector<Op> m_ops;
     std::vector<InstanceData> m_instances;
+    std::vector<IndexRange> m_ranges;
     uint64_t m_hash = 0;
     uint64_t m_edits = 0;  // never reset: each frame with waiting edits sums up anew
     bool m_meshContents = false;

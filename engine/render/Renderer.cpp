@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -43,7 +44,8 @@ struct Item {
     Vec3 center;  // of the bounding sphere, world space
     float radius;
     Color tint;   // the renderer's tint times the material's colour
-    bool inView;  // else a blended one just outside, kept for the merged meshes
+    int cell;     // the index cell it is binned in, which is its chunk
+    bool inView;  // else only a neighbour of what is in view, for its chunk
 };
 
 // The opaque renderers of one key and mesh, drawn instanced.
@@ -55,23 +57,42 @@ struct Bucket {
     std::vector<const Item*> items;  // one for each instance
 };
 
-// Renderers of one key but different meshes, drawn as one mesh built in world space. It is
-// kept from frame to frame and rebuilt (and marked changed) only when its parts change, so
-// a still view costs a comparison and stays a frame the renderer can skip.
-struct MergedPart {
-    const Mesh* mesh;
-    uint64_t id;  // the pointer may be a new mesh's
+// Renderers of one key but different meshes are drawn as one mesh built in world space. The
+// world is cut into fixed chunks (the cells of the renderer index): the renderers of one key
+// in a chunk are built once into that key's arena and rebuilt only when one of them changes,
+// so a pan builds only chunks newly in view and a still view builds nothing. One call draws
+// the index runs of the renderers in view out of the arena.
+struct ChunkPart {
+    const MeshRenderer* renderer;
+    uint64_t meshId;  // the pointer may be a new mesh's
     uint64_t revision;
-    InstanceData at;
-    Vec3 center;
-    float radius;
-    float depth;
+    Mat4 model;
+    Color tint;
+    IndexRange indices;  // in the arena
 };
 
-struct Merged {
-    Mesh mesh;
-    std::vector<MergedPart> parts;  // what it was built from
+struct Chunk {
+    std::vector<ChunkPart> parts;  // in the renderers' order
+    uint32_t vertexFirst = 0, vertexCapacity = 0;
+    uint32_t indexFirst = 0, indexCapacity = 0;
+    uint64_t used = 0;  // the frame it was last drawn from
 };
+
+struct Arena {
+    Key key;
+    uint32_t mask = 0;  // the culling mask of the cameras it draws for
+    Mesh mesh;
+    std::unordered_map<int, Chunk> chunks;  // by index cell
+    uint32_t vertexEnd = 0, indexEnd = 0;   // past the last region handed out
+    size_t liveVertices = 0;                // in the chunks' regions
+    uint64_t used = 0;
+    uint64_t checked = 0;  // the camera pass whose renderers its chunks were last checked against
+};
+
+// Chunks not drawn from for this many frames give their room back, and so do arenas.
+constexpr uint64_t kKeepFrames = 120;
+// Kept chunks beyond those in view may hold this many vertices (and as many as in view).
+constexpr size_t kKeptVertices = 1 << 18;
 
 struct Blended {
     float depth;
@@ -99,10 +120,14 @@ struct State {
     std::vector<Blended> blended;
     std::vector<InstanceData> instances;
     std::vector<const Item*> run;
-    std::deque<Merged> merged;  // stable addresses: the record points at them
-    size_t mergedUsed = 0;
-    std::vector<MergedPart> parts;
-    std::vector<const Item*> near;                      // blended ones just outside the view
+    std::vector<std::unique_ptr<Arena>> arenas;  // stable addresses: the record points at them
+    std::vector<const Item*> members;            // of one key, by chunk
+    std::vector<IndexRange> rangeOf;             // of each item in its arena, once checked
+    std::vector<uint32_t> layout;
+    std::vector<IndexRange> ranges;
+    std::vector<const Item*> group;
+    uint64_t frame = 0;
+    uint64_t pass = 0;                                  // camera passes drawn, for Arena::checked
     std::vector<std::pair<const Material*, Key>> keys;  // the frame's materials, looked up once
     std::vector<Camera*> cameras;
     std::unordered_set<uint64_t> textures;
@@ -161,36 +186,229 @@ void Collect(State& s) {
         s.cameras.push_back(c);
 }
 
-// What the camera may see, in the order of the enabled renderers.
-// Blended renderers this close outside the view go into merged meshes too, so that a
-// panning camera finds the next ones already there instead of rebuilding every frame.
-float NearMargin(const Camera& cam, float radius) {
-    return cam.orthographic ? cam.orthographicSize * 0.2f : radius;
-}
-
+// What the camera may see, in the order of the enabled renderers, with the rest of the
+// renderers of the index cells it visits (the chunks of merged meshes need them).
 void Visible(State& s, const Camera& cam, const Frustum& frustum) {
     s.candidates.clear();
     s.items.clear();
     RenderIndex::Query(frustum, s.candidates);
     for (const RenderIndex::Entry* e : s.candidates) {
         if (!cam.SeesLayer(e->layer)) continue;
-        const bool inView = frustum.Sees(e->center, e->radius);
-        if (!inView && !frustum.Sees(e->center, e->radius + NearMargin(cam, e->radius))) continue;
         const MeshRenderer* r = e->renderer;
         const Material* m = r->activeMaterial();
         if (!m) continue;
         Key key = KeyOf(s, *m);
-        if (!inView && key.queue < 2500) continue;
         key.order = r->sortingOrder;
         Color tint = r->tint;
         if (!key.own)
             tint = {tint.r * m->color.r, tint.g * m->color.g, tint.b * m->color.b,
                     tint.a * m->color.a};
         s.items.push_back({r, m, &r->sceneObject().localToWorldMatrix(), key,
-                           RenderIndex::Order(*e), e->center, e->radius, tint, inView});
+                           RenderIndex::Order(*e), e->center, e->radius, tint, e->cell,
+                           frustum.Sees(e->center, e->radius)});
     }
     std::sort(s.items.begin(), s.items.end(),
               [](const Item& a, const Item& b) { return a.order < b.order; });
+}
+
+Arena& ArenaFor(State& s, const Key& key, uint32_t mask) {
+    for (const auto& a : s.arenas)
+        if (a->key == key && a->mask == mask) return *a;
+    auto& a = s.arenas.emplace_back(std::make_unique<Arena>());
+    a->key = key;
+    a->mask = mask;
+    a->mesh.name = "#Merged";
+    return *a;
+}
+
+// Moves the chunks' regions together at the start of the arena, with room for `vertices`
+// and `indices` more behind them: the whole arena goes up again.
+void Pack(Arena& a, uint32_t vertices, uint32_t indices) {
+    size_t liveIndices = 0;
+    for (const auto& [cell, c] : a.chunks)
+        liveIndices += c.indexCapacity;
+    const auto room = [](size_t n) { return std::max<size_t>(n * 2, 4096); };
+    std::vector<Vertex> v(room(a.liveVertices + vertices));
+    std::vector<uint32_t> ix(room(liveIndices + indices));
+    uint32_t vEnd = 0, iEnd = 0;
+    for (auto& [cell, c] : a.chunks) {
+        std::copy_n(a.mesh.vertices.begin() + c.vertexFirst, c.vertexCapacity, v.begin() + vEnd);
+        for (uint32_t i = 0; i < c.indexCapacity; ++i)
+            ix[iEnd + i] = a.mesh.indices[c.indexFirst + i] - c.vertexFirst + vEnd;
+        for (ChunkPart& p : c.parts)
+            p.indices.first = p.indices.first - c.indexFirst + iEnd;
+        c.vertexFirst = vEnd;
+        c.indexFirst = iEnd;
+        vEnd += c.vertexCapacity;
+        iEnd += c.indexCapacity;
+    }
+    a.mesh.vertices = std::move(v);
+    a.mesh.indices = std::move(ix);
+    a.vertexEnd = vEnd;
+    a.indexEnd = iEnd;
+    a.mesh.MarkChanged();
+}
+
+// Room in the arena for a chunk of `vertices` and `indices`: its own region when they fit,
+// else a new one at the end (the old one left behind until the arena is packed).
+void Place(Arena& a, Chunk& c, uint32_t vertices, uint32_t indices) {
+    if (vertices <= c.vertexCapacity && indices <= c.indexCapacity) return;
+    a.liveVertices -= c.vertexCapacity;
+    c.vertexCapacity = c.indexCapacity = 0;
+    if (a.vertexEnd + vertices > a.mesh.vertices.size() ||
+        a.indexEnd + indices > a.mesh.indices.size())
+        Pack(a, vertices, indices);
+    c.vertexFirst = a.vertexEnd;
+    c.vertexCapacity = vertices;
+    c.indexFirst = a.indexEnd;
+    c.indexCapacity = indices;
+    a.vertexEnd += vertices;
+    a.indexEnd += indices;
+    a.liveVertices += vertices;
+}
+
+// Whether the chunk was built from exactly these renderers, as they are now.
+bool Holds(const Chunk& c, std::span<const Item* const> members) {
+    if (c.parts.size() != members.size()) return false;
+    for (size_t i = 0; i < members.size(); ++i) {
+        const ChunkPart& p = c.parts[i];
+        const Item& item = *members[i];
+        const Mesh& mesh = *item.renderer->mesh;
+        // Vertices edited in place keep the revision.
+        if (p.renderer != item.renderer || p.meshId != mesh.id || p.revision != mesh.revision ||
+            !mesh.changedVertices().empty() ||
+            std::memcmp(&p.model, item.world, sizeof(Mat4)) != 0 ||
+            std::memcmp(&p.tint, &item.tint, sizeof(Color)) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Builds the chunk from `members` into its region; blended ones far to near along the view,
+// so that the runs drawn in that order join up.
+void Build(State& s, Arena& a, Chunk& c, std::span<const Item* const> members, bool byDepth,
+           Vec3 eye, Vec3 forward) {
+    uint32_t vertices = 0, indices = 0;
+    for (const Item* item : members) {
+        vertices += static_cast<uint32_t>(item->renderer->mesh->vertices.size());
+        indices += static_cast<uint32_t>(item->renderer->mesh->indices.size());
+    }
+    Place(a, c, vertices, indices);
+    s.layout.resize(members.size());
+    for (uint32_t i = 0; i < s.layout.size(); ++i)
+        s.layout[i] = i;
+    if (byDepth) {
+        const auto depth = [&](uint32_t i) { return Vec3::Dot(members[i]->center - eye, forward); };
+        std::stable_sort(s.layout.begin(), s.layout.end(),
+                         [&](uint32_t x, uint32_t y) { return depth(x) > depth(y); });
+    }
+    c.parts.resize(members.size());
+    uint32_t v = c.vertexFirst, ix = c.indexFirst;
+    for (const uint32_t k : s.layout) {
+        const Item& item = *members[k];
+        const Mesh& mesh = *item.renderer->mesh;
+        const Mat4& model = *item.world;
+        const Color t = item.tint;
+        c.parts[k] = {item.renderer, mesh.id, mesh.revision,
+                      model,         t,       {ix, static_cast<uint32_t>(mesh.indices.size())}};
+        for (uint32_t index : mesh.indices)
+            a.mesh.indices[ix++] = v + index;
+        for (const Vertex& vx : mesh.vertices) {
+            const Color col = vx.color;
+            a.mesh.vertices[v++] = {model.MultiplyPoint3x4(vx.position),
+                                    model.MultiplyVector(vx.normal),
+                                    vx.uv,
+                                    {col.r * t.r, col.g * t.g, col.b * t.b, col.a * t.a}};
+        }
+    }
+    a.mesh.MarkVerticesChanged(c.vertexFirst, vertices);
+    a.mesh.MarkIndicesChanged(c.indexFirst, indices);
+    ++s.stats.chunksBuilt;
+}
+
+// Chunks long out of view give their room back; so do the oldest kept ones past the budget.
+void Trim(State& s, Arena& a) {
+    size_t inView = 0;
+    std::vector<std::pair<uint64_t, int>> kept;
+    for (auto it = a.chunks.begin(); it != a.chunks.end();) {
+        if (it->second.used + kKeepFrames < s.frame) {
+            a.liveVertices -= it->second.vertexCapacity;
+            it = a.chunks.erase(it);
+            continue;
+        }
+        if (it->second.used == s.frame) {
+            inView += it->second.vertexCapacity;
+        } else {
+            kept.emplace_back(it->second.used, it->first);
+        }
+        ++it;
+    }
+    std::sort(kept.begin(), kept.end());
+    for (const auto& [used, cell] : kept) {
+        if (a.liveVertices <= inView * 2 + kKeptVertices) break;
+        a.liveVertices -= a.chunks[cell].vertexCapacity;
+        a.chunks.erase(cell);
+    }
+}
+
+// The arena of `key` with every chunk that holds one of the renderers in view up to date,
+// and the index run of each of those chunks' renderers in `rangeOf`.
+Arena& Chunks(State& s, const Key& key, uint32_t mask, Vec3 eye, Vec3 forward) {
+    Arena& a = ArenaFor(s, key, mask);
+    a.used = s.frame;
+    if (a.checked == s.pass) return a;
+    a.checked = s.pass;
+    s.members.clear();
+    for (const Item& item : s.items)
+        if (item.key == key) s.members.push_back(&item);
+    std::stable_sort(s.members.begin(), s.members.end(),
+                     [](const Item* x, const Item* y) { return x->cell < y->cell; });
+    s.rangeOf.resize(s.items.size());
+    // Twice: a chunk built may pack the arena, which moves the others' runs.
+    for (const bool build : {true, false}) {
+        for (size_t b = 0; b < s.members.size();) {
+            size_t e = b;
+            bool shown = false;
+            for (; e < s.members.size() && s.members[e]->cell == s.members[b]->cell; ++e)
+                shown = shown || s.members[e]->inView;
+            const std::span<const Item* const> members(s.members.data() + b, e - b);
+            b = e;
+            if (!shown) continue;
+            Chunk& c = a.chunks[members[0]->cell];
+            if (build) {
+                if (!Holds(c, members)) Build(s, a, c, members, key.blend, eye, forward);
+                c.used = s.frame;
+                continue;
+            }
+            for (size_t i = 0; i < members.size(); ++i)
+                s.rangeOf[static_cast<size_t>(members[i] - s.items.data())] = c.parts[i].indices;
+        }
+    }
+    Trim(s, a);
+    return a;
+}
+
+// The index runs of `shown` (all checked by Chunks), joined where they touch: in the given
+// order, else in the arena's. Returns the triangles they hold.
+int Runs(State& s, std::span<const Item* const> shown, bool inOrder) {
+    s.ranges.clear();
+    for (const Item* item : shown)
+        s.ranges.push_back(s.rangeOf[static_cast<size_t>(item - s.items.data())]);
+    if (!inOrder)
+        std::sort(s.ranges.begin(), s.ranges.end(),
+                  [](const IndexRange& x, const IndexRange& y) { return x.first < y.first; });
+    size_t n = 0;
+    int triangles = 0;
+    for (const IndexRange& r : s.ranges) {
+        triangles += static_cast<int>(r.count / 3);
+        if (n > 0 && s.ranges[n - 1].first + s.ranges[n - 1].count == r.first) {
+            s.ranges[n - 1].count += r.count;
+        } else {
+            s.ranges[n++] = r;
+        }
+    }
+    s.ranges.resize(n);
+    return triangles;
 }
 
 SceneLight FindLight() {
@@ -241,16 +459,13 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     // renderers share one instanced call; buckets of one key but different meshes are then
     // drawn as one merged mesh. Blended: far to near, neighbours of one key drawn as one
     // (merged when their meshes differ, which keeps their order inside the call).
+    ++s.pass;
     s.bucketsUsed = 0;
     s.opaque.clear();
     s.blended.clear();
-    s.near.clear();
     Bucket* last = nullptr;
     for (const Item& item : s.items) {
-        if (!item.inView) {
-            s.near.push_back(&item);
-            continue;
-        }
+        if (!item.inView) continue;
         if (item.key.queue >= 2500) {
             s.blended.push_back({Vec3::Dot(item.center - eye, forward), &item});
             continue;
@@ -300,97 +515,29 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     });
 
     const auto issue = [&](const Key& key, const Material& material, const Mesh& mesh,
-                           std::span<const InstanceData> instances, int triangles = -1) {
+                           std::span<const InstanceData> instances, int triangles = -1,
+                           std::span<const IndexRange> ranges = {}) {
         DrawCommand cmd;
         cmd.mesh = &mesh;
         cmd.material = &material;
         cmd.shader = key.shader;
         cmd.texture = key.texture;
         cmd.instances = instances;
+        cmd.ranges = ranges;
         cmd.viewProjection = viewProjection;
         cmd.blend = key.blend;
         cmd.depthWrite = !cmd.blend;
         cmd.colorInInstances = key.own == nullptr;
         Issue(s, cmd, light, triangles);
     };
-    const auto same = [](const MergedPart& a, const MergedPart& b) {
-        return a.id == b.id && a.revision == b.revision &&
-               std::memcmp(&a.at, &b.at, sizeof(InstanceData)) == 0;
-    };
-    // Draws the parts `each` hands over (in view, in drawing order) as one mesh. The mesh
-    // is kept while the parts it holds that are in view are exactly these, in this order:
-    // the others draw nothing. A rebuild takes in the blended ones of the key just
-    // outside the view (`withNear`), in their place far to near.
-    const auto merge = [&](const Key& key, const Material& material, bool withNear, auto&& each) {
-        if (s.mergedUsed == s.merged.size()) s.merged.emplace_back().mesh.name = "#Merged";
-        Merged& m = s.merged[s.mergedUsed++];
-        s.parts.clear();
-        bool edited = false;  // vertices edited in place keep the revision
-        int triangles = 0;
-        each([&](const Item& item, const Mesh& mesh, const InstanceData& at) {
-            s.parts.push_back({&mesh, mesh.id, mesh.revision, at, item.center, item.radius,
-                               Vec3::Dot(item.center - eye, forward)});
-            edited = edited || !mesh.changedVertices().empty();
-            triangles += mesh.triangleCount();
-        });
-        size_t matched = 0;
-        bool keep = !edited;
-        for (const MergedPart& part : m.parts) {
-            if (!keep) break;
-            if (matched < s.parts.size() && same(part, s.parts[matched])) {
-                ++matched;
-            } else if (frustum.Sees(part.center, part.radius)) {
-                keep = false;
-            }
-        }
-        // Opaque ones are kept only as they are: nothing outside the view rides along.
-        if (!withNear && m.parts.size() != s.parts.size()) keep = false;
-        if (!keep || matched != s.parts.size()) {
-            if (withNear) {
-                const size_t inView = s.parts.size();
-                for (const Item* item : s.near) {
-                    if (!(item->key == key)) continue;
-                    const Mesh& mesh = *item->renderer->mesh;
-                    s.parts.push_back({&mesh,
-                                       mesh.id,
-                                       mesh.revision,
-                                       {*item->world, item->tint},
-                                       item->center,
-                                       item->radius,
-                                       Vec3::Dot(item->center - eye, forward)});
-                }
-                // The near ones into their place far to near; in view ones keep their order.
-                std::stable_sort(
-                    s.parts.begin() + static_cast<std::ptrdiff_t>(inView), s.parts.end(),
-                    [](const MergedPart& a, const MergedPart& b) { return a.depth > b.depth; });
-                std::inplace_merge(
-                    s.parts.begin(), s.parts.begin() + static_cast<std::ptrdiff_t>(inView),
-                    s.parts.end(),
-                    [](const MergedPart& a, const MergedPart& b) { return a.depth > b.depth; });
-            }
-            std::swap(s.parts, m.parts);
-            std::vector<Vertex>& vertices = m.mesh.vertices;
-            std::vector<uint32_t>& indices = m.mesh.indices;
-            vertices.clear();
-            indices.clear();
-            for (const MergedPart& part : m.parts) {
-                const auto base = static_cast<uint32_t>(vertices.size());
-                const Mat4& model = part.at.model;
-                const Color t = part.at.tint;
-                for (const Vertex& v : part.mesh->vertices) {
-                    const Color c = v.color;
-                    vertices.push_back({model.MultiplyPoint3x4(v.position),
-                                        model.MultiplyVector(v.normal),
-                                        v.uv,
-                                        {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}});
-                }
-                for (uint32_t index : part.mesh->indices)
-                    indices.push_back(base + index);
-            }
-            m.mesh.MarkChanged();
-        }
+    // Draws `shown` out of their chunks in one call: blended ones in the order given (far to
+    // near), opaque ones in the arena's.
+    const auto merge = [&](const Key& key, const Material& material,
+                           std::span<const Item* const> shown) {
+        const Arena& a = Chunks(s, key, cam.cullingMask, eye, forward);
+        const int triangles = Runs(s, shown, key.blend);
         static const InstanceData kOnce[1] = {{}};
-        issue(key, material, m.mesh, kOnce, triangles);
+        issue(key, material, a.mesh, kOnce, triangles, s.ranges);
     };
     for (size_t i = 0; i < s.opaque.size();) {
         const Bucket& first = *s.opaque[i];
@@ -400,11 +547,10 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
         if (j == i + 1) {
             issue(first.key, *first.material, *first.mesh, first.instances);
         } else {
-            merge(first.key, *first.material, false, [&](auto&& add) {
-                for (size_t k = i; k < j; ++k)
-                    for (size_t n = 0; n < s.opaque[k]->instances.size(); ++n)
-                        add(*s.opaque[k]->items[n], *s.opaque[k]->mesh, s.opaque[k]->instances[n]);
-            });
+            s.group.clear();
+            for (size_t k = i; k < j; ++k)
+                s.group.insert(s.group.end(), s.opaque[k]->items.begin(), s.opaque[k]->items.end());
+            merge(first.key, *first.material, s.group);
         }
         i = j;
     }
@@ -424,10 +570,7 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
         if (oneMesh) {
             issue(first.key, *first.material, *first.renderer->mesh, s.instances);
         } else {
-            merge(first.key, *first.material, true, [&](auto&& add) {
-                for (size_t k = 0; k < s.run.size(); ++k)
-                    add(*s.run[k], *s.run[k]->renderer->mesh, s.instances[k]);
-            });
+            merge(first.key, *first.material, s.run);
         }
         i = j;
     }
@@ -558,7 +701,8 @@ bool Renderer::Render(Int2 size, bool always) {
     s.textures.clear();
     s.cameras.clear();
     s.keys.clear();
-    s.mergedUsed = 0;  // the record keeps pointing at the frame's merged meshes
+    ++s.frame;
+    std::erase_if(s.arenas, [&](const auto& a) { return a->used + kKeepFrames < s.frame; });
     s.record.Begin();
     s.record.Mix(s.blits);
     s.out = &s.record;
@@ -655,6 +799,7 @@ void Renderer::Reset() {
     s.overlays.clear();
     s.drawList.Clear();
     s.unknownShaders.clear();
+    s.arenas.clear();
     s.drawnOnce = false;
 }
 

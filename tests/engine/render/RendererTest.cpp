@@ -128,41 +128,51 @@ TEST_F(RendererTest, OpaqueFirstThenBlendedFarToNear) {
     EXPECT_FLOAT_EQ(calls[3].firstZ, -5);  // near
 }
 
-// Blended neighbours of one key but two meshes are one merged call, kept (same revision)
-// while the camera pans and the next ones, already taken in from just outside, come into
-// view; rebuilt when one in view moves.
-TEST_F(RendererTest, BlendedMeshesMergeAndTheMergeIsKeptWhileTheViewPans) {
-    camera->orthographicSize = 5;
-    const auto cloud = MakeMaterial("Unlit/Color", true);
-    const auto glow = MakeMaterial("Unlit/Color", true);
-    glow->color = {1, 0.9f, 0.6f, 1};  // only the colour differs: the same call
-    std::vector<MeshRenderer*> rs;
-    for (int i = 0; i < 4; ++i)
-        rs.push_back(Add("c" + std::to_string(i), i % 2 ? Meshes::Box() : Meshes::Cone(),
-                         i % 2 ? glow : cloud, {static_cast<float>(i - 1), 0, 0}));
-    rs.push_back(Add("beside", Meshes::Box(), cloud, {10, 0, 0}));  // just outside the view
-    Renderer::RenderFrame({320, 180});
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].mesh, "#Merged");
-    EXPECT_TRUE(calls[0].blend);
-    EXPECT_EQ(Renderer::lastFrame().triangles,
-              2 * Meshes::Cone()->triangleCount() + 2 * Meshes::Box()->triangleCount());
-    const uint64_t built = calls[0].revision;
+// Renderers of one key but two meshes are one merged call, drawn out of fixed chunks of the
+// world: a chunk is built once, a pan builds only the chunk newly in view and rebuilds none
+// that stays, and a change of one of its renderers rebuilds that chunk alone.
+TEST_F(RendererTest, MergedChunksAreBuiltOnceAndRebuiltWhenARendererChanges) {
+    for (const bool blended : {false, true}) {
+        SCOPED_TRACE(blended);
+        SetUp();
+        camera->orthographicSize = 12;  // about 21 units either side of the camera's x
+        const auto cloud = MakeMaterial("Unlit/Color", blended);
+        const auto glow = MakeMaterial("Unlit/Color", blended);
+        glow->color = {1, 0.9f, 0.6f, 1};  // only the colour differs: the same call
+        std::vector<MeshRenderer*> rs;     // 0-3 in one index cell, 4-7 in the next along x
+        for (int i = 0; i < 8; ++i)
+            rs.push_back(Add("c" + std::to_string(i), i % 2 ? Meshes::Box() : Meshes::Cone(),
+                             i % 2 ? glow : cloud,
+                             {static_cast<float>(i % 4 + (i < 4 ? 1 : 33)), 0, 0}));
+        const int quad = 2 * Meshes::Cone()->triangleCount() + 2 * Meshes::Box()->triangleCount();
+        SceneObject& cam = camera->sceneObject();
+        const auto frame = [&](int built, int triangles) {
+            calls.clear();
+            Renderer::RenderFrame({320, 180});
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].mesh, "#Merged");
+            EXPECT_EQ(calls[0].blend, blended);
+            EXPECT_EQ(Renderer::lastFrame().chunksBuilt, built);
+            EXPECT_EQ(Renderer::lastFrame().triangles, triangles);
+        };
+        frame(1, quad);
+        frame(0, quad);  // a still view builds nothing
+        cam.SetLocalPosition(cam.localPosition() + Vec3{14, 0, 0});
+        frame(1, 2 * quad);  // the next chunk comes into view
+        cam.SetLocalPosition(cam.localPosition() + Vec3{-14, 0, 0});
+        frame(0, quad);  // both kept
 
-    SceneObject& cam = camera->sceneObject();
-    cam.SetLocalPosition(cam.localPosition() + Vec3{2, 0, 0});
-    calls.clear();
-    Renderer::RenderFrame({320, 180});
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].revision, built);
-    EXPECT_EQ(Renderer::lastFrame().triangles,
-              2 * Meshes::Cone()->triangleCount() + 3 * Meshes::Box()->triangleCount());
-
-    rs[1]->sceneObject().SetLocalPosition({0.5f, 0, 0});
-    calls.clear();
-    Renderer::RenderFrame({320, 180});
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_NE(calls[0].revision, built);
+        rs[1]->sceneObject().SetLocalPosition({1.5f, 0, 0});
+        frame(1, quad);
+        rs[2]->tint = {0.5f, 1, 1, 1};
+        frame(1, quad);
+        rs[0]->SetSharedMaterial(glow);
+        frame(1, quad);
+        rs[3]->sceneObject().SetActive(false);
+        frame(1, quad - Meshes::Box()->triangleCount());
+        rs[4]->sceneObject().SetLocalPosition({34.5f, 0, 0});  // out of view: built when seen
+        frame(0, quad - Meshes::Box()->triangleCount());
+    }
 }
 
 TEST_F(RendererTest, CullingMasksLayersAndInstanceMaterials) {
