@@ -128,7 +128,7 @@ void FrameRecord::Draw(const DrawCommand& c, const SceneLight& light) {
     Value(flags);
     if (c.material) {
         Value(c.material->color);
-        for (const auto& [key, value] : c.material->floats) {
+        for (const auto& [key, value] : c.material->floats()) {
             Bytes(key.data(), key.size());
             Value(value);
         }

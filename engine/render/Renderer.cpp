@@ -127,8 +127,7 @@ struct State {
     std::vector<IndexRange> ranges;
     std::vector<const Item*> group;
     uint64_t frame = 0;
-    uint64_t pass = 0;                                  // camera passes drawn, for Arena::checked
-    std::vector<std::pair<const Material*, Key>> keys;  // the frame's materials, looked up once
+    uint64_t pass = 0;  // camera passes drawn, for Arena::checked
     std::vector<Camera*> cameras;
     std::unordered_set<uint64_t> textures;
     // The frame is built into `record` (`out` while building), then carried out on the
@@ -146,38 +145,32 @@ State& S() {
 }
 
 ShaderKind ShaderOf(const Material& m) {
-    ShaderKind kind = ShaderKind::UnlitColor;
-    if (!ShaderFromName(m.shader, kind) && S().unknownShaders.insert(m.shader).second)
-        Log::Error("shader \"" + m.shader + "\" is not one the renderer has; drawn as Unlit/Color");
-    return kind;
+    if (!m.shader.known() && S().unknownShaders.insert(m.shader.name()).second)
+        Log::Error("shader \"" + m.shader.name() +
+                   "\" is not one the renderer has; drawn as Unlit/Color");
+    return m.shader.kind();
 }
 
 bool Blends(const Material& m, ShaderKind kind) {
     return m.transparent || kind == ShaderKind::Ui ||
-           (kind == ShaderKind::Building && m.GetFloat("_BuildSwitch") > 0);
+           (kind == ShaderKind::Building && m.buildSwitch() > 0);
 }
 
 const Texture* TextureOf(const Material& m) {
-    if (m.mainTexture) return m.mainTexture.get();
-    if (!m.texture.empty()) {
-        if (auto t = Textures::Load(m.texture)) return t.get();  // cached, so logged once
-    }
+    if (const Texture* t = m.drawnTexture()) return t;
     return Textures::White().get();
 }
 
-// The material's part of the key; the frame's few materials are looked up once each.
-Key KeyOf(State& s, const Material& m) {
-    for (auto it = s.keys.rbegin(); it != s.keys.rend(); ++it)
-        if (it->first == &m) return it->second;
+// The material's part of the key, from what the material keeps resolved.
+Key KeyOf(const Material& m) {
     Key key;
     key.shader = ShaderOf(m);
     key.texture = TextureOf(m);
     key.blend = Blends(m, key.shader);
     key.queue = m.renderQueue != 0 ? m.renderQueue : key.blend ? 3000 : 2000;
-    key.cutoff = m.GetFloat("_Cutoff", 0.01f);
-    key.buildSwitch = m.GetFloat("_BuildSwitch");
+    key.cutoff = m.cutoff();
+    key.buildSwitch = m.buildSwitch();
     if (key.shader == ShaderKind::ClearColor) key.own = &m;
-    s.keys.emplace_back(&m, key);
     return key;
 }
 
@@ -197,7 +190,7 @@ void Visible(State& s, const Camera& cam, const Frustum& frustum) {
         const MeshRenderer* r = e->renderer;
         const Material* m = r->activeMaterial();
         if (!m) continue;
-        Key key = KeyOf(s, *m);
+        Key key = KeyOf(*m);
         key.order = r->sortingOrder;
         Color tint = r->tint;
         if (!key.own)
@@ -700,7 +693,6 @@ bool Renderer::Render(Int2 size, bool always) {
     s.stats = {};
     s.textures.clear();
     s.cameras.clear();
-    s.keys.clear();
     ++s.frame;
     std::erase_if(s.arenas, [&](const auto& a) { return a->used + kKeepFrames < s.frame; });
     s.record.Begin();

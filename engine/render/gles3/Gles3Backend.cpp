@@ -409,8 +409,8 @@ void Backend::Draw(const DrawCommand& cmd, const SceneLight& light) {
     gl.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, cmd.viewProjection.m);
     const Color c = cmd.material && !cmd.colorInInstances ? cmd.material->color : Color::White();
     gl.Uniform4f(p.color, c.r, c.g, c.b, c.a);
-    gl.Uniform1f(p.cutoff, cmd.material ? cmd.material->GetFloat("_Cutoff", 0.01f) : 0.01f);
-    gl.Uniform1f(p.buildSwitch, cmd.material ? cmd.material->GetFloat("_BuildSwitch") : 0);
+    gl.Uniform1f(p.cutoff, cmd.material ? cmd.material->cutoff() : 0.01f);
+    gl.Uniform1f(p.buildSwitch, cmd.material ? cmd.material->buildSwitch() : 0);
     const Vec3 d = light.direction.Normalized();
     gl.Uniform3f(p.lightDirection, d.x, d.y, d.z);
     gl.Uniform3f(p.lightColor, light.color.r * light.intensity, light.color.g * light.intensity,

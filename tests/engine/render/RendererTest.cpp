@@ -29,6 +29,8 @@ public:
         float firstZ;  // world z of the first instance
         uint64_t revision;
         int triangles;
+        ShaderKind shader;
+        float cutoff;
     };
     std::vector<Call>* calls;
     explicit RecordingBackend(std::vector<Call>* into) : calls(into) {}
@@ -39,7 +41,8 @@ public:
     void SetScissor(const Rect*) override {}
     void Draw(const DrawCommand& c, const SceneLight&) override {
         calls->push_back({c.mesh->name, static_cast<int>(c.instances.size()), c.blend,
-                          c.instances[0].model.m[14], c.mesh->revision, c.mesh->triangleCount()});
+                          c.instances[0].model.m[14], c.mesh->revision, c.mesh->triangleCount(),
+                          c.shader, c.material ? c.material->cutoff() : -1});
     }
     bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
     void Present(Int2) override {}
@@ -192,7 +195,7 @@ TEST_F(RendererTest, CullingMasksLayersAndInstanceMaterials) {
     own->material()->SetFloat("_Cutoff", 0.5f);  // what the shader reads apart draws apart
     Renderer::RenderFrame({320, 180});
     EXPECT_EQ(Renderer::lastFrame().drawCalls, 2);
-    EXPECT_EQ(shared->floats.count("_Cutoff"), 0u);
+    EXPECT_EQ(shared->floats().count("_Cutoff"), 0u);
 
     own->SetEnabled(false);
     camera->sceneObject().SetActive(false);
@@ -201,6 +204,22 @@ TEST_F(RendererTest, CullingMasksLayersAndInstanceMaterials) {
 }
 
 // What lies outside the view volume costs no triangles; what straddles its edge is drawn.
+// The draw key is kept on the material and follows it: a new shader name or property is drawn
+// with at the next frame.
+TEST_F(RendererTest, DrawKeysFollowTheMaterial) {
+    const auto m = MakeMaterial("Unlit/Color");
+    Add("box", Meshes::Box(), m);
+    Renderer::RenderFrame({320, 180});
+    m->shader = "Unlit/Texture";
+    m->SetFloat("_Cutoff", 0.5f);
+    Renderer::RenderFrame({320, 180});
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].shader, ShaderKind::UnlitColor);
+    EXPECT_FLOAT_EQ(calls[0].cutoff, 0.01f);
+    EXPECT_EQ(calls[1].shader, ShaderKind::UnlitTexture);
+    EXPECT_FLOAT_EQ(calls[1].cutoff, 0.5f);
+}
+
 TEST_F(RendererTest, OffScreenRenderersAreCulled) {
     const auto box = Meshes::Box();
     const auto m = MakeMaterial("Unlit/Color");
