@@ -72,7 +72,8 @@ struct ChunkPart {
 };
 
 struct Chunk {
-    std::vector<ChunkPart> parts;  // in the renderers' order
+    std::vector<ChunkPart> parts;  // in the index's order
+    std::vector<std::pair<const MeshRenderer*, uint32_t>> byRenderer;  // sorted: part of each
     uint32_t vertexFirst = 0, vertexCapacity = 0;
     uint32_t indexFirst = 0, indexCapacity = 0;
     uint64_t used = 0;  // the frame it was last drawn from
@@ -114,6 +115,14 @@ struct State {
     // Reused from frame to frame so a frame allocates nothing once warm.
     std::vector<const RenderIndex::Entry*> candidates;
     std::vector<Item> items;
+    struct CellRun {
+        int cell;
+        size_t begin, end;  // in `candidates`
+    };
+    std::vector<CellRun> cellRuns;
+    std::vector<Item> built;  // every renderer of a chunk being built
+    std::vector<const Item*> builtOf;
+    std::vector<std::pair<uint64_t, int>> kept;  // chunks out of view: last used, cell
     std::deque<Bucket> buckets;  // stable addresses; instance vectors keep their capacity
     size_t bucketsUsed = 0;
     std::vector<Bucket*> opaque;
@@ -128,6 +137,7 @@ struct State {
     std::vector<const Item*> group;
     uint64_t frame = 0;
     uint64_t pass = 0;  // camera passes drawn, for Arena::checked
+    std::vector<std::pair<const Material*, Key>> keys;  // the frame's materials, worked out once
     std::vector<Camera*> cameras;
     std::unordered_set<uint64_t> textures;
     // The frame is built into `record` (`out` while building), then carried out on the
@@ -156,13 +166,22 @@ bool Blends(const Material& m, ShaderKind kind) {
            (kind == ShaderKind::Building && m.buildSwitch() > 0);
 }
 
-const Texture* TextureOf(const Material& m) {
-    if (const Texture* t = m.drawnTexture()) return t;
-    return Textures::White().get();
+// The stand-in texture, kept for the process: no reference counting per renderer.
+const Texture* WhiteTexture() {
+    static const Texture* const white = Textures::White().get();
+    return white;
 }
 
-// The material's part of the key, from what the material keeps resolved.
-Key KeyOf(const Material& m) {
+const Texture* TextureOf(const Material& m) {
+    if (const Texture* t = m.drawnTexture()) return t;
+    return WhiteTexture();
+}
+
+// The material's part of the key, from what the material keeps resolved; the frame's few
+// materials are worked out once each.
+Key KeyOf(State& s, const Material& m) {
+    for (auto it = s.keys.rbegin(); it != s.keys.rend(); ++it)
+        if (it->first == &m) return it->second;
     Key key;
     key.shader = ShaderOf(m);
     key.texture = TextureOf(m);
@@ -171,6 +190,7 @@ Key KeyOf(const Material& m) {
     key.cutoff = m.cutoff();
     key.buildSwitch = m.buildSwitch();
     if (key.shader == ShaderKind::ClearColor) key.own = &m;
+    s.keys.emplace_back(&m, key);
     return key;
 }
 
@@ -179,26 +199,44 @@ void Collect(State& s) {
         s.cameras.push_back(c);
 }
 
-// What the camera may see, in the order of the enabled renderers, with the rest of the
-// renderers of the index cells it visits (the chunks of merged meshes need them).
+// The item for an entry the camera's layers show, false when it draws nothing.
+bool MakeItem(State& s, const RenderIndex::Entry& e, const Camera& cam, bool inView, Item& out) {
+    if (!cam.SeesLayer(e.layer)) return false;
+    const MeshRenderer* r = e.renderer;
+    const Material* m = r->activeMaterial();
+    if (!m) return false;
+    // Field by field: a whole item built aside and copied in stalls on its own stores.
+    out.renderer = r;
+    out.material = m;
+    out.world = &r->sceneObject().localToWorldMatrix();
+    out.key = KeyOf(s, *m);
+    out.key.order = r->sortingOrder;
+    out.order = RenderIndex::Order(e);
+    out.center = e.center;
+    out.radius = e.radius;
+    const Color t = r->tint;
+    out.tint = out.key.own ? t
+                           : Color{t.r * m->color.r, t.g * m->color.g, t.b * m->color.b,
+                                   t.a * m->color.a};
+    out.cell = e.cell;
+    out.inView = inView;
+    return true;
+}
+
+// What the camera may see, in the order of the enabled renderers. The index hands its
+// entries over a cell at a time: `cellRuns` keeps where each cell's are, for the chunks.
 void Visible(State& s, const Camera& cam, const Frustum& frustum) {
     s.candidates.clear();
     s.items.clear();
+    s.cellRuns.clear();
     RenderIndex::Query(frustum, s.candidates);
-    for (const RenderIndex::Entry* e : s.candidates) {
-        if (!cam.SeesLayer(e->layer)) continue;
-        const MeshRenderer* r = e->renderer;
-        const Material* m = r->activeMaterial();
-        if (!m) continue;
-        Key key = KeyOf(*m);
-        key.order = r->sortingOrder;
-        Color tint = r->tint;
-        if (!key.own)
-            tint = {tint.r * m->color.r, tint.g * m->color.g, tint.b * m->color.b,
-                    tint.a * m->color.a};
-        s.items.push_back({r, m, &r->sceneObject().localToWorldMatrix(), key,
-                           RenderIndex::Order(*e), e->center, e->radius, tint, e->cell,
-                           frustum.Sees(e->center, e->radius)});
+    for (size_t i = 0; i < s.candidates.size(); ++i) {
+        const RenderIndex::Entry* e = s.candidates[i];
+        if (s.cellRuns.empty() || s.cellRuns.back().cell != e->cell)
+            s.cellRuns.push_back({e->cell, i, i});
+        ++s.cellRuns.back().end;
+        if (!frustum.Sees(e->center, e->radius)) continue;
+        if (!MakeItem(s, *e, cam, true, s.items.emplace_back())) s.items.pop_back();
     }
     std::sort(s.items.begin(), s.items.end(),
               [](const Item& a, const Item& b) { return a.order < b.order; });
@@ -260,20 +298,27 @@ void Place(Arena& a, Chunk& c, uint32_t vertices, uint32_t indices) {
     a.liveVertices += vertices;
 }
 
-// Whether the chunk was built from exactly these renderers, as they are now.
-bool Holds(const Chunk& c, std::span<const Item* const> members) {
-    if (c.parts.size() != members.size()) return false;
-    for (size_t i = 0; i < members.size(); ++i) {
-        const ChunkPart& p = c.parts[i];
-        const Item& item = *members[i];
-        const Mesh& mesh = *item.renderer->mesh;
-        // Vertices edited in place keep the revision.
-        if (p.renderer != item.renderer || p.meshId != mesh.id || p.revision != mesh.revision ||
-            !mesh.changedVertices().empty() ||
-            std::memcmp(&p.model, item.world, sizeof(Mat4)) != 0 ||
-            std::memcmp(&p.tint, &item.tint, sizeof(Color)) != 0)
-            return false;
-    }
+// The chunk's part for the renderer, if it has one.
+const ChunkPart* PartOf(const Chunk& c, const MeshRenderer* r) {
+    const auto it = std::lower_bound(
+        c.byRenderer.begin(), c.byRenderer.end(), r,
+        [](const std::pair<const MeshRenderer*, uint32_t>& x, const MeshRenderer* y) {
+            return x.first < y;
+        });
+    return it == c.byRenderer.end() || it->first != r ? nullptr : &c.parts[it->second];
+}
+
+// Whether the chunk has a part built from the item's renderer as it is now.
+bool Holds(const Chunk& c, const Item& item) {
+    const ChunkPart* part = PartOf(c, item.renderer);
+    if (!part) return false;
+    const ChunkPart& p = *part;
+    const Mesh& mesh = *item.renderer->mesh;
+    // Vertices edited in place keep the revision.
+    if (p.meshId != mesh.id || p.revision != mesh.revision || !mesh.changedVertices().empty() ||
+        std::memcmp(&p.model, item.world, sizeof(Mat4)) != 0 ||
+        std::memcmp(&p.tint, &item.tint, sizeof(Color)) != 0)
+        return false;
     return true;
 }
 
@@ -296,6 +341,10 @@ void Build(State& s, Arena& a, Chunk& c, std::span<const Item* const> members, b
                          [&](uint32_t x, uint32_t y) { return depth(x) > depth(y); });
     }
     c.parts.resize(members.size());
+    c.byRenderer.clear();
+    for (uint32_t i = 0; i < members.size(); ++i)
+        c.byRenderer.emplace_back(members[i]->renderer, i);
+    std::sort(c.byRenderer.begin(), c.byRenderer.end());
     uint32_t v = c.vertexFirst, ix = c.indexFirst;
     for (const uint32_t k : s.layout) {
         const Item& item = *members[k];
@@ -322,7 +371,8 @@ void Build(State& s, Arena& a, Chunk& c, std::span<const Item* const> members, b
 // Chunks long out of view give their room back; so do the oldest kept ones past the budget.
 void Trim(State& s, Arena& a) {
     size_t inView = 0;
-    std::vector<std::pair<uint64_t, int>> kept;
+    std::vector<std::pair<uint64_t, int>>& kept = s.kept;
+    kept.clear();
     for (auto it = a.chunks.begin(); it != a.chunks.end();) {
         if (it->second.used + kKeepFrames < s.frame) {
             a.liveVertices -= it->second.vertexCapacity;
@@ -344,37 +394,58 @@ void Trim(State& s, Arena& a) {
     }
 }
 
-// The arena of `key` with every chunk that holds one of the renderers in view up to date,
-// and the index run of each of those chunks' renderers in `rangeOf`.
-Arena& Chunks(State& s, const Key& key, uint32_t mask, Vec3 eye, Vec3 forward) {
-    Arena& a = ArenaFor(s, key, mask);
+// The arena of `key` with a current part for every renderer in view: a chunk that lacks one
+// is built again from every renderer of its cell. Parts of renderers out of view are not
+// checked (they are not drawn), and are put right when they come into view. `rangeOf` gets
+// each one's index run.
+Arena& Chunks(State& s, const Camera& cam, const Key& key, Vec3 eye, Vec3 forward) {
+    Arena& a = ArenaFor(s, key, cam.cullingMask);
     a.used = s.frame;
     if (a.checked == s.pass) return a;
     a.checked = s.pass;
     s.members.clear();
     for (const Item& item : s.items)
         if (item.key == key) s.members.push_back(&item);
-    std::stable_sort(s.members.begin(), s.members.end(),
-                     [](const Item* x, const Item* y) { return x->cell < y->cell; });
+    std::sort(s.members.begin(), s.members.end(), [](const Item* x, const Item* y) {
+        return x->cell != y->cell ? x->cell < y->cell : x->order < y->order;
+    });
     s.rangeOf.resize(s.items.size());
     // Twice: a chunk built may pack the arena, which moves the others' runs.
     for (const bool build : {true, false}) {
         for (size_t b = 0; b < s.members.size();) {
             size_t e = b;
-            bool shown = false;
-            for (; e < s.members.size() && s.members[e]->cell == s.members[b]->cell; ++e)
-                shown = shown || s.members[e]->inView;
-            const std::span<const Item* const> members(s.members.data() + b, e - b);
+            while (e < s.members.size() && s.members[e]->cell == s.members[b]->cell)
+                ++e;
+            const std::span<const Item* const> shown(s.members.data() + b, e - b);
             b = e;
-            if (!shown) continue;
-            Chunk& c = a.chunks[members[0]->cell];
+            const int cell = shown[0]->cell;
+            Chunk& c = a.chunks[cell];
             if (build) {
-                if (!Holds(c, members)) Build(s, a, c, members, key.blend, eye, forward);
                 c.used = s.frame;
+                if (std::all_of(shown.begin(), shown.end(),
+                                [&](const Item* item) { return Holds(c, *item); }))
+                    continue;
+                s.built.clear();
+                for (const auto& run : s.cellRuns) {
+                    if (run.cell != cell) continue;
+                    for (size_t i = run.begin; i < run.end; ++i) {
+                        const RenderIndex::Entry& entry = *s.candidates[i];
+                        if (!MakeItem(s, entry, cam, false, s.built.emplace_back()) ||
+                            !(s.built.back().key == key))
+                            s.built.pop_back();
+                    }
+                }
+                s.builtOf.clear();
+                for (const Item& item : s.built)
+                    s.builtOf.push_back(&item);
+                Build(s, a, c, s.builtOf, key.blend, eye, forward);
                 continue;
             }
-            for (size_t i = 0; i < members.size(); ++i)
-                s.rangeOf[static_cast<size_t>(members[i] - s.items.data())] = c.parts[i].indices;
+            for (const Item* item : shown) {
+                const ChunkPart* part = PartOf(c, item->renderer);  // there since the build
+                s.rangeOf[static_cast<size_t>(item - s.items.data())] =
+                    part ? part->indices : IndexRange{};
+            }
         }
     }
     Trim(s, a);
@@ -422,7 +493,7 @@ void Issue(State& s, const DrawCommand& cmd, const SceneLight& light, int triang
     s.stats.triangles += triangles >= 0
                              ? triangles
                              : cmd.mesh->triangleCount() * static_cast<int>(cmd.instances.size());
-    if (cmd.texture != Textures::White().get()) s.textures.insert(cmd.texture->id);
+    if (cmd.texture != WhiteTexture()) s.textures.insert(cmd.texture->id);
 }
 
 void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& light) {
@@ -458,7 +529,6 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     s.blended.clear();
     Bucket* last = nullptr;
     for (const Item& item : s.items) {
-        if (!item.inView) continue;
         if (item.key.queue >= 2500) {
             s.blended.push_back({Vec3::Dot(item.center - eye, forward), &item});
             continue;
@@ -527,7 +597,7 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     // near), opaque ones in the arena's.
     const auto merge = [&](const Key& key, const Material& material,
                            std::span<const Item* const> shown) {
-        const Arena& a = Chunks(s, key, cam.cullingMask, eye, forward);
+        const Arena& a = Chunks(s, cam, key, eye, forward);
         const int triangles = Runs(s, shown, key.blend);
         static const InstanceData kOnce[1] = {{}};
         issue(key, material, a.mesh, kOnce, triangles, s.ranges);
@@ -597,7 +667,7 @@ void DrawOverlays(State& s, Int2 size, const SceneLight& light) {
         DrawCommand cmd;
         cmd.mesh = &b.mesh;
         cmd.shader = ShaderKind::Ui;
-        cmd.texture = b.texture ? b.texture.get() : Textures::White().get();
+        cmd.texture = b.texture ? b.texture.get() : WhiteTexture();
         cmd.instances = kOnce;
         cmd.viewProjection = projection;
         cmd.blend = true;
@@ -693,6 +763,7 @@ bool Renderer::Render(Int2 size, bool always) {
     s.stats = {};
     s.textures.clear();
     s.cameras.clear();
+    s.keys.clear();
     ++s.frame;
     std::erase_if(s.arenas, [&](const auto& a) { return a->used + kKeepFrames < s.frame; });
     s.record.Begin();

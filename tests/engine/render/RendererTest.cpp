@@ -133,7 +133,8 @@ TEST_F(RendererTest, OpaqueFirstThenBlendedFarToNear) {
 
 // Renderers of one key but two meshes are one merged call, drawn out of fixed chunks of the
 // world: a chunk is built once, a pan builds only the chunk newly in view and rebuilds none
-// that stays, and a change of one of its renderers rebuilds that chunk alone.
+// that stays, and a change of one of its renderers rebuilds that chunk alone, once the
+// renderer is in view.
 TEST_F(RendererTest, MergedChunksAreBuiltOnceAndRebuiltWhenARendererChanges) {
     for (const bool blended : {false, true}) {
         SCOPED_TRACE(blended);
@@ -171,10 +172,14 @@ TEST_F(RendererTest, MergedChunksAreBuiltOnceAndRebuiltWhenARendererChanges) {
         frame(1, quad);
         rs[0]->SetSharedMaterial(glow);
         frame(1, quad);
-        rs[3]->sceneObject().SetActive(false);
-        frame(1, quad - Meshes::Box()->triangleCount());
-        rs[4]->sceneObject().SetLocalPosition({34.5f, 0, 0});  // out of view: built when seen
+        rs[3]->sceneObject().SetActive(false);  // not drawn; its part waits unused
         frame(0, quad - Meshes::Box()->triangleCount());
+        rs[3]->sceneObject().SetActive(true);
+        frame(0, quad);
+        rs[4]->sceneObject().SetLocalPosition({34.5f, 0, 0});  // out of view: built when seen
+        frame(0, quad);
+        cam.SetLocalPosition(cam.localPosition() + Vec3{14, 0, 0});
+        frame(1, 2 * quad);
     }
 }
 
