@@ -72,7 +72,7 @@ struct ChunkPart {
 };
 
 struct Chunk {
-    std::vector<ChunkPart> parts;  // in the index's order
+    std::vector<ChunkPart> parts;                                      // in the index's order
     std::vector<std::pair<const MeshRenderer*, uint32_t>> byRenderer;  // sorted: part of each
     uint32_t vertexFirst = 0, vertexCapacity = 0;
     uint32_t indexFirst = 0, indexCapacity = 0;
@@ -136,7 +136,7 @@ struct State {
     std::vector<IndexRange> ranges;
     std::vector<const Item*> group;
     uint64_t frame = 0;
-    uint64_t pass = 0;  // camera passes drawn, for Arena::checked
+    uint64_t pass = 0;                                  // camera passes drawn, for Arena::checked
     std::vector<std::pair<const Material*, Key>> keys;  // the frame's materials, worked out once
     std::vector<Camera*> cameras;
     std::unordered_set<uint64_t> textures;
@@ -215,9 +215,9 @@ bool MakeItem(State& s, const RenderIndex::Entry& e, const Camera& cam, bool inV
     out.center = e.center;
     out.radius = e.radius;
     const Color t = r->tint;
-    out.tint = out.key.own ? t
-                           : Color{t.r * m->color.r, t.g * m->color.g, t.b * m->color.b,
-                                   t.a * m->color.a};
+    out.tint = out.key.own
+                   ? t
+                   : Color{t.r * m->color.r, t.g * m->color.g, t.b * m->color.b, t.a * m->color.a};
     out.cell = e.cell;
     out.inView = inView;
     return true;
@@ -300,11 +300,9 @@ void Place(Arena& a, Chunk& c, uint32_t vertices, uint32_t indices) {
 
 // The chunk's part for the renderer, if it has one.
 const ChunkPart* PartOf(const Chunk& c, const MeshRenderer* r) {
-    const auto it = std::lower_bound(
-        c.byRenderer.begin(), c.byRenderer.end(), r,
-        [](const std::pair<const MeshRenderer*, uint32_t>& x, const MeshRenderer* y) {
-            return x.first < y;
-        });
+    const auto it = std::lower_bound(c.byRenderer.begin(), c.byRenderer.end(), r,
+                                     [](const std::pair<const MeshRenderer*, uint32_t>& x,
+                                        const MeshRenderer* y) { return x.first < y; });
     return it == c.byRenderer.end() || it->first != r ? nullptr : &c.parts[it->second];
 }
 
