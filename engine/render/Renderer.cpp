@@ -92,7 +92,7 @@ struct Arena {
 
 // Chunks not drawn from for this many frames give their room back, and so do arenas.
 constexpr uint64_t kKeepFrames = 120;
-// Kept chunks beyond those in view may hold this many vertices (and as many as in view).
+// Kept chunks beyond those in view may hold this many vertices.
 constexpr size_t kKeptVertices = 1 << 18;
 
 struct Blended {
@@ -258,7 +258,7 @@ void Pack(Arena& a, uint32_t vertices, uint32_t indices) {
     size_t liveIndices = 0;
     for (const auto& [cell, c] : a.chunks)
         liveIndices += c.indexCapacity;
-    const auto room = [](size_t n) { return std::max<size_t>(n * 2, 4096); };
+    const auto room = [](size_t n) { return std::max<size_t>(n + n / 2, 4096); };
     std::vector<Vertex> v(room(a.liveVertices + vertices));
     std::vector<uint32_t> ix(room(liveIndices + indices));
     uint32_t vEnd = 0, iEnd = 0;
@@ -386,7 +386,7 @@ void Trim(State& s, Arena& a) {
     }
     std::sort(kept.begin(), kept.end());
     for (const auto& [used, cell] : kept) {
-        if (a.liveVertices <= inView * 2 + kKeptVertices) break;
+        if (a.liveVertices <= inView + kKeptVertices) break;
         a.liveVertices -= a.chunks[cell].vertexCapacity;
         a.chunks.erase(cell);
     }
