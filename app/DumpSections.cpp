@@ -1,3 +1,5 @@
+#include "app/DumpSections.h"
+
 #include <string>
 
 #include "app/BuildDump.h"
@@ -5,7 +7,6 @@
 #include "app/DumpValue.h"
 #include "app/FightDump.h"
 #include "app/HexDump.h"
-#include "app/Runner.h"
 #include "app/StoryDump.h"
 #include "app/UIDump.h"
 #include "engine/render/Renderer.h"

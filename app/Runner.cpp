@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/DumpSections.h"
 #include "app/DumpValue.h"
 #include "app/UIDump.h"
 #include "engine/app/FrameLoop.h"

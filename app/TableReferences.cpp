@@ -23,6 +23,7 @@
 #include "game/config/CsvTimelineEventCfg.h"
 #include "game/config/CsvTimelineResConfig.h"
 #include "game/config/CsvUIEventConfig.h"
+#include "game/events/GridEventMgr.h"
 
 namespace app {
 namespace {
@@ -213,6 +214,7 @@ void CellStates(TableRows& rows, int row, int ground, int cloud) {
 
 // Cell actions that set a state take it from the parameter; the game skips unknown types.
 void StateAction(TableRows& rows, int row, int type, int param) {
+    using EventType = game::GridEventMgr::EventType;
     if (type == 1 && (param < 0 || param > 4))
         rows.Problem(row, true,
                      "EventData: 1:" + std::to_string(param) +
@@ -223,10 +225,12 @@ void StateAction(TableRows& rows, int row, int type, int param) {
                      "EventData: 2:" + std::to_string(param) +
                          " sets a ground state that is none "
                          "of 0-2");
-    else if (type < 1 || type > 8)
+    else if (!game::GridEventMgr::IsKnownEventType(type))
         rows.Problem(row, false,
-                     "EventData: action type " + std::to_string(type) +
-                         " is none of 1-8; the game skips it");
+                     "EventData: action type " + std::to_string(type) + " is none of " +
+                         std::to_string(static_cast<int>(EventType::ChangeCloudStatus)) + "-" +
+                         std::to_string(static_cast<int>(EventType::End) - 1) +
+                         "; the game skips it");
 }
 
 void MapTables(ContentChecker& c) {

@@ -1,5 +1,7 @@
-// Buildings: one drag step of a 7-cell building (a cell change, seven masks redrawn),
-// confirming a placement, and a frame of 400 farms that produce or do not.
+// Micro-benchmarks of the building managers on a synthetic 40 x 40 map with stand-in
+// templates (empty models and masks, no renderer): one drag step of a 7-cell building (a cell
+// change, seven masks redrawn), confirming a placement, and a frame of 400 farms that produce
+// or do not. The building drag on the default package, rendered, is hexmap_bench's.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -1,5 +1,6 @@
-// The fight: a frame of 200 soldiers fighting (their logic and the crowd), path queries and
-// the navigation build, on the default package's terrain with its real unit templates.
+// The fight: a logic frame of 200 soldiers fighting (their logic and the crowd; no renderer),
+// path queries and the navigation build, on the default package's terrain with its real unit
+// templates.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/core/EngineContext.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/frame/GameMsgMgr.h"
 #include "game/frame/TimerMgr.h"
 
@@ -60,6 +63,35 @@ void BM_VirtualCallBaseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_VirtualCallBaseline)->Arg(1)->Arg(16)->Arg(256);
+
+// What an Update reads of the engine's process state, 64 reads an iteration; reported per
+// read.
+template <class Read>
+void RunReads(benchmark::State& state, Read read) {
+    for (auto _ : state)
+        for (int i = 0; i < 64; ++i)
+            benchmark::DoNotOptimize(read());
+    state.SetItemsProcessed(state.iterations() * 64);
+}
+void BM_TimeQuery(benchmark::State& state) {
+    engine::Time::BeginFrame(0.016f);
+    RunReads(state, [] { return engine::Time::deltaTime() + engine::Time::time(); });
+    engine::EngineContext::Reset();
+}
+BENCHMARK(BM_TimeQuery);
+void BM_InputQuery(benchmark::State& state) {
+    engine::Input::KeyEvent(engine::KeyCode::Space, true);
+    RunReads(state, [] {
+        return engine::Input::GetKey(engine::KeyCode::Space) && engine::Input::GetMouseButton(0);
+    });
+    engine::EngineContext::Reset();
+}
+BENCHMARK(BM_InputQuery);
+void BM_RandomDraw(benchmark::State& state) {
+    RunReads(state, [] { return engine::Random::Value(); });
+    engine::EngineContext::Reset();
+}
+BENCHMARK(BM_RandomDraw);
 
 // One tick over 10,000 pending timers that are not yet due.
 void BM_TimerTick10k(benchmark::State& state) {

@@ -1,4 +1,6 @@
-// Cost of the frame over many components, and of copying templates.
+// Micro-benchmarks of the frame loop and of template copies over synthetic objects (one
+// component with a field each; a three-object template), not the default package's cells,
+// which hexmap_bench measures.
 #include <benchmark/benchmark.h>
 
 #include <string>

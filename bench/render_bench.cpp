@@ -1,6 +1,8 @@
-// The renderer's cost on the CPU: a whole map drawn through the null backend (batching and
-// culling alone) and through GL offscreen (Mesa's llvmpipe here: command building plus the
-// driver's share), the glyph atlas, and the time to a first frame.
+// Micro-benchmarks of the renderer's own pieces: a synthetic map (one hex mesh, two plain
+// materials, none of the default package's cells) drawn through the null backend (culling and
+// batching alone) and through GL offscreen (Mesa's llvmpipe here: command building plus the
+// driver's share), the glyph atlas and text layout. The game's own frames are hexmap_bench's;
+// only the time to a first frame here runs the default package.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -1,5 +1,6 @@
-// Effects, timelines and the dialogue's typewriter: a frame with 200 running effects, a frame
-// of a timeline with 1,000 events, the reveal of a 2,000-character line.
+// Micro-benchmarks of effects, timelines and the dialogue's typewriter on a one-cell stand-in
+// map: a frame with 200 running effects, a frame of a timeline with 1,000 events, the reveal of
+// a 2,000-character line.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -43,5 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Fail("a text changed across a rewrite");
     if (engine::Prefs::HasKey(key) != had && key != "fuzz-probe") fuzz::Fail("a key came or went");
     if (engine::Prefs::GetInt("fuzz-probe") != 1) fuzz::Fail("the change was lost");
+    // The rewritten file holds every value that loaded: writing it out again, from what it
+    // loads, gives the same bytes.
+    const std::string written = engine::Files::ReadText(engine::Prefs::FilePath());
+    engine::Prefs::Reset();
+    engine::Prefs::SetInt("fuzz-probe", 1);
+    if (engine::Files::ReadText(engine::Prefs::FilePath()) != written)
+        fuzz::Fail("a value changed across a rewrite");
     return 0;
 }

@@ -21,6 +21,7 @@ for source in fuzz/*_fuzz.cpp; do
     mkdir -p "$corpus"
     extra=()
     [ "$target" = json_text_fuzz ] || [ "$target" = object_file_fuzz ] && extra+=(-dict=fuzz/json.dict)
+    [ -f "fuzz/$name.dict" ] && extra+=(-dict="fuzz/$name.dict")
     seeds=()
     [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
     log="$out/$target.log"
@@ -30,7 +31,11 @@ for source in fuzz/*_fuzz.cpp; do
         echo "$target: FAILED (log: $log; the failing input is saved in $out)" >&2
         exit 1
     fi
-    runs=$(grep -oE '#[0-9]+' "$log" | tail -n 1 | tr -d '#')
-    rate=$(grep -oE 'exec/s: [0-9]+' "$log" | tail -n 1 | grep -oE '[0-9]+')
-    echo "$target: ${seconds}s, ${runs:-?} runs (${rate:-?} a second), no failure"
+    # From libFuzzer's closing line: the log's other lines may quote inputs (its dictionary
+    # of recommended entries holds "#2" and the like).
+    done_line=$(grep -E '^Done [0-9]+ runs in [0-9]+ second' "$log" | tail -n 1)
+    runs=$(awk '{print $2}' <<<"$done_line")
+    took=$(awk '{print $5}' <<<"$done_line")
+    rate=$([ -n "$runs" ] && [ "${took:-0}" -gt 0 ] && echo $((runs / took)) || echo "?")
+    echo "$target: ${took:-?}s, ${runs:-?} runs ($rate a second), no failure"
 done

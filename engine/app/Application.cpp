@@ -8,43 +8,53 @@
 
 namespace engine {
 namespace {
-std::vector<std::pair<int, std::function<void()>>> g_listeners;
-int g_nextToken = 1;
-bool g_quitting = false;
+
+struct State {
+    std::vector<std::pair<int, std::function<void()>>> listeners;
+    int nextToken = 1;  // kept by a reset: a token from before it never names a new listener
+    bool quitting = false;
+
+    void Reset() {
+        auto dying = std::move(listeners);  // a listener's captures may reach back here
+        listeners.clear();
+        quitting = false;
+    }
+};
+
+State& S() {
+    return EngineContext::Part<State>(ResetStage::Frame, PartLife::ClearedAtReset);
+}
+
 }  // namespace
 
 int Application::OnQuitting(std::function<void()> listener) {
-    g_listeners.emplace_back(g_nextToken, std::move(listener));
-    return g_nextToken++;
+    State& s = S();
+    s.listeners.emplace_back(s.nextToken, std::move(listener));
+    return s.nextToken++;
 }
 
 void Application::RemoveQuitting(int token) {
-    std::erase_if(g_listeners, [token](const auto& l) { return l.first == token; });
+    std::erase_if(S().listeners, [token](const auto& l) { return l.first == token; });
 }
 
 void Application::Quit() {
-    if (g_quitting) return;
-    g_quitting = true;
-    const auto listeners = g_listeners;
+    State& s = S();
+    if (s.quitting) return;
+    s.quitting = true;
+    const auto listeners = s.listeners;
     for (const auto& l : listeners)
         l.second();
 }
 
 bool Application::isQuitting() {
-    return g_quitting;
+    return S().quitting;
 }
 bool Application::quitRequested() {
-    return g_quitting;
+    return S().quitting;
 }
 
 void Application::Reset() {
-    g_listeners.clear();
-    g_quitting = false;
+    S().Reset();
 }
-
-namespace {
-const bool kResetRegistered =
-    EngineContext::OnReset(ResetStage::Frame, [] { Application::Reset(); });
-}  // namespace
 
 }  // namespace engine

@@ -28,14 +28,17 @@ struct Hook {
 
 struct Hooks {
     std::vector<Hook> list;
-    int nextToken = 1;
+    int nextToken = 1;  // kept by a reset: a token from before it never names a new hook
+
+    void Reset() {
+        auto dying = std::move(list);  // a hook's captures may reach back here
+        list.clear();
+    }
 };
 
 Hooks& H() {
-    return EngineContext::Part<Hooks>(ResetStage::Frame);
+    return EngineContext::Part<Hooks>(ResetStage::Frame, PartLife::ClearedAtReset);
 }
-
-const bool kRegistered = EngineContext::OnReset(ResetStage::Frame, [] { H().list.clear(); });
 
 void RunHooks(FrameLoop::Stage stage) {
     const auto hooks = H().list;  // a hook may add or remove hooks
@@ -75,6 +78,9 @@ bool FrameLoop::RunFrame(float seconds) {
         Time::BeginFrame(seconds);
         Input::BeginFrame();
         WebRequests::StepAll();
+        // What joined since the last Start pass starts before the frame's pointer events
+        // reach it: an element made last frame answers a tap or click in this one.
+        ObjectLifecycle::RunStart();
         PointerEvents::ProcessQueued();
         RunHooks(Stage::PreUpdate);
         ObjectLifecycle::RunStart();

@@ -5,9 +5,9 @@
 namespace engine {
 
 /// Runs frames in the fixed order every subsystem relies on:
-///   pending scene loads; clock; input; web requests; pointer events; pre-update hooks;
-///   Start, Update; tweens; routines; LateUpdate; end-of-frame routines; deferred destroys;
-///   render hooks; input reset.
+///   pending scene loads; clock; input; web requests; Start; pointer events; pre-update
+///   hooks; Start (of what joined since), Update; tweens; routines; LateUpdate; end-of-frame
+///   routines; deferred destroys; render hooks; input reset.
 class FrameLoop {
 public:
     enum class Stage { PreUpdate, Render };

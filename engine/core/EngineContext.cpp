@@ -11,9 +11,15 @@ namespace {
 struct PartSlot {
     void* object = nullptr;
     void (*destroy)(void*) = nullptr;
+    void (*clear)(void*) = nullptr;  // set for a part cleared at a reset
+    void (*forget)() = nullptr;      // clears the type's cached pointer
     ResetStage stage = ResetStage::Services;
     PartLife life = PartLife::Process;
     uint64_t made = 0;  // when it was made: the newest goes first
+
+    // What a reset does to it; a part to be cleared that cannot be is made afresh.
+    bool Cleared() const { return clear != nullptr; }
+    bool Destroyed() const { return !clear && life != PartLife::Process; }
 };
 
 struct ResetStep {
@@ -29,14 +35,14 @@ struct Context {
     uint64_t nextMade = 1;
     bool inFrame = false;
 
-    // The parts of one stage (all, or those living until a reset), newest made first.
-    std::vector<std::pair<uint64_t, size_t>> PartsOf(int stage, bool resetOnly) const {
+    // The parts of one stage that pass `which`, newest made first.
+    template <class Which>
+    std::vector<std::pair<uint64_t, size_t>> PartsOf(int stage, Which which) const {
         std::vector<std::pair<uint64_t, size_t>> found;
         for (size_t i = 0; i < parts.size(); ++i) {
             const PartSlot& p = parts[i];
-            if (!p.object || static_cast<int>(p.stage) != stage) continue;
-            if (resetOnly && p.life != PartLife::UntilReset) continue;
-            found.emplace_back(p.made, i);
+            if (p.object && static_cast<int>(p.stage) == stage && which(p))
+                found.emplace_back(p.made, i);
         }
         std::sort(found.rbegin(), found.rend());
         return found;
@@ -49,15 +55,20 @@ struct Context {
         if (!p.object || p.made != made) return;
         void* object = p.object;
         p.destroy(object);
-        if (parts[id].made == made) parts[id].object = nullptr;
+        if (parts[id].made != made) return;
+        parts[id].object = nullptr;
+        parts[id].forget();
     }
 
     // Parts go in stage order, and within a stage newest first. A part's destructor may
     // still reach a later stage's part (a freed object clears its slot), never an earlier one.
     ~Context() {
         for (int stage = 0; stage < kStages; ++stage)
-            for (const auto& [made, id] : PartsOf(stage, false))
+            for (const auto& [made, id] : PartsOf(stage, [](const PartSlot&) { return true; }))
                 DestroyIfSame(id, made);
+        // One made again meanwhile is left to the process; the next context knows it not.
+        for (const PartSlot& p : parts)
+            if (p.object) p.forget();
     }
 };
 
@@ -91,11 +102,11 @@ void* EngineContext::Find(size_t id) {
     return id < parts.size() ? parts[id].object : nullptr;
 }
 
-void EngineContext::Store(size_t id, ResetStage stage, PartLife life, void* object,
-                          void (*destroy)(void*)) {
+void EngineContext::Store(size_t id, const NewPart& part) {
     Context& c = C();
     if (c.parts.size() <= id) c.parts.resize(id + 1);
-    c.parts[id] = {object, destroy, stage, life, c.nextMade++};
+    c.parts[id] = {part.object, part.destroy, part.clear,  part.forget,
+                   part.stage,  part.life,    c.nextMade++};
 }
 
 void EngineContext::Destroy(size_t id) {
@@ -113,14 +124,21 @@ void EngineContext::Reset() {
     for (int stage = 0; stage < kStages; ++stage) {
         for (const ResetStep& step : steps)
             if (static_cast<int>(step.stage) == stage) step.run();
-        for (const auto& [made, id] : C().PartsOf(stage, true))
+        // A part made while these run is fresh already and is left as it is.
+        const auto cleared = C().PartsOf(stage, [](const PartSlot& p) { return p.Cleared(); });
+        for (auto it = cleared.rbegin(); it != cleared.rend(); ++it) {
+            const PartSlot p = C().parts[it->second];  // a clear may make parts: copied
+            if (p.object && p.made == it->first) p.clear(p.object);
+        }
+        for (const auto& [made, id] :
+             C().PartsOf(stage, [](const PartSlot& p) { return p.Destroyed(); }))
             C().DestroyIfSame(id, made);
     }
     C().inFrame = false;
 }
 
 size_t EngineContext::PartCount(ResetStage stage) {
-    return C().PartsOf(static_cast<int>(stage), false).size();
+    return C().PartsOf(static_cast<int>(stage), [](const PartSlot&) { return true; }).size();
 }
 
 bool EngineContext::InFrame() {

@@ -7,8 +7,6 @@
 namespace engine {
 namespace {
 
-uint64_t g_state[4];
-
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -20,26 +18,38 @@ uint64_t Rotl(uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
 }
 
-// Seeded at start, and again by every process reset, so each run draws the same numbers.
-const bool kResetRegistered =
-    (Random::Seed(1), EngineContext::OnReset(ResetStage::Frame, [] { Random::Seed(1); }));
+// The generator's state. Seeded with 1 when made, and again by every process reset, so
+// each run draws the same numbers.
+struct Source {
+    uint64_t s[4];
+    Source() { Reset(); }
+    void Reset() { Seed(1); }
+    void Seed(uint64_t seed) {
+        for (auto& word : s)
+            word = SplitMix(seed);
+    }
+};
+
+Source& S() {
+    return EngineContext::Part<Source>(ResetStage::Frame, PartLife::ClearedAtReset);
+}
 
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-    for (auto& s : g_state)
-        s = SplitMix(seed);
+    S().Seed(seed);
 }
 
 uint64_t Random::NextU64() {
-    const uint64_t result = Rotl(g_state[1] * 5, 7) * 9;
-    const uint64_t t = g_state[1] << 17;
-    g_state[2] ^= g_state[0];
-    g_state[3] ^= g_state[1];
-    g_state[1] ^= g_state[2];
-    g_state[0] ^= g_state[3];
-    g_state[2] ^= t;
-    g_state[3] = Rotl(g_state[3], 45);
+    uint64_t* s = S().s;
+    const uint64_t result = Rotl(s[1] * 5, 7) * 9;
+    const uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 45);
     return result;
 }
 

@@ -2,8 +2,6 @@
 
 #include <chrono>
 
-#include "engine/core/EngineContext.h"
-
 namespace engine {
 namespace {
 const auto kStartup = std::chrono::steady_clock::now();
@@ -14,22 +12,16 @@ double Time::realtimeSinceStartup() {
 }
 
 void Time::BeginFrame(float unscaledSeconds) {
-    s_unscaledDeltaTime = unscaledSeconds;
-    s_deltaTime = unscaledSeconds * s_timeScale;
-    s_unscaledTime += unscaledSeconds;
-    s_time += s_deltaTime;
-    ++s_frameCount;
+    Clock& c = C();
+    c.unscaledDeltaTime = unscaledSeconds;
+    c.deltaTime = unscaledSeconds * c.timeScale;
+    c.unscaledTime += unscaledSeconds;
+    c.time += c.deltaTime;
+    ++c.frameCount;
 }
 
 void Time::Reset() {
-    s_deltaTime = s_unscaledDeltaTime = 0;
-    s_time = s_unscaledTime = 0;
-    s_timeScale = 1;
-    s_frameCount = 0;
+    C() = Clock{};
 }
-
-namespace {
-const bool kResetRegistered = EngineContext::OnReset(ResetStage::Frame, [] { Time::Reset(); });
-}  // namespace
 
 }  // namespace engine

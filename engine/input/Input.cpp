@@ -34,15 +34,20 @@ struct State {
     Int2 screen{1280, 720};
     std::vector<PointerState> pointers;  // in the order they went down
     int primary = Input::kNoPointer;
+    bool cursorConfined = false;
 };
 
-State g;
+// Read by every query: a part that keeps its address; a reset makes it a fresh State.
+State& S() {
+    return EngineContext::Part<State>(ResetStage::Frame, PartLife::ClearedAtReset);
+}
 
 int Index(KeyCode k) {
     return static_cast<int>(k);
 }
 
 void SetMouseButton(int button, bool isDown) {
+    State& g = S();
     const auto i = static_cast<size_t>(button);
     if (isDown && !g.buttonHeld[i]) g.buttonDown[i] = true;
     if (!isDown && g.buttonHeld[i]) g.buttonUp[i] = true;
@@ -51,13 +56,13 @@ void SetMouseButton(int button, bool isDown) {
 
 // The pointer with that id that is held now, if any.
 PointerState* Held(int id) {
-    for (auto& ps : g.pointers)
+    for (auto& ps : S().pointers)
         if (ps.held && ps.p.id == id) return &ps;
     return nullptr;
 }
 
 bool AnyTouchHeld() {
-    for (const auto& ps : g.pointers)
+    for (const auto& ps : S().pointers)
         if (ps.held && ps.p.id != Input::kMousePointerId) return true;
     return false;
 }
@@ -69,7 +74,7 @@ void Begin(int id, Vec2 position, bool primary) {
     ps.p.phase = PointerPhase::Began;
     ps.p.primary = primary;
     ps.down = true;
-    g.pointers.push_back(ps);
+    S().pointers.push_back(ps);
 }
 
 // `own`: a move of the pointer itself, not the position a press or a release is fed at.
@@ -115,13 +120,13 @@ KeyCode KeyFromName(std::string_view name) {
 }
 
 bool Input::GetKeyDown(KeyCode key) {
-    return g.down[static_cast<size_t>(Index(key))];
+    return S().down[static_cast<size_t>(Index(key))];
 }
 bool Input::GetKey(KeyCode key) {
-    return g.held[static_cast<size_t>(Index(key))];
+    return S().held[static_cast<size_t>(Index(key))];
 }
 bool Input::GetKeyUp(KeyCode key) {
-    return g.up[static_cast<size_t>(Index(key))];
+    return S().up[static_cast<size_t>(Index(key))];
 }
 
 float Input::GetAxis(std::string_view axis) {
@@ -137,44 +142,39 @@ float Input::GetAxis(std::string_view axis) {
 }
 
 bool Input::GetMouseButtonDown(int b) {
-    return b >= 0 && b < kButtons && g.buttonDown[size_t(b)];
+    return b >= 0 && b < kButtons && S().buttonDown[size_t(b)];
 }
 bool Input::GetMouseButton(int b) {
-    return b >= 0 && b < kButtons && g.buttonHeld[size_t(b)];
+    return b >= 0 && b < kButtons && S().buttonHeld[size_t(b)];
 }
 bool Input::GetMouseButtonUp(int b) {
-    return b >= 0 && b < kButtons && g.buttonUp[size_t(b)];
+    return b >= 0 && b < kButtons && S().buttonUp[size_t(b)];
 }
 Vec2 Input::mousePosition() {
-    return g.mouse;
+    return S().mouse;
 }
 float Input::mouseScrollDelta() {
-    return g.wheel;
+    return S().wheel;
 }
 void Input::MouseWheel(float notches) {
-    g.wheel += notches;
+    S().wheel += notches;
 }
 Int2 Input::screenSize() {
-    return g.screen;
+    return S().screen;
 }
 void Input::SetScreenSize(Int2 size) {
-    g.screen = size;
+    S().screen = size;
 }
-
-namespace {
-bool s_cursorConfined = false;
-const bool kCursorResetRegistered =
-    EngineContext::OnReset(ResetStage::Frame, [] { s_cursorConfined = false; });
-}  // namespace
 
 void Input::SetCursorConfined(bool confined) {
-    s_cursorConfined = confined;
+    S().cursorConfined = confined;
 }
 bool Input::cursorConfined() {
-    return s_cursorConfined;
+    return S().cursorConfined;
 }
 
 void Input::KeyEvent(KeyCode key, bool isDown) {
+    State& g = S();
     const auto i = static_cast<size_t>(Index(key));
     if (key == KeyCode::None || key == KeyCode::Count) return;
     if (isDown && !g.held[i]) g.down[i] = true;
@@ -183,7 +183,7 @@ void Input::KeyEvent(KeyCode key, bool isDown) {
 }
 
 void Input::QueueKeyTap(KeyCode key) {
-    g.queuedTaps.push_back(key);
+    S().queuedTaps.push_back(key);
 }
 
 void Input::MouseButtonEvent(int button, bool isDown) {
@@ -191,32 +191,33 @@ void Input::MouseButtonEvent(int button, bool isDown) {
     SetMouseButton(button, isDown);
     if (button != 0) return;
     PointerState* mouse = Held(kMousePointerId);
-    if (isDown && !mouse) Begin(kMousePointerId, g.mouse, false);
+    if (isDown && !mouse) Begin(kMousePointerId, S().mouse, false);
     if (!isDown && mouse) End(*mouse, PointerPhase::Ended);
 }
 
 void Input::MouseButtonEvent(int button, bool isDown, Vec2 position) {
-    g.mouse = position;
+    S().mouse = position;
     if (PointerState* mouse = Held(kMousePointerId)) MoveTo(*mouse, position, false);
     MouseButtonEvent(button, isDown);
 }
 
 void Input::MouseMove(Vec2 position) {
-    g.mouse = position;
+    S().mouse = position;
     if (PointerState* mouse = Held(kMousePointerId)) MoveTo(*mouse, position, true);
 }
 
 int Input::pointerCount() {
-    return static_cast<int>(g.pointers.size());
+    return static_cast<int>(S().pointers.size());
 }
 
 const Pointer& Input::GetPointerAt(int index) {
     static const Pointer kNone{kNoPointer, {}, {}, {}, PointerPhase::Canceled, false};
     if (index < 0 || index >= pointerCount()) return kNone;
-    return g.pointers[static_cast<size_t>(index)].p;
+    return S().pointers[static_cast<size_t>(index)].p;
 }
 
 const Pointer* Input::FindPointer(int id) {
+    State& g = S();
     // The latest first: a touch may end and go down again before a frame sees it.
     for (auto it = g.pointers.rbegin(); it != g.pointers.rend(); ++it)
         if (it->p.id == id) return &it->p;
@@ -224,7 +225,7 @@ const Pointer* Input::FindPointer(int id) {
 }
 
 bool Input::GetPointerDown(int id) {
-    for (const auto& ps : g.pointers)
+    for (const auto& ps : S().pointers)
         if (ps.p.id == id && ps.down) return true;
     return false;
 }
@@ -234,16 +235,17 @@ bool Input::GetPointerHeld(int id) {
 }
 
 bool Input::GetPointerUp(int id) {
-    for (const auto& ps : g.pointers)
+    for (const auto& ps : S().pointers)
         if (ps.p.id == id && ps.up) return true;
     return false;
 }
 
 int Input::primaryPointerId() {
-    return g.primary;
+    return S().primary;
 }
 
 void Input::TouchDown(int id, Vec2 position) {
+    State& g = S();
     if (id < 0 || Held(id)) return;
     const bool primary = g.primary == kNoPointer && !AnyTouchHeld();
     Begin(id, position, primary);
@@ -254,6 +256,7 @@ void Input::TouchDown(int id, Vec2 position) {
 }
 
 void Input::TouchMove(int id, Vec2 position) {
+    State& g = S();
     PointerState* ps = id < 0 ? nullptr : Held(id);
     if (!ps) return;
     MoveTo(*ps, position, true);
@@ -261,6 +264,7 @@ void Input::TouchMove(int id, Vec2 position) {
 }
 
 void Input::TouchUp(int id, Vec2 position) {
+    State& g = S();
     PointerState* ps = id < 0 ? nullptr : Held(id);
     if (!ps) return;
     MoveTo(*ps, position, false);
@@ -272,6 +276,7 @@ void Input::TouchUp(int id, Vec2 position) {
 }
 
 void Input::TouchCancel(int id) {
+    State& g = S();
     PointerState* ps = id < 0 ? nullptr : Held(id);
     if (!ps) return;
     End(*ps, PointerPhase::Canceled);
@@ -281,6 +286,7 @@ void Input::TouchCancel(int id) {
 }
 
 void Input::BeginFrame() {
+    State& g = S();
     for (KeyCode k : g.releaseNextFrame)
         KeyEvent(k, false);
     g.releaseNextFrame.clear();
@@ -292,6 +298,7 @@ void Input::BeginFrame() {
 }
 
 void Input::EndFrame() {
+    State& g = S();
     g.wheel = 0;
     g.down.fill(false);
     g.up.fill(false);
@@ -308,11 +315,7 @@ void Input::EndFrame() {
 }
 
 void Input::Reset() {
-    g = State{};
+    S() = State{};
 }
-
-namespace {
-const bool kResetRegistered = EngineContext::OnReset(ResetStage::Frame, [] { Input::Reset(); });
-}  // namespace
 
 }  // namespace engine

@@ -65,14 +65,15 @@ struct State {
     uint64_t labelEpoch = 0;  // bumped by each relabelling walk
     // Phases each component type leaves to the base's empty body: learnt once per type.
     std::unordered_map<std::type_index, unsigned> unusedPhases;
+
+    // Empties the lists (what a type leaves unused stays learnt).
+    void Reset() { ObjectLifecycle::Reset(); }
 };
 
+// Walked every frame: a part that keeps its address, cleared at a reset.
 State& S() {
-    return EngineContext::Part<State>(ResetStage::Lifecycle);
+    return EngineContext::Part<State>(ResetStage::Lifecycle, PartLife::ClearedAtReset);
 }
-
-const bool kRegistered =
-    EngineContext::OnReset(ResetStage::Lifecycle, [] { ObjectLifecycle::Reset(); });
 
 template <class T>
 T* Live(Handle h) {

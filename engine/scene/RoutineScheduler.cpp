@@ -58,15 +58,15 @@ struct Scheduler {
     uint64_t nextTicket = 1;
     uint64_t nextMark = 1;
     bool inEndOfFrame = false;
+
+    // Ends every routine and timed call; ids stay unique across resets.
+    void Reset() { RoutineScheduler::Reset(); }
 };
 
-// Owned by the engine context, which resets and frees it after the scenes.
+// Owned by the engine context, which clears it after the scenes and frees it at the end.
 Scheduler& S() {
-    return EngineContext::Part<Scheduler>(ResetStage::Routines);
+    return EngineContext::Part<Scheduler>(ResetStage::Routines, PartLife::ClearedAtReset);
 }
-
-const bool kResetRegistered =
-    EngineContext::OnReset(ResetStage::Routines, [] { RoutineScheduler::Reset(); });
 
 uint64_t OwnerKey(Handle h) {
     return (static_cast<uint64_t>(h.index) << 32) | h.generation;

@@ -29,13 +29,15 @@ struct State {
     bool hasPendingLoad = false;
     // Additive loads and unloads in the order asked: true loads, false unloads.
     std::vector<std::pair<bool, std::string>> pendingAdditive;
+
+    // A reset unloads every scene (their components see it) and forgets the builders; at
+    // the process's end the scenes just go.
+    void Reset() { SceneManager::Reset(); }
 };
 
 State& S() {
-    return EngineContext::Part<State>(ResetStage::Scenes);
+    return EngineContext::Part<State>(ResetStage::Scenes, PartLife::ClearedAtReset);
 }
-
-const bool kRegistered = EngineContext::OnReset(ResetStage::Scenes, [] { SceneManager::Reset(); });
 
 void DestroyScene(std::unique_ptr<Scene>& scene) {
     if (!scene) return;

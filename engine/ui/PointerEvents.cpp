@@ -22,9 +22,19 @@ struct State {
     bool pressed = false;
     PointerEventData data;
     Ref<SceneObject> clickTarget;  // the click handler found at the press
+    float dragThreshold = 0;
+
+    // The gesture ends; built-in raycasters outlive a reset.
+    void Reset() {
+        auto kept = std::move(raycasters);
+        *this = State{};
+        raycasters = std::move(kept);
+    }
 };
-State g;
-const bool kRegistered = EngineContext::OnReset(ResetStage::Frame, [] { PointerEvents::Reset(); });
+
+State& S() {
+    return EngineContext::Part<State>(ResetStage::Frame, PartLife::ClearedAtReset);
+}
 
 // The first of `o` and its parents with a component of handler kind H.
 template <class H>
@@ -60,6 +70,7 @@ SceneObject* Topmost(Vec2 screen) {
 }
 
 void DeliverPress(const Fed& f) {
+    State& g = S();
     PointerEventData& d = g.data;
     d = PointerEventData{};
     d.button = f.button;
@@ -76,13 +87,13 @@ void DeliverPress(const Fed& f) {
 }
 
 void DeliverMove(const Fed& f) {
+    State& g = S();
     PointerEventData& d = g.data;
     d.delta = f.position - d.position;
     d.position = f.position;
     if (!g.pressed) return;
     SceneObject* dragTarget = d.pointerDrag.Get();
-    if (!d.dragging &&
-        Vec2::Distance(f.position, d.pressPosition) >= PointerEvents::dragThreshold) {
+    if (!d.dragging && Vec2::Distance(f.position, d.pressPosition) >= S().dragThreshold) {
         d.dragging = true;
         if (dragTarget)
             Execute<IBeginDragHandler>(dragTarget, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
@@ -93,6 +104,7 @@ void DeliverMove(const Fed& f) {
 
 // A cancelled touch (the system took it away) ends without a click.
 void DeliverRelease(const Fed& f, bool canceled = false) {
+    State& g = S();
     PointerEventData& d = g.data;
     if (!g.pressed) return;
     d.delta = f.position - d.position;
@@ -130,7 +142,7 @@ void PointerEvents::Release(Vec2 screen, int button) {
 
 std::vector<SceneObject*> PointerEvents::RaycastAll(Vec2 screen) {
     std::vector<SceneObject*> out;
-    auto ordered = g.raycasters;
+    auto ordered = S().raycasters;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const PointerRaycaster* a, const PointerRaycaster* b) {
                          return a->order() > b->order();
@@ -141,12 +153,13 @@ std::vector<SceneObject*> PointerEvents::RaycastAll(Vec2 screen) {
 }
 
 void PointerEvents::AddRaycaster(const PointerRaycaster* raycaster) {
+    State& g = S();
     if (std::find(g.raycasters.begin(), g.raycasters.end(), raycaster) == g.raycasters.end())
         g.raycasters.push_back(raycaster);
 }
 
 void PointerEvents::RemoveRaycaster(const PointerRaycaster* raycaster) {
-    std::erase(g.raycasters, raycaster);
+    std::erase(S().raycasters, raycaster);
 }
 
 SceneObject* PointerEvents::ExecuteDown(SceneObject* target, PointerEventData& e) {
@@ -170,11 +183,20 @@ SceneObject* PointerEvents::ExecuteDrag(SceneObject* target, PointerEventData& e
     return Execute<IDragHandler>(target, [&](IDragHandler& h) { h.OnDrag(e); });
 }
 
+float PointerEvents::dragThreshold() {
+    return S().dragThreshold;
+}
+
+void PointerEvents::SetDragThreshold(float pixels) {
+    S().dragThreshold = pixels;
+}
+
 bool PointerEvents::pressed() {
-    return g.pressed;
+    return S().pressed;
 }
 
 void PointerEvents::ProcessQueued() {
+    State& g = S();
     // One gesture at a time, as on a phone: the primary touch, or the mouse's left button.
     if (g.pointerId == Input::kNoPointer) {
         for (int i = 0; i < Input::pointerCount(); ++i) {
@@ -210,9 +232,7 @@ void PointerEvents::ProcessQueued() {
 }
 
 void PointerEvents::Reset() {
-    auto raycasters = std::move(g.raycasters);
-    g = State{};
-    g.raycasters = std::move(raycasters);  // built-in raycasters outlive a reset
+    S().Reset();
 }
 
 }  // namespace engine

@@ -81,8 +81,10 @@ public:
     static void Move(Vec2 screen);
     static void Release(Vec2 screen, int button = 0);
 
-    /// Pixels the pointer must travel before a drag begins; 0: any move is a drag.
-    inline static float dragThreshold = 0;
+    /// Pixels the pointer must travel before a drag begins; 0 (also after a reset): any
+    /// move is a drag.
+    static float dragThreshold();
+    static void SetDragThreshold(float pixels);
 
     /// Everything under a screen point, front to back.
     static std::vector<SceneObject*> RaycastAll(Vec2 screen);

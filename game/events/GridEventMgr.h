@@ -23,7 +23,14 @@ public:
         BuildingDamagedStatus = 6,
         CameraMove = 7,
         RemoveBuilding = 8,  // ours: param 1 pays the building's RemoveGainRes, 0 does not
+        End,                 // one past the last type; new types go above it
     };
+
+    /// True for the types the dispatcher knows (the checker warns about the others).
+    static constexpr bool IsKnownEventType(int type) {
+        return type >= static_cast<int>(EventType::ChangeCloudStatus) &&
+               type < static_cast<int>(EventType::End);
+    }
 
     /// Events running inside one another deeper than this are cut (a guard for the stack).
     static constexpr int kMaxDepth = 1000;

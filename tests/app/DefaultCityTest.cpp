@@ -34,15 +34,17 @@ TEST(DefaultCity, TheGuideWalksThroughEveryOperation) {
     const auto has = [&](const std::string& part) {
         EXPECT_NE(o.find(part), std::string::npos) << part << "\n" << o;
     };
-    has(R"x("story":{"graph":"Graph/City/CityGuide","running":[]})x");
+    has(R"x("story":{"graph":"Graph/City/CityGuide","running":["City lesson done"]})x");
     has(R"x({"id":11,"name":"Workshop(Clone)","center":[6,7],"size":[2,2],"operation":0,"registered":true})x");
     has(R"x({"id":12,"name":"Hall_Lv2(Clone)","center":[3,3],"size":[2,2],"operation":0,"registered":true})x");
     has(R"x({"id":15,"name":"Field_Lv2(Clone)","center":[10.5,2.5],"size":[1,1],"operation":0,"registered":true})x");
     EXPECT_EQ(o.find(R"x("name":"Ruin")x"), std::string::npos);
     EXPECT_EQ(o.find(R"x("name":"Field_West")x"), std::string::npos);
     has(R"x("cells":"11111111111111111111111111111100111111011111001111111111111111111111111111111111111111111001100111111110011001111111111111111111111111111111")x");
-    // Started on its own, the city has no story manager to switch back with.
-    has("SwitchSceneNode Back to the map: no SwitchGameMgr");
+    // Started on its own, the city still switches back: the story scene loads and its story
+    // begins.
+    EXPECT_EQ(o.find("no SwitchGameMgr"), std::string::npos) << o;
+    has(R"x("story":{"graph":"Graph/StoryGraph","running":["节点:VideoNode Opening","Closing"]},"city":null)x");
 }
 
 }  // namespace

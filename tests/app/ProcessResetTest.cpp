@@ -4,16 +4,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "app/Commands.h"
 #include "engine/anim/Tween.h"
+#include "engine/app/Application.h"
+#include "engine/app/FrameLoop.h"
 #include "engine/core/EngineContext.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderIndex.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/PointerEvents.h"
 #include "support/DefaultLevelScripts.h"
 #include "support/TempDir.h"
 
@@ -27,15 +35,22 @@ using namespace testing_support::default_level;
 TEST(ProcessReset, ThreeSessionsOfTheDefaultPackageDumpTheSame) {
     testing_support::TempDir dir;
     const fs::path file = dir / "script.txt";
-    // The story, the whole first level, the battle, and every section at the end.
+    // The story, the whole first level, the battle, and every section at the end; then a
+    // finger goes down and stays.
     std::ofstream(file) << kStory << kToTheOffer << kFromTheOffer << kThanks << kClosingAndFight
-                        << "dump\n";
+                        << "dump\npress 640 360\n";
     const app::Args args = {"run", "--script", file.string(), "--package",
                             (fs::path(GREENHEX_SOURCE_DIR) / "content").string()};
 
     std::string first;
     for (int session = 0; session < 3; ++session) {
         SCOPED_TRACE("session " + std::to_string(session + 1));
+        // What no scene owns, and so only the reset ends: a frame hook, a quit listener and
+        // a timed call far ahead, each holding `held`.
+        const auto held = std::make_shared<int>(0);
+        engine::FrameLoop::AddHook(engine::FrameLoop::Stage::Render, [held] {});
+        engine::Application::OnQuitting([held] {});
+        engine::RoutineScheduler::Invoke({}, 1e6f, [held] {});
         std::ostringstream out, err;
         ASSERT_EQ(app::Main(args, out, err), 0) << err.str();
         if (session == 0)
@@ -51,6 +66,20 @@ TEST(ProcessReset, ThreeSessionsOfTheDefaultPackageDumpTheSame) {
         EXPECT_EQ(engine::Tweens::ActiveCount(), 0);
         EXPECT_EQ(engine::Physics::ColliderCount(), 0);
         EXPECT_EQ(engine::RenderIndex::size(), 0u);
+        // The engine's own parts are as at start: no scene, the clock before its first
+        // frame, nothing held, no gesture, no quit, the random source seeded with 1 again.
+        EXPECT_TRUE(engine::SceneManager::LoadedScenes().empty());
+        EXPECT_EQ(engine::Time::frameCount(), 0);
+        EXPECT_EQ(engine::Time::time(), 0.0);
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        EXPECT_EQ(engine::Input::pointerCount(), 0);
+        EXPECT_FALSE(engine::Input::GetMouseButton(0));
+        EXPECT_FALSE(engine::PointerEvents::pressed());
+        EXPECT_FALSE(engine::Application::quitRequested());
+        EXPECT_EQ(held.use_count(), 1);
+        const uint64_t drawn = engine::Random::NextU64();
+        engine::Random::Seed(1);
+        EXPECT_EQ(engine::Random::NextU64(), drawn);
     }
     EXPECT_NE(first.find("\"dump\":{"), std::string::npos);
 }

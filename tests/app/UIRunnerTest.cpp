@@ -19,7 +19,7 @@ protected:
               "Index,ResName,InitialNum\na,b,c\nint,string,int\n", "1,Gold,10\n2,Wood,0\n");
         Table("MapConfig/界面事件表_PanelEventCfg",
               "Index,ResPath,EventType\na,b,c\nint,string,int\n",
-              "90001,UI/Main,0\n90002,UI/Main,1\n");
+              "90001,UI/Main,0\n90002,UI/Main,1\n90003,UI/Closer,0\n90004,UI/Closer,1\n");
         Table("MapConfig/UI事件表_UIEventCfg",
               "Index,ResPath,BtnEvents,FailEvents,IgnoreGridPos\na,b,c,d,e\n"
               "int,string,string,string,bool\n",
@@ -33,6 +33,9 @@ protected:
           "children": [{"name": "Root", "children": [
             {"name": "Yes", "components": [{"kind": "Image"}]},
             {"name": "No", "components": [{"kind": "Image", "fields": {"raycastTarget": false}}]}]}]})");
+        // Its button's listener subscribes when the button starts.
+        world.Template("UI/Closer", R"({"name": "Closer", "components": [{"kind": "Image"},
+            {"kind": "Button"}, {"kind": "UIBtnEvent", "fields": {"clickEvents": [90004]}}]})");
         world.Playable("", "[]",
                        R"({"name": "UIRoot", "components": [{"kind": "Canvas"}],
                            "children": [{"name": "PanelRoot"}]})");
@@ -62,6 +65,14 @@ TEST_F(UIRunnerTest, ButtonsOfAnEventPanelRunTheirEvents) {
                        "\"ui\":[\"Main(Clone)\"]"),
               std::string::npos)
         << out;
+}
+
+TEST_F(UIRunnerTest, AClickReachesAPanelOpenedJustBefore) {
+    const std::string out =
+        Run("frames 1\nevent 0 0 90003\ndump panels\nclick UIRoot/PanelRoot/Closer(Clone)\n"
+            "frames 1\ndump panels\n");
+    EXPECT_NE(out.find("\"panels\":[\"UI/Closer\"]"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"panels\":[]"), std::string::npos) << out;
 }
 
 TEST_F(UIRunnerTest, ClickOnNothingIsAScriptError) {

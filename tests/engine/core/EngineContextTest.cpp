@@ -29,6 +29,19 @@ struct Recorder {
     ~Recorder() { Record(std::string("~") + Name); }
 };
 
+// Cleared in place at a reset; it lives on, so it records in the reset test only.
+template <char Name>
+struct Clearable {
+    int uses = 0;
+    void Reset() {
+        RecordReset(std::string("clear ") + Name);
+        uses = 0;
+    }
+};
+struct PlainState {  // no Reset(): a reset gives it a fresh value
+    int uses = 0;
+};
+
 // Older than B; going after it, it asks for B again.
 struct AsksForNewer {
     ~AsksForNewer();
@@ -43,15 +56,26 @@ TEST(EngineContext, ResetGoesStageByStageResetsFirstThenPartsNewestFirst) {
     EngineContext::Part<Recorder<'B'>>(ResetStage::Game, PartLife::UntilReset);
     EngineContext::Part<Recorder<'S'>>(ResetStage::Services, PartLife::UntilReset);
     auto& kept = EngineContext::Part<Recorder<'P'>>(ResetStage::Game);
+    // Parts that outlive the test stay out of the game's stage, which a reset leaves empty.
+    auto& older =
+        EngineContext::Part<Clearable<'X'>>(ResetStage::Services, PartLife::ClearedAtReset);
+    EngineContext::Part<Clearable<'Y'>>(ResetStage::Services, PartLife::ClearedAtReset).uses = 2;
+    auto& plain = EngineContext::Part<PlainState>(ResetStage::Services, PartLife::ClearedAtReset);
+    older.uses = plain.uses = 1;
 
     g_log.clear();
     g_recording = g_recordingResets = true;
     EngineContext::Reset();
     g_recording = g_recordingResets = false;
 
-    EXPECT_EQ(g_log, (std::vector<std::string>{"services reset", "~S", "game reset", "~B", "~A"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"services reset", "clear X", "clear Y", "~S",
+                                               "game reset", "~B", "~A"}));
     EXPECT_EQ(EngineContext::Existing<Recorder<'A'>>(), nullptr);
     EXPECT_EQ(EngineContext::Existing<Recorder<'P'>>(), &kept);  // lives for the process
+    // Cleared in place: the same address, fresh contents.
+    EXPECT_EQ(EngineContext::Existing<Clearable<'X'>>(), &older);
+    EXPECT_EQ(EngineContext::Existing<PlainState>(), &plain);
+    EXPECT_EQ(older.uses + plain.uses, 0);
 }
 
 AsksForNewer::~AsksForNewer() {
@@ -70,6 +94,19 @@ TEST(EngineContext, APartMadeAgainWhileOthersGoIsFreshAndStays) {
     EXPECT_EQ(g_log, std::vector<std::string>{"~N"});  // the first one went
     EXPECT_NE(EngineContext::Existing<Recorder<'N'>>(), nullptr);
     EXPECT_EQ(EngineContext::Existing<AsksForNewer>(), nullptr);
+}
+
+struct Hot {
+    int frames = 0;
+};
+
+TEST(EngineContext, AResidentPartReadsInPlaceAndAResetClearsIt) {
+    EXPECT_EQ(EngineContext::Read<Hot>().frames, 0);  // fresh before its first use
+    EngineContext::Resident<Hot>(ResetStage::Frame).frames = 3;
+    EXPECT_EQ(EngineContext::Read<Hot>().frames, 3);
+    EXPECT_EQ(EngineContext::Existing<Hot>(), &EngineContext::Read<Hot>());
+    EngineContext::Reset();
+    EXPECT_EQ(EngineContext::Read<Hot>().frames, 0);
 }
 
 TEST(EngineContext, DropDestroysOnePartAndItsNextUseMakesItAfresh) {

@@ -39,6 +39,29 @@ private:
     }
 };
 
+// Subscribes in Start, as buttons' listeners do; a click before that would be lost.
+class Listener : public Component, public IPointerClickHandler {
+public:
+    void Start() override { m_started = true; }
+    void OnPointerClick(PointerEventData&) override {
+        g_calls.push_back(m_started ? "heard" : "not started");
+    }
+
+private:
+    bool m_started = false;
+};
+
+// In its first Update, puts a listener where the button is (a panel opened by a timer).
+class Opener : public Component {
+public:
+    SceneObject** made = nullptr;
+    void Update() override {
+        if (*made) return;
+        *made = SceneObject::Create("panel");
+        (*made)->AddComponent<Listener>();
+    }
+};
+
 // A square "button" in front of the touch surface.
 class Square : public PointerRaycaster {
 public:
@@ -151,13 +174,13 @@ TEST_F(PointerEventsTest, TouchesFollowThePrimaryAndACancelDoesNotClick) {
 }
 
 TEST_F(PointerEventsTest, ThresholdAndDirectDelivery) {
-    PointerEvents::dragThreshold = 5;
+    PointerEvents::SetDragThreshold(5);
     PointerEvents::Press({500, 500});
     PointerEvents::Move({502, 500});
     PointerEvents::Release({502, 500});
     Frame();  // all three in one frame, in order
     EXPECT_EQ(g_calls, (std::vector<std::string>{"surface.down", "surface.up", "surface.click"}));
-    PointerEvents::dragThreshold = 0;
+    PointerEvents::SetDragThreshold(0);
     g_calls.clear();
     PointerEventData e;
     EXPECT_EQ(PointerEvents::ExecuteClick(square.object, e), square.object);
@@ -166,6 +189,18 @@ TEST_F(PointerEventsTest, ThresholdAndDirectDelivery) {
     ASSERT_EQ(under.size(), 2u);
     EXPECT_EQ(under[0]->name(), "button");
     EXPECT_EQ(under[1]->name(), "surface");
+}
+
+TEST_F(PointerEventsTest, AnElementMadeLastFrameHasStartedWhenATapReachesIt) {
+    SceneObject* made = nullptr;
+    SceneObject::Create("opener")->AddComponent<Opener>()->made = &made;
+    Frame();
+    ASSERT_NE(made, nullptr);
+    square.object = made;
+    PointerEvents::Press({50, 50});
+    PointerEvents::Release({50, 50});
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"heard"}));
 }
 
 }  // namespace

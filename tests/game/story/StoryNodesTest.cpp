@@ -12,7 +12,9 @@
 #include "engine/ui/Graphic.h"
 #include "game/frame/GameMsgMgr.h"
 #include "game/story/StoryComponents.h"
+#include "game/story/StoryGameMgr.h"
 #include "game/story/StoryGraph.h"
+#include "game/story/SwitchGameMgr.h"
 #include "game/story/TimelineNode.h"
 #include "game/story/UITalk.h"
 #include "support/LogCapture.h"
@@ -117,6 +119,55 @@ TEST_F(StoryNodesTest, ATimelinePausedForTwoIdsGoesOnAtTheSecondAndItsClockStand
     EXPECT_TRUE(t->isPlaying);
     g.UpdateNode(0.2f);
     EXPECT_EQ(Running(), Strings{"w"});
+}
+
+TEST_F(StoryNodesTest, ANodeMissingWhatItDrivesLogsItAndWaits) {
+    struct Case {
+        const char* name;
+        const char* node;
+        const char* sceneObject;  // made before the start, or null
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no GameStarter in the scene", R"({"id": "n", "kind": "HexGameNode", "name": "Map"})",
+         nullptr, "HexGameNode Map: no HexGameStarter on \"GameStarter\""},
+        {"a GameStarter without its starter",
+         R"({"id": "n", "kind": "HexGameNode", "name": "Map"})", "GameStarter",
+         "HexGameNode Map: no HexGameStarter on \"GameStarter\""},
+        // It never ends by its clock, as the rules say.
+        {"a timeline without TimelineInfo", R"({"id": "n", "kind": "TimelineNode", "name": "TL"})",
+         nullptr, "TimelineNode TL: no TimelineInfo; it plays nothing"},
+    };
+    for (const Case& c : cases) {
+        engine::SceneManager::NewScene("T");
+        if (c.sceneObject) engine::SceneObject::Create(c.sceneObject);
+        log.messages.clear();
+        game::StoryGraph& g = Load(
+            std::string(R"({"id": "s", "kind": "StartNode", "out": {"exit": ["n"]}},)") + c.node);
+        g.StartPlay();
+        g.UpdateNode(100);
+        EXPECT_EQ(log.Errors(), Strings{c.error}) << c.name;
+        EXPECT_EQ(Running(), Strings{"n"}) << c.name;
+    }
+}
+
+TEST_F(StoryNodesTest, CreateGlobalManagerMakesTheSwitcherOnlyWhenThereIsNone) {
+    engine::SceneManager::NewScene("T");
+    auto* story = engine::SceneObject::Create("Story")->AddComponent<game::StoryGameMgr>();
+    story->CreateGlobalManager();
+    engine::SceneObject* made = engine::SceneManager::Find("GlobalManager");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(game::SwitchGameMgr::instance, made->GetComponent<game::SwitchGameMgr>());
+    story->CreateGlobalManager();
+    EXPECT_EQ(engine::SceneManager::ActiveScene().roots().size(), 2u);
+    // A switcher wired into the scene is kept.
+    engine::SceneManager::NewScene("U");
+    auto* wired = engine::SceneObject::Create("Wired")->AddComponent<game::SwitchGameMgr>();
+    story = engine::SceneObject::Create("Story")->AddComponent<game::StoryGameMgr>();
+    story->CreateGlobalManager();
+    EXPECT_EQ(game::SwitchGameMgr::instance, wired);
+    EXPECT_EQ(engine::SceneManager::Find("GlobalManager"), nullptr);
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(StoryNodesTest, UITalkShowsItsShareOfTheText) {
