@@ -69,6 +69,15 @@ struct ChunkPart {
     Mat4 model;
     Color tint;
     IndexRange indices;  // in the arena
+    Vec3 center;         // of its bounding sphere, world space
+    float radius;
+};
+
+// A renderer's run in an arena, with its bounding sphere.
+struct Piece {
+    IndexRange range;
+    Vec3 center;
+    float radius;
 };
 
 struct Chunk {
@@ -123,6 +132,27 @@ struct State {
     std::vector<Item> built;  // every renderer of a chunk being built
     std::vector<const Item*> builtOf;
     std::vector<std::pair<uint64_t, int>> kept;  // chunks out of view: last used, cell
+    // The runs of the frame's merged draws, with what they draw, so that a frame drawn only
+    // in part draws only those that reach into it.
+    std::vector<Piece> pieces;
+    struct MergedDraw {
+        size_t op;          // in `record`
+        size_t first, end;  // in `pieces`
+        Mat4 viewProjection;
+        Rect view;
+    };
+    std::vector<MergedDraw> merged;
+    std::vector<ChunkPart> oldParts;  // of a chunk being built again
+    std::vector<std::pair<const MeshRenderer*, uint32_t>> oldByRenderer;
+    std::vector<bool> oldMatched;
+    // The camera being drawn, for the damage of chunks built in place.
+    Mat4 viewProjection;
+    Rect view;  // its viewport, pixels
+    bool toScreen = false;
+    // What a frame changes beyond what its commands sum up (chunk parts rebuilt in place):
+    // a rectangle of the screen (pixels), or all of it.
+    bool damaged = false, damageAll = false;
+    Vec2 damageMin, damageMax;
     std::deque<Bucket> buckets;  // stable addresses; instance vectors keep their capacity
     size_t bucketsUsed = 0;
     std::vector<Bucket*> opaque;
@@ -298,12 +328,56 @@ void Place(Arena& a, Chunk& c, uint32_t vertices, uint32_t indices) {
     a.liveVertices += vertices;
 }
 
-// The chunk's part for the renderer, if it has one.
-const ChunkPart* PartOf(const Chunk& c, const MeshRenderer* r) {
-    const auto it = std::lower_bound(c.byRenderer.begin(), c.byRenderer.end(), r,
+// Where the renderer's part is in `parts`, if there is one.
+const ChunkPart* Find(std::span<const ChunkPart> parts,
+                      std::span<const std::pair<const MeshRenderer*, uint32_t>> byRenderer,
+                      const MeshRenderer* r) {
+    const auto it = std::lower_bound(byRenderer.begin(), byRenderer.end(), r,
                                      [](const std::pair<const MeshRenderer*, uint32_t>& x,
                                         const MeshRenderer* y) { return x.first < y; });
-    return it == c.byRenderer.end() || it->first != r ? nullptr : &c.parts[it->second];
+    return it == byRenderer.end() || it->first != r ? nullptr : &parts[it->second];
+}
+
+// The chunk's part for the renderer, if it has one.
+const ChunkPart* PartOf(const Chunk& c, const MeshRenderer* r) {
+    return Find(c.parts, c.byRenderer, r);
+}
+
+// The pixels a sphere may cover through `viewProjection` in `view`, a pixel more each way
+// (rasterising rounds to pixel centres); false when it reaches behind the camera.
+bool ScreenRect(const Mat4& viewProjection, const Rect& view, Vec3 c, float r, Vec2& a, Vec2& b) {
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    const float* m = viewProjection.m;  // column by column
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 p{c.x + (i & 1 ? r : -r), c.y + (i & 2 ? r : -r), c.z + (i & 4 ? r : -r)};
+        const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+        const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+        if (!(w > 1e-6f) || !std::isfinite(x / w) || !std::isfinite(y / w)) return false;
+        lo = {std::min(lo.x, x / w), std::min(lo.y, y / w)};
+        hi = {std::max(hi.x, x / w), std::max(hi.y, y / w)};
+    }
+    a = {view.x + (lo.x + 1) * 0.5f * view.width - 1, view.y + (lo.y + 1) * 0.5f * view.height - 1};
+    b = {view.x + (hi.x + 1) * 0.5f * view.width + 1, view.y + (hi.y + 1) * 0.5f * view.height + 1};
+    return true;
+}
+
+// The screen rectangle a sphere may cover under the camera being drawn joins the frame's
+// damage; all of the screen when the camera draws elsewhere or the sphere reaches behind it.
+void Damage(State& s, Vec3 c, float r) {
+    s.damaged = true;
+    if (!s.toScreen) {
+        s.damageAll = true;
+        return;
+    }
+    Vec2 a, b;
+    if (!ScreenRect(s.viewProjection, s.view, c, r, a, b)) {
+        s.damageAll = true;
+        return;
+    }
+    const bool first = s.damageMin.x > s.damageMax.x;
+    s.damageMin = first ? a : Vec2{std::min(s.damageMin.x, a.x), std::min(s.damageMin.y, a.y)};
+    s.damageMax = first ? b : Vec2{std::max(s.damageMax.x, b.x), std::max(s.damageMax.y, b.y)};
 }
 
 // Whether the chunk has a part built from the item's renderer as it is now.
@@ -338,6 +412,10 @@ void Build(State& s, Arena& a, Chunk& c, std::span<const Item* const> members, b
         std::stable_sort(s.layout.begin(), s.layout.end(),
                          [&](uint32_t x, uint32_t y) { return depth(x) > depth(y); });
     }
+    // What the chunk held, so that only the parts that changed count as damage.
+    s.oldParts.assign(c.parts.begin(), c.parts.end());
+    s.oldByRenderer.assign(c.byRenderer.begin(), c.byRenderer.end());
+    s.oldMatched.assign(s.oldParts.size(), false);
     c.parts.resize(members.size());
     c.byRenderer.clear();
     for (uint32_t i = 0; i < members.size(); ++i)
@@ -349,8 +427,20 @@ void Build(State& s, Arena& a, Chunk& c, std::span<const Item* const> members, b
         const Mesh& mesh = *item.renderer->mesh;
         const Mat4& model = *item.world;
         const Color t = item.tint;
-        c.parts[k] = {item.renderer, mesh.id, mesh.revision,
-                      model,         t,       {ix, static_cast<uint32_t>(mesh.indices.size())}};
+        const ChunkPart part{
+            item.renderer, mesh.id,    mesh.revision,
+            model,         t,          {ix, static_cast<uint32_t>(mesh.indices.size())},
+            item.center,   item.radius};
+        const ChunkPart* was = Find(s.oldParts, s.oldByRenderer, item.renderer);
+        if (was) s.oldMatched[static_cast<size_t>(was - s.oldParts.data())] = true;
+        if (!was || was->meshId != part.meshId || was->revision != part.revision ||
+            !mesh.changedVertices().empty() ||
+            std::memcmp(&was->model, &part.model, sizeof(Mat4)) != 0 ||
+            std::memcmp(&was->tint, &part.tint, sizeof(Color)) != 0) {
+            Damage(s, part.center, part.radius);
+            if (was) Damage(s, was->center, was->radius);
+        }
+        c.parts[k] = part;
         for (uint32_t index : mesh.indices)
             a.mesh.indices[ix++] = v + index;
         for (const Vertex& vx : mesh.vertices) {
@@ -361,6 +451,8 @@ void Build(State& s, Arena& a, Chunk& c, std::span<const Item* const> members, b
                                     {col.r * t.r, col.g * t.g, col.b * t.b, col.a * t.a}};
         }
     }
+    for (size_t i = 0; i < s.oldParts.size(); ++i)
+        if (!s.oldMatched[i]) Damage(s, s.oldParts[i].center, s.oldParts[i].radius);
     a.mesh.MarkVerticesChanged(c.vertexFirst, vertices);
     a.mesh.MarkIndicesChanged(c.indexFirst, indices);
     ++s.stats.chunksBuilt;
@@ -450,27 +542,45 @@ Arena& Chunks(State& s, const Camera& cam, const Key& key, Vec3 eye, Vec3 forwar
     return a;
 }
 
+// The runs of `pieces` into `ranges`, joined where they touch; only those whose screen
+// rectangle meets `within` when given. Returns the triangles they hold.
+int Join(std::span<const Piece> pieces, std::vector<IndexRange>& ranges, const Rect* within,
+         const Mat4* viewProjection = nullptr, const Rect* view = nullptr) {
+    ranges.clear();
+    int triangles = 0;
+    for (const Piece& p : pieces) {
+        if (within) {
+            Vec2 lo, hi;
+            if (ScreenRect(*viewProjection, *view, p.center, p.radius, lo, hi) &&
+                (hi.x < within->x || lo.x > within->xMax() || hi.y < within->y ||
+                 lo.y > within->yMax()))
+                continue;
+        }
+        const IndexRange r = p.range;
+        triangles += static_cast<int>(r.count / 3);
+        if (!ranges.empty() && ranges.back().first + ranges.back().count == r.first) {
+            ranges.back().count += r.count;
+        } else {
+            ranges.push_back(r);
+        }
+    }
+    return triangles;
+}
+
 // The index runs of `shown` (all checked by Chunks), joined where they touch: in the given
 // order, else in the arena's. Returns the triangles they hold.
 int Runs(State& s, std::span<const Item* const> shown, bool inOrder) {
-    s.ranges.clear();
+    // Each renderer's run is kept with its sphere too, for a frame drawn only in part.
+    const size_t first = s.pieces.size();
     for (const Item* item : shown)
-        s.ranges.push_back(s.rangeOf[static_cast<size_t>(item - s.items.data())]);
+        s.pieces.push_back(
+            {s.rangeOf[static_cast<size_t>(item - s.items.data())], item->center, item->radius});
+    const auto pieces = s.pieces.begin() + static_cast<std::ptrdiff_t>(first);
     if (!inOrder)
-        std::sort(s.ranges.begin(), s.ranges.end(),
-                  [](const IndexRange& x, const IndexRange& y) { return x.first < y.first; });
-    size_t n = 0;
-    int triangles = 0;
-    for (const IndexRange& r : s.ranges) {
-        triangles += static_cast<int>(r.count / 3);
-        if (n > 0 && s.ranges[n - 1].first + s.ranges[n - 1].count == r.first) {
-            s.ranges[n - 1].count += r.count;
-        } else {
-            s.ranges[n++] = r;
-        }
-    }
-    s.ranges.resize(n);
-    return triangles;
+        std::sort(pieces, s.pieces.end(),
+                  [](const Piece& x, const Piece& y) { return x.range.first < y.range.first; });
+    s.merged.push_back({s.record.size(), first, s.pieces.size(), s.viewProjection, s.view});
+    return Join(std::span(s.pieces).subspan(first), s.ranges, nullptr);
 }
 
 SceneLight FindLight() {
@@ -511,6 +621,10 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
         s.out->Clear(nullptr, true);
     }
     const Mat4 viewProjection = Renderer::ViewProjection(cam, {vw, vh});
+    s.viewProjection = viewProjection;
+    s.view = {static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
+              static_cast<float>(vh)};
+    s.toScreen = target == nullptr;
     const Vec3 eye = cam.sceneObject().position();
     const Vec3 forward = cam.sceneObject().forward();
 
@@ -597,6 +711,7 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
                            std::span<const Item* const> shown) {
         const Arena& a = Chunks(s, cam, key, eye, forward);
         const int triangles = Runs(s, shown, key.blend);
+        s.record.IgnoreEditsOf(a.mesh);  // they are in the frame's damage
         static const InstanceData kOnce[1] = {{}};
         issue(key, material, a.mesh, kOnce, triangles, s.ranges);
     };
@@ -766,6 +881,11 @@ bool Renderer::Render(Int2 size, bool always) {
     std::erase_if(s.arenas, [&](const auto& a) { return a->used + kKeepFrames < s.frame; });
     s.record.Begin();
     s.record.Mix(s.blits);
+    s.damaged = s.damageAll = false;
+    s.pieces.clear();
+    s.merged.clear();
+    s.damageMin = {1, 1};
+    s.damageMax = {0, 0};  // empty
     s.out = &s.record;
     Collect(s);
     std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
@@ -783,11 +903,30 @@ bool Renderer::Render(Int2 size, bool always) {
     s.record.HashMeshContents(true);
     DrawOverlays(s, size, light);
     const bool same = s.drawnOnce && s.record.hash() == s.lastHash;
-    if (same && !always) {
+    if (same && !always && !s.damaged) {
         s.stats = kept;  // the picture on the target is still that frame's
         return false;
     }
-    s.record.Replay(*s.backend);
+    // A frame that differs from the one on the screen only where chunks were rebuilt in
+    // place is drawn there alone: what lies outside is that frame's already.
+    const float x0 = std::floor(std::max(s.damageMin.x, 0.0f));
+    const float y0 = std::floor(std::max(s.damageMin.y, 0.0f));
+    const Rect damage{x0, y0, std::ceil(std::min(s.damageMax.x, static_cast<float>(size.x))) - x0,
+                      std::ceil(std::min(s.damageMax.y, static_cast<float>(size.y))) - y0};
+    const bool partial = same && !always && !s.damageAll && s.cameras.size() == 1;
+    if (partial && (damage.width <= 0 || damage.height <= 0)) {
+        s.stats = kept;  // all of it off the screen
+        return false;
+    }
+    if (partial) {
+        for (const auto& m : s.merged) {
+            Join(std::span(s.pieces).subspan(m.first, m.end - m.first), s.ranges, &damage,
+                 &m.viewProjection, &m.view);
+            if (s.ranges.empty()) s.ranges.push_back({});  // none, not all of them
+            s.record.SetRanges(m.op, s.ranges);
+        }
+    }
+    s.record.Replay(*s.backend, partial ? &damage : nullptr);
     s.lastHash = s.record.hash();
     s.drawnOnce = true;
     s.stats.textures = static_cast<int>(s.textures.size());
