@@ -380,18 +380,19 @@ void Damage(State& s, Vec3 c, float r) {
     s.damageMax = first ? b : Vec2{std::max(s.damageMax.x, b.x), std::max(s.damageMax.y, b.y)};
 }
 
+// Whether the part was built from the item's renderer as it is now.
+bool Current(const ChunkPart& p, const Item& item) {
+    const Mesh& mesh = *item.renderer->mesh;
+    // Vertices edited in place keep the revision.
+    return p.meshId == mesh.id && p.revision == mesh.revision && mesh.changedVertices().empty() &&
+           std::memcmp(&p.model, item.world, sizeof(Mat4)) == 0 &&
+           std::memcmp(&p.tint, &item.tint, sizeof(Color)) == 0;
+}
+
 // Whether the chunk has a part built from the item's renderer as it is now.
 bool Holds(const Chunk& c, const Item& item) {
     const ChunkPart* part = PartOf(c, item.renderer);
-    if (!part) return false;
-    const ChunkPart& p = *part;
-    const Mesh& mesh = *item.renderer->mesh;
-    // Vertices edited in place keep the revision.
-    if (p.meshId != mesh.id || p.revision != mesh.revision || !mesh.changedVertices().empty() ||
-        std::memcmp(&p.model, item.world, sizeof(Mat4)) != 0 ||
-        std::memcmp(&p.tint, &item.tint, sizeof(Color)) != 0)
-        return false;
-    return true;
+    return part && Current(*part, item);
 }
 
 // Builds the chunk from `members` into its region; blended ones far to near along the view,
@@ -433,10 +434,7 @@ void Build(State& s, Arena& a, Chunk& c, std::span<const Item* const> members, b
             item.center,   item.radius};
         const ChunkPart* was = Find(s.oldParts, s.oldByRenderer, item.renderer);
         if (was) s.oldMatched[static_cast<size_t>(was - s.oldParts.data())] = true;
-        if (!was || was->meshId != part.meshId || was->revision != part.revision ||
-            !mesh.changedVertices().empty() ||
-            std::memcmp(&was->model, &part.model, sizeof(Mat4)) != 0 ||
-            std::memcmp(&was->tint, &part.tint, sizeof(Color)) != 0) {
+        if (!was || !Current(*was, item)) {
             Damage(s, part.center, part.radius);
             if (was) Damage(s, was->center, was->radius);
         }
