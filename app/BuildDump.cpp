@@ -6,8 +6,8 @@
 #include "game/buildings/BuildingBase.h"
 #include "game/buildings/BuildingProduce.h"
 #include "game/buildings/PreBuildMgr.h"
-#include "game/city/CommonBuildingUI.h"
 #include "game/hexmap/Hex_MapMgr.h"
+#include "game/ui/CommonBuildingUI.h"
 
 namespace app {
 

@@ -3,10 +3,10 @@
 #include "app/DumpValue.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
-#include "game/city/CommonBuildingUI.h"
 #include "game/city/SLG_GameMgr.h"
 #include "game/city/SLG_Ground.h"
 #include "game/city/SceneEventListener2.h"
+#include "game/ui/CommonBuildingUI.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 #include "app/UIDump.h"
 #include "engine/render/Renderer.h"
 #include "game/frame/TimerMgr.h"
-#include "game/presentation/CameraMgr.h"
+#include "game/hexmap/CameraMgr.h"
 #include "game/services/LogAutomation.h"
 
 namespace app {

@@ -7,11 +7,11 @@
 #include "game/config/CsvGridItemConfig.h"
 #include "game/config/CsvManager.h"
 #include "game/config/CsvMapInfoConfig.h"
+#include "game/hexmap/CameraMgr.h"
 #include "game/hexmap/GridItemBase.h"
 #include "game/hexmap/HexGrid.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/hexmap/PlayerMgr.h"
-#include "game/presentation/CameraMgr.h"
 
 namespace app {
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/render/Camera.h"
 #include "game/config/CsvManager.h"
 #include "game/config/CsvMapInfoConfig.h"
+#include "game/hexmap/CameraMgr.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "game/presentation/CameraMgr.h"
 
 namespace app {
 namespace {

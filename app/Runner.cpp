@@ -22,8 +22,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/events/GridEventMgr.h"
+#include "game/hexmap/CameraMgr.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "game/presentation/CameraMgr.h"
 #include "game/services/LogAutomation.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "game/config/CsvGoalConfig.h"
-#include "game/events/ResourceMgr.h"
+#include "game/resources/ResourceMgr.h"
 #include "game/ui/GoalMgr.h"
 #include "game/ui/UIMgr.h"
 

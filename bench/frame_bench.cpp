@@ -7,7 +7,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
 #include "game/frame/GameMsgMgr.h"
+#include "game/frame/Singleton.h"
 #include "game/frame/TimerMgr.h"
 
 namespace {
@@ -105,5 +108,39 @@ void BM_TimerTick10k(benchmark::State& state) {
     engine::EngineContext::Reset();
 }
 BENCHMARK(BM_TimerTick10k);
+
+// A manager looked up as game code does, once per use: GetInstance of a live manager.
+void BM_ManagerGetInstance(benchmark::State& state) {
+    (void)game::TimerMgr::GetInstance();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(&game::TimerMgr::GetInstance());
+    engine::EngineContext::Reset();
+}
+BENCHMARK(BM_ManagerGetInstance);
+
+// A scene manager found once and then asked for again: Singleton<T>::Instance.
+class BenchSceneMgr : public game::Singleton<BenchSceneMgr> {};
+void BM_SceneManagerInstance(benchmark::State& state) {
+    engine::SceneManager::NewScene("Scenes/Bench");
+    engine::SceneObject::Create("Managers")->AddComponent<BenchSceneMgr>();
+    (void)BenchSceneMgr::Instance();  // found in the scene
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BenchSceneMgr::Instance());
+    engine::EngineContext::Reset();
+}
+BENCHMARK(BM_SceneManagerInstance);
+
+// The floor: a plain static pointer read through a call the compiler cannot fold.
+game::TimerMgr* g_plainManager = nullptr;
+[[gnu::noinline]] game::TimerMgr& PlainManager() {
+    return *g_plainManager;
+}
+void BM_StaticPointerBaseline(benchmark::State& state) {
+    g_plainManager = &game::TimerMgr::GetInstance();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(&PlainManager());
+    engine::EngineContext::Reset();
+}
+BENCHMARK(BM_StaticPointerBaseline);
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
-#include "game/presentation/CameraMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/CameraMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/core/EngineContext.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
-#include "game/presentation/EffectMgr.h"
-#include "game/story/TimelineMgr.h"
+#include "game/events/TimelineMgr.h"
+#include "game/hexmap/EffectMgr.h"
 #include "game/ui/GuideTalkText.h"
 #include "support/HexWorld.h"
 

@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "app/JsonLines.h"
-#include "engine/app/EngineComponents.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ObjectReader.h"
-#include "engine/core/Log.h"
 #include "engine/json/Parser.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneManager.h"
+#include "fuzz/EveryKind.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/frame/GameComponents.h"
 
 namespace {
 
@@ -48,9 +46,7 @@ void Read(const engine::json::Node& root, bool scene, const app::JsonLines& line
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
-        engine::Log::Subscribe([](const engine::LogMessage&) {});
-        engine::RegisterEngineComponents();
-        game::RegisterGameComponents();
+        fuzz::KnowEveryKindQuietly();
         return true;
     }();
     (void)ready;

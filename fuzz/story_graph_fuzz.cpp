@@ -10,12 +10,10 @@
 #include <string_view>
 
 #include "app/GameSession.h"
-#include "engine/app/EngineComponents.h"
 #include "engine/assets/Package.h"
-#include "engine/core/Log.h"
 #include "engine/graph/GraphLoader.h"
+#include "fuzz/EveryKind.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/frame/GameComponents.h"
 
 namespace {
 
@@ -36,9 +34,7 @@ void CheckPorts(const engine::NodeGraph& graph) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
-        engine::Log::Subscribe([](const engine::LogMessage&) {});
-        engine::RegisterEngineComponents();
-        game::RegisterGameComponents();
+        fuzz::KnowEveryKindQuietly();
         engine::Package::SetCurrent(engine::Package::Open(GREENHEX_DEFAULT_PACKAGE));
         if (!engine::Package::Current()) fuzz::Fail("no default package");
         app::InstallGraphLines();

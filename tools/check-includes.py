@@ -6,10 +6,11 @@ Each line of a modules file is `name: public dependencies | private dependencies
 module is the folder of its name, less the files that a line `name = file ...` gives to
 another module (the game's composition root, which lives beside the pieces it puts
 together). A module's headers may include its own module and its public dependencies; its
-sources also its private ones. Engine modules name only engine modules and never include game code; the
-declared engine graph must have no cycle, because the build links its targets in that order.
-Game folders may include any engine module. `--graph` prints the includes as found, in the
-same form, to help when a module is added; `--root DIR` checks another tree.
+sources also its private ones. Engine modules name only engine modules and never include
+game code; game folders may include any engine module. Neither declared graph may have a
+cycle: the build makes one library per module and links them in that order. `--graph`
+prints the includes as found, in the same form, to help when a module is added; `--root
+DIR` checks another tree.
 """
 import os
 import re
@@ -118,9 +119,10 @@ def main():
             errors.append(f"{path.split('/')[0]}/modules.txt: {path} given to {name} does not exist")
         if name not in declared[path.split("/")[0]]:
             errors.append(f"{path.split('/')[0]}/modules.txt: {path} given to unknown {name}")
-    cycle = find_cycle(declared["engine"])
-    if cycle:
-        errors.append("engine/modules.txt: cycle " + " -> ".join(cycle))
+    for layer in ("engine", "game"):
+        cycle = find_cycle(declared[layer])
+        if cycle:
+            errors.append(f"{layer}/modules.txt: cycle " + " -> ".join(cycle))
 
     found = {}
     for layer in ("engine", "game"):

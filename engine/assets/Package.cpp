@@ -16,10 +16,10 @@ constexpr std::array<std::string_view, 12> kExtensions = {".csv", ".json", ".txt
                                                           ".ogg", ".wav",  ".ogv",  ".ttf",
                                                           ".ttc", ".otf",  ".glsl", ".bytes"};
 
-std::unique_ptr<Package>& CurrentSlot() {
-    static std::unique_ptr<Package> current;
-    return current;
-}
+// The package open now; a reset closes it.
+struct CurrentPackage {
+    std::unique_ptr<Package> package;
+};
 
 // A component that steps out of, or restarts from, the root.
 bool IsEscapingComponent(std::string_view part) {
@@ -150,11 +150,14 @@ std::optional<std::string> Package::LoadText(std::string_view resourcePath,
 }
 
 const Package* Package::Current() {
-    return CurrentSlot().get();
+    const auto* current = EngineContext::Existing<CurrentPackage>();
+    return current ? current->package.get() : nullptr;
 }
 
 void Package::SetCurrent(std::unique_ptr<Package> package) {
-    CurrentSlot() = std::move(package);
+    if (!package && !EngineContext::Existing<CurrentPackage>()) return;
+    EngineContext::Part<CurrentPackage>(ResetStage::Services, PartLife::UntilReset).package =
+        std::move(package);
 }
 
 std::optional<std::string> ReadFileBytes(const fs::path& file) {
@@ -174,10 +177,5 @@ std::optional<std::string> ReadFileBytes(const fs::path& file) {
     if (failed) return std::nullopt;
     return bytes;
 }
-
-namespace {
-const bool kResetRegistered =
-    EngineContext::OnReset(ResetStage::Services, [] { Package::SetCurrent(nullptr); });
-}  // namespace
 
 }  // namespace engine

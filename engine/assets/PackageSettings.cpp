@@ -17,6 +17,7 @@
 namespace engine {
 namespace {
 
+// The settings of the package open now; a reset brings back the defaults.
 struct State {
     json::NodePtr root = json::Node::NewTable();
     std::string startScene = "Scenes/HexGame";
@@ -82,8 +83,7 @@ bool CheckSpriteBorders(const json::Node& node, const std::string& file) {
 }
 
 State& S() {
-    static State state;
-    return state;
+    return EngineContext::Part<State>(ResetStage::Services, PartLife::UntilReset);
 }
 
 }  // namespace
@@ -164,13 +164,14 @@ const json::Node& PackageSettings::Root() {
 }
 
 void PackageSettings::Reset() {
-    S() = State{};
+    EngineContext::Drop<State>();
     Layers::Reset();
 }
 
 namespace {
-const bool kResetRegistered =
-    EngineContext::OnReset(ResetStage::Services, [] { PackageSettings::Reset(); });
+// The layer names the settings gave live in the scene module; a reset takes them back too.
+const bool kLayersResetRegistered =
+    EngineContext::OnReset(ResetStage::Services, [] { Layers::Reset(); });
 }  // namespace
 
 }  // namespace engine

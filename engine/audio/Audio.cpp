@@ -275,6 +275,8 @@ private:
     std::map<std::string, Mix_Music*> m_music;
 };
 
+// The sound of the session: the device (or the silent backend), what plays, the volumes and
+// the clips looked up. A reset destroys it, which closes the device.
 struct State {
     std::unique_ptr<AudioBackend> backend;
     std::string music;
@@ -290,8 +292,7 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    return state;
+    return EngineContext::Part<State>(ResetStage::Services, PartLife::UntilReset);
 }
 
 AudioBackend& Backend() {
@@ -470,9 +471,5 @@ bool Audio::musicLoops() {
 std::vector<std::string> Audio::TakePlayedEffects() {
     return std::exchange(S().played, {});
 }
-
-namespace {
-const bool kResetRegistered = EngineContext::OnReset(ResetStage::Services, [] { Audio::Close(); });
-}  // namespace
 
 }  // namespace engine

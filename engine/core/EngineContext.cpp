@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 namespace engine {
@@ -34,6 +36,9 @@ struct Context {
     std::vector<ResetStep> resets;
     uint64_t nextMade = 1;
     bool inFrame = false;
+    // The thread that made the context: static initialisers run on the main thread, and
+    // their reset registrations make it.
+    std::thread::id mainThread = std::this_thread::get_id();
 
     // The parts of one stage that pass `which`, newest made first.
     template <class Which>
@@ -91,6 +96,19 @@ Context& C() {
 
 size_t g_nextPartId = 0;
 
+// The context is not locked: a part made, dropped or reset on another thread races with
+// every lookup of the main thread. Debug builds stop at the first such call.
+void ExpectMainThread([[maybe_unused]] const char* what) {
+#ifndef NDEBUG
+    if (std::this_thread::get_id() == C().mainThread) return;
+    std::fprintf(stderr,
+                 "EngineContext: %s off the main thread; the context serves the main thread "
+                 "only (hand work back to it, or keep per-thread state out of the context)\n",
+                 what);
+    std::abort();
+#endif
+}
+
 }  // namespace
 
 size_t EngineContext::NextPartId() {
@@ -103,6 +121,7 @@ void* EngineContext::Find(size_t id) {
 }
 
 void EngineContext::Store(size_t id, const NewPart& part) {
+    ExpectMainThread("a part made");
     Context& c = C();
     if (c.parts.size() <= id) c.parts.resize(id + 1);
     c.parts[id] = {part.object, part.destroy, part.clear,  part.forget,
@@ -110,16 +129,19 @@ void EngineContext::Store(size_t id, const NewPart& part) {
 }
 
 void EngineContext::Destroy(size_t id) {
+    ExpectMainThread("a part dropped");
     Context& c = C();
     if (id < c.parts.size()) c.DestroyIfSame(id, c.parts[id].made);
 }
 
 bool EngineContext::OnReset(ResetStage stage, std::function<void()> reset) {
+    ExpectMainThread("a reset registered");
     C().resets.push_back({stage, std::move(reset)});
     return true;
 }
 
 void EngineContext::Reset() {
+    ExpectMainThread("a reset");
     const auto steps = C().resets;  // a reset may register more; they run from the next Reset
     for (int stage = 0; stage < kStages; ++stage) {
         for (const ResetStep& step : steps)

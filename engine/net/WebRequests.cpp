@@ -11,20 +11,32 @@
 namespace engine {
 namespace {
 
+// The transfers in flight. A reset destroys it: what is still in flight is aborted, so
+// whoever holds a request sees it done with an error.
 struct Registry {
     Registry() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+        curl_global_init(CURL_GLOBAL_DEFAULT);  // counted by libcurl; never undone
         multi = curl_multi_init();
     }
+    ~Registry() {
+        // Detached first: a request may outlive the registry, in whatever holds it.
+        const auto all = std::move(live);
+        live.clear();
+        for (const auto& [easy, request] : all) {
+            curl_multi_remove_handle(multi, easy);
+            request->Abort();
+        }
+        curl_multi_cleanup(multi);
+    }
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
 
     CURLM* multi = nullptr;
     std::unordered_map<CURL*, std::shared_ptr<WebRequest>> live;
 };
 
-// Never destroyed: requests held by process-wide objects may outlive every static.
 Registry& TheRegistry() {
-    static Registry* registry = new Registry;
-    return *registry;
+    return EngineContext::Part<Registry>(ResetStage::Services, PartLife::UntilReset);
 }
 
 }  // namespace
@@ -47,7 +59,9 @@ void WebRequests::Add(std::shared_ptr<WebRequest> request) {
 }
 
 std::shared_ptr<WebRequest> WebRequests::Remove(WebRequest& request) {
-    Registry& r = TheRegistry();
+    Registry* found = EngineContext::Existing<Registry>();
+    if (!found) return nullptr;
+    Registry& r = *found;
     auto* easy = static_cast<CURL*>(request.m_easy);
     curl_multi_remove_handle(r.multi, easy);
     auto it = r.live.find(easy);
@@ -58,8 +72,9 @@ std::shared_ptr<WebRequest> WebRequests::Remove(WebRequest& request) {
 }
 
 void WebRequests::StepAll() {
-    Registry& r = TheRegistry();
-    if (r.live.empty()) return;
+    Registry* found = EngineContext::Existing<Registry>();
+    if (!found || found->live.empty()) return;
+    Registry& r = *found;
     int running = 0;
     curl_multi_perform(r.multi, &running);
     int left = 0;
@@ -73,29 +88,26 @@ void WebRequests::StepAll() {
 }
 
 void WebRequests::Wait(int maxMs) {
-    Registry& r = TheRegistry();
-    if (r.live.empty()) return;
-    curl_multi_poll(r.multi, nullptr, 0, maxMs, nullptr);
+    const Registry* r = EngineContext::Existing<Registry>();
+    if (!r || r->live.empty()) return;
+    curl_multi_poll(r->multi, nullptr, 0, maxMs, nullptr);
     StepAll();
 }
 
 std::size_t WebRequests::InFlight() {
-    return TheRegistry().live.size();
+    const Registry* r = EngineContext::Existing<Registry>();
+    return r ? r->live.size() : 0;
 }
 
 void WebRequests::AbortAll() {
-    Registry& r = TheRegistry();
+    Registry* r = EngineContext::Existing<Registry>();
+    if (!r) return;
     std::vector<std::shared_ptr<WebRequest>> all;
-    all.reserve(r.live.size());
-    for (auto& [easy, request] : r.live)
+    all.reserve(r->live.size());
+    for (auto& [easy, request] : r->live)
         all.push_back(request);
     for (auto& request : all)
         request->Abort();
 }
-
-namespace {
-const bool kResetRegistered =
-    EngineContext::OnReset(ResetStage::Services, [] { WebRequests::AbortAll(); });
-}  // namespace
 
 }  // namespace engine

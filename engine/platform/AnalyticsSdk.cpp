@@ -1,26 +1,36 @@
 #include "engine/platform/AnalyticsSdk.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-int g_initCount = 0;
+// How often the SDK was started; a reset starts it afresh.
+struct SdkStarts {
+    int count = 0;
+};
+
+int& Starts() {
+    return EngineContext::Part<SdkStarts>(ResetStage::Services, PartLife::UntilReset).count;
+}
 }  // namespace
 
 void AnalyticsSdk::Init() {
-    if (++g_initCount > 1) Log::Warning("analytics SDK initialised again");
+    if (++Starts() > 1) Log::Warning("analytics SDK initialised again");
 }
 
 bool AnalyticsSdk::IsInitialized() {
-    return g_initCount > 0;
+    const auto* starts = EngineContext::Existing<SdkStarts>();
+    return starts && starts->count > 0;
 }
 
 int AnalyticsSdk::InitCount() {
-    return g_initCount;
+    const auto* starts = EngineContext::Existing<SdkStarts>();
+    return starts ? starts->count : 0;
 }
 
 void AnalyticsSdk::Reset() {
-    g_initCount = 0;
+    EngineContext::Drop<SdkStarts>();
 }
 
 }  // namespace engine

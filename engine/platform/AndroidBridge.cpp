@@ -1,5 +1,7 @@
 #include "engine/platform/AndroidBridge.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
@@ -20,9 +22,13 @@ private:
     }
 };
 
+// The Java side, or its stand-in (a test's); a reset brings back the desktop's.
+struct Bridge {
+    std::unique_ptr<AndroidBridge::Backend> backend = std::make_unique<Unreachable>();
+};
+
 std::unique_ptr<AndroidBridge::Backend>& Current() {
-    static std::unique_ptr<AndroidBridge::Backend> backend = std::make_unique<Unreachable>();
-    return backend;
+    return EngineContext::Part<Bridge>(ResetStage::Services, PartLife::UntilReset).backend;
 }
 
 }  // namespace

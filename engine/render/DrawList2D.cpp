@@ -113,19 +113,35 @@ void DrawList2D::AddSliced(const Rect& s, const std::shared_ptr<const Texture>& 
     }
     const float tw = static_cast<float>(texture->width);
     const float th = static_cast<float>(texture->height);
+    const float us[4] = {0, border.x / tw, 1 - border.width / tw, 1};
+    const float vs[4] = {0, border.y / th, 1 - border.height / th, 1};
+    Sliced(s, texture, false, us, vs, border, color, borderScale);
+}
+
+void DrawList2D::AddSlicedPixels(const Rect& s, const std::shared_ptr<const Texture>& page,
+                                 const Rect& p, const Rect& border, Color color,
+                                 float borderScale) {
+    const float us[4] = {p.x, p.x + border.x, p.xMax() - border.width, p.xMax()};
+    const float vs[4] = {p.y, p.y + border.y, p.yMax() - border.height, p.yMax()};
+    Sliced(s, page, page != nullptr, us, vs, border, color, borderScale);
+}
+
+void DrawList2D::Sliced(const Rect& s, const std::shared_ptr<const Texture>& texture, bool pixelUv,
+                        const float (&us)[4], const float (&vs)[4], const Rect& border, Color color,
+                        float borderScale) {
     // Borders shrink evenly when the rectangle is smaller than they are.
     const float k = std::max(0.0f, borderScale);
     const float sx = k * std::min(1.0f, s.width / std::max(1.0f, k * (border.x + border.width)));
     const float sy = k * std::min(1.0f, s.height / std::max(1.0f, k * (border.y + border.height)));
     const float xs[4] = {s.x, s.x + border.x * sx, s.xMax() - border.width * sx, s.xMax()};
     const float ys[4] = {s.y, s.y + border.y * sy, s.yMax() - border.height * sy, s.yMax()};
-    const float us[4] = {0, border.x / tw, 1 - border.width / tw, 1};
-    const float vs[4] = {0, border.y / th, 1 - border.height / th, 1};
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            AddQuad({xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
-                    {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color,
-                    texture);
+        for (int col = 0; col < 3; ++col) {
+            const Rect piece{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (piece.width <= 0 || piece.height <= 0) continue;
+            Add(Current(texture, pixelUv, piece), piece,
+                {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color);
+        }
 }
 
 void DrawList2D::PushClip(const Rect& r) {

@@ -43,6 +43,11 @@ public:
     /// the rectangle shrink evenly.
     void AddSliced(const Rect& screen, const std::shared_ptr<const Texture>& texture,
                    const Rect& border, Color color, float borderScale = 1);
+    /// The same for an image at `pixels` of `page` (an atlas page, uvs in its pixels until
+    /// Finish): `border` in the image's pixels.
+    void AddSlicedPixels(const Rect& screen, const std::shared_ptr<const Texture>& page,
+                         const Rect& pixels, const Rect& border, Color color,
+                         float borderScale = 1);
     /// Everything added until PopClip is cut to `rect` (intersected with the current one).
     void PushClip(const Rect& rect);
     void PopClip();
@@ -50,9 +55,16 @@ public:
     int batchCount() const { return m_used; }
     Batch& batch(int i) { return *m_batches[size_t(i)]; }
     int quadCount() const { return m_quads; }
+    /// The texture of the batch added to last; null when there is none or it is plain.
+    const Texture* lastTexture() const {
+        return m_used > 0 ? m_batches[size_t(m_used - 1)]->texture.get() : nullptr;
+    }
 
 private:
     Batch& Current(const std::shared_ptr<const Texture>& texture, bool pixelUv, const Rect& screen);
+    void Sliced(const Rect& screen, const std::shared_ptr<const Texture>& texture, bool pixelUv,
+                const float (&us)[4], const float (&vs)[4], const Rect& border, Color color,
+                float borderScale);
     void Add(Batch& batch, const Rect& screen, const Rect& uv, Color color);
 
     std::vector<std::unique_ptr<Batch>> m_batches;

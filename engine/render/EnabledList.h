@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 /// The components of one kind that are enabled and active right now, kept by their own
@@ -28,9 +30,13 @@ public:
     }
 
 private:
+    // A part of the context, so that it outlives the components the context frees at exit
+    // (their destructors take themselves out); emptied by OnDisable as scenes go at a reset.
+    struct Items {
+        std::vector<T*> list;
+    };
     static std::vector<T*>& List() {
-        static std::vector<T*> list;
-        return list;
+        return EngineContext::Part<Items>(ResetStage::Lifecycle).list;
     }
 };
 

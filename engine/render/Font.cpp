@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -15,18 +14,20 @@
 #include "engine/core/Log.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiAtlas.h"
 
 namespace engine {
 namespace {
 
-constexpr int kAtlasWidth = 1024;
-constexpr int kAtlasMaxHeight = 4096;
-constexpr int kPadding = 1;       // keeps linear filtering from bleeding a neighbour in
 constexpr size_t kMaxRuns = 512;  // shaped runs kept per atlas; a typewriter makes many
 
+// The session's text font, found again after a reset (the package may name another).
+struct DefaultFontPart {
+    std::shared_ptr<Font> font;
+};
+
 std::shared_ptr<Font>& DefaultFont() {
-    static std::shared_ptr<Font> font;
-    return font;
+    return EngineContext::Part<DefaultFontPart>(ResetStage::Services, PartLife::UntilReset).font;
 }
 
 bool ParseHexColor(std::string_view hex, Color& out) {
@@ -54,36 +55,9 @@ bool ParseHexColor(std::string_view hex, Color& out) {
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(std::unique_ptr<GlyphSource> source, int pixelSize)
-    : m_source(std::move(source)), m_size(pixelSize) {
-    m_texture = Texture::Solid(kAtlasWidth, 64, 0xFFFFFF00u);
-    m_texture->path = "#GlyphAtlas";
-}
+    : m_source(std::move(source)), m_size(pixelSize) {}
 
 GlyphAtlas::~GlyphAtlas() = default;
-
-bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
-    if (w + kPadding > kAtlasWidth) return false;
-    if (m_shelfX + w + kPadding > kAtlasWidth) {
-        m_shelfY += m_shelfHeight;
-        m_shelfX = 0;
-        m_shelfHeight = 0;
-    }
-    while (m_shelfY + h + kPadding > m_texture->height) {
-        if (m_texture->height * 2 > kAtlasMaxHeight) return false;
-        // Rows run bottom to top, so growing adds rows above and no glyph moves.
-        m_texture->height *= 2;
-        m_texture->pixels.resize(
-            static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(m_texture->height) * 4, 0);
-        for (size_t i = 0; i < m_texture->pixels.size(); i += 4)
-            if (m_texture->pixels[i + 3] == 0)
-                m_texture->pixels[i] = m_texture->pixels[i + 1] = m_texture->pixels[i + 2] = 255;
-    }
-    x = m_shelfX;
-    y = m_shelfY;
-    m_shelfX += w + kPadding;
-    m_shelfHeight = std::max(m_shelfHeight, h + kPadding);
-    return true;
-}
 
 const Glyph* GlyphAtlas::Get(char32_t cp) {
     const uint32_t key = m_source->GlyphOf(cp);
@@ -91,6 +65,13 @@ const Glyph* GlyphAtlas::Get(char32_t cp) {
 }
 
 const Glyph* GlyphAtlas::GetGlyph(uint32_t key) {
+    // The pages were dropped (a reset) since these glyphs went in: they go in again.
+    if (const uint64_t generation = UiAtlas::Generation(); generation != m_generation) {
+        m_glyphs.clear();
+        m_missing.clear();
+        m_generation = generation;
+        m_full = false;
+    }
     if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return &it->second;
     if (m_missing.count(key)) return nullptr;
     GlyphBitmap& bm = m_scratch;
@@ -103,22 +84,20 @@ const Glyph* GlyphAtlas::GetGlyph(uint32_t key) {
     g.left = bm.left;
     g.fromTop = bm.fromTop;
     if (bm.width > 0 && bm.height > 0) {
-        if (!Place(bm.width, bm.height, g.x, g.y)) {
-            Log::Warning("text: the glyph atlas of size " + std::to_string(m_size) + " is full");
+        AtlasRegion region;
+        if (!UiAtlas::Glyph(bm.width, bm.height, bm.rgba.data(), region)) {
+            if (!m_full)
+                Log::Warning("text: the UI atlas is full; glyphs of size " +
+                             std::to_string(m_size) + " not drawn yet are left out");
+            m_full = true;
             m_missing[key] = true;
             return nullptr;
         }
+        g.page = region.page;
+        g.x = static_cast<int>(region.pixels.x);
+        g.y = static_cast<int>(region.pixels.y);
         g.width = bm.width;
         g.height = bm.height;
-        for (int row = 0; row < bm.height; ++row) {
-            // The picture runs top to bottom, the atlas bottom to top.
-            const size_t dstRow = static_cast<size_t>(g.y + bm.height - 1 - row);
-            std::memcpy(
-                m_texture->pixels.data() + (dstRow * kAtlasWidth + static_cast<size_t>(g.x)) * 4,
-                bm.rgba.data() + static_cast<size_t>(row * bm.width) * 4,
-                static_cast<size_t>(bm.width) * 4);
-        }
-        ++m_texture->revision;
     }
     return &m_glyphs.emplace(key, g).first->second;
 }
@@ -226,44 +205,47 @@ std::shared_ptr<Font> Font::Default() {
     return DefaultFont();
 }
 
+// fontconfig reads its whole configuration and cache on first use: tens of milliseconds,
+// paid once a process, so its answer is kept for the process. The prefetch thread fills
+// it under the lock; the context owns it, and its end waits for that thread.
+struct Font::SystemFonts {
+    std::mutex mutex;
+    std::optional<std::pair<std::string, int>> known;
+    std::future<SystemFont> lookup;  // last: destroyed first, after the thread has ended
+};
+
 void Font::Prefetch() {
-    if (!SystemFontLookup().valid()) SystemFontLookup() = std::async(std::launch::async, LookUp);
+    SystemFonts& fonts = EngineContext::Part<SystemFonts>(ResetStage::Services);
+    if (!fonts.lookup.valid())
+        fonts.lookup = std::async(std::launch::async, [&fonts] { return LookUp(fonts); });
 }
 
-Font::SystemFont Font::LookUp() {
-    // fontconfig reads its whole configuration and cache on first use: tens of
-    // milliseconds, paid once a process.
-    static std::mutex mutex;
-    static std::optional<std::pair<std::string, int>> known;
+Font::SystemFont Font::LookUp(SystemFonts& fonts) {
     SystemFont f;
     {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (!known) {
+        const std::lock_guard<std::mutex> lock(fonts.mutex);
+        if (!fonts.known) {
             std::string file;
             int index = 0;
-            if (FindSystemFont("zh-cn", file, index)) known = std::make_pair(file, index);
+            if (FindSystemFont("zh-cn", file, index)) fonts.known = std::make_pair(file, index);
         }
-        if (!known) return f;
+        if (!fonts.known) return f;
         f.found = true;
-        f.file = known->first;
-        f.index = known->second;
+        f.file = fonts.known->first;
+        f.index = fonts.known->second;
     }
     f.bytes = ReadFileBytes(f.file);
     return f;
 }
 
 Font::SystemFont Font::TakeSystemFont() {
-    if (!SystemFontLookup().valid()) return LookUp();
-    return SystemFontLookup().get();  // leaves it empty: the next default font looks again
-}
-
-std::future<Font::SystemFont>& Font::SystemFontLookup() {
-    static std::future<SystemFont> lookup;
-    return lookup;
+    SystemFonts& fonts = EngineContext::Part<SystemFonts>(ResetStage::Services);
+    if (!fonts.lookup.valid()) return LookUp(fonts);
+    return fonts.lookup.get();  // leaves it empty: the next default font looks again
 }
 
 void Font::Clear() {
-    DefaultFont().reset();
+    EngineContext::Drop<DefaultFontPart>();
 }
 
 Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 topLeft,
@@ -284,7 +266,7 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
     struct Placed {
         Rect screen, pixels;
         Color color;
-        const std::shared_ptr<Texture>* texture;
+        const std::shared_ptr<const Texture>* page;
         size_t line;
     };
     static thread_local std::vector<Placed> placed;
@@ -329,8 +311,7 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
                 // In atlas pixels: a later glyph of this frame may grow the atlas.
                 const Rect pixels{static_cast<float>(g->x), static_cast<float>(g->y),
                                   static_cast<float>(g->width), static_cast<float>(g->height)};
-                placed.push_back(
-                    {screen, pixels, spans.back().color, &atlas->texture(), lineWidths.size()});
+                placed.push_back({screen, pixels, spans.back().color, &g->page, lineWidths.size()});
             }
             penX += sg.advance;
         }
@@ -388,13 +369,9 @@ Vec2 TextDraw::Draw(DrawList2D* list, Font& font, std::string_view text, Vec2 to
         Rect screen = q.screen;
         screen.x += std::round(std::max(0.0f, room) * style.align.x);
         screen.y -= down;
-        list->AddQuadPixels(screen, q.pixels, q.color, *q.texture);
+        list->AddQuadPixels(screen, q.pixels, q.color, *q.page);
     }
     return {widest, height};
 }
-
-namespace {
-const bool kResetRegistered = EngineContext::OnReset(ResetStage::Services, [] { Font::Clear(); });
-}  // namespace
 
 }  // namespace engine

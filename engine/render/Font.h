@@ -17,17 +17,19 @@ namespace engine {
 class DrawList2D;
 struct Texture;
 
-/// Where one glyph sits in its atlas, in atlas pixels (row 0 at the bottom), where its
-/// picture sits from the pen (`left`, right) and from the line's top (`fromTop`, down), and
-/// how it moves the pen when placed alone.
+/// Where one glyph sits in the UI's shared pages (`page`, in its pixels, row 0 at the
+/// bottom), where its picture sits from the pen (`left`, right) and from the line's top
+/// (`fromTop`, down), and how it moves the pen when placed alone.
 struct Glyph {
+    std::shared_ptr<const Texture> page;  // null for a glyph without pixels (a space)
     int x = 0, y = 0, width = 0, height = 0;
     int left = 0, fromTop = 0;
     int advance = 0;
 };
 
-/// The glyphs of one font at one pixel size, rendered on first use into one texture that
-/// grows taller as it fills, and the shaped runs of text at that size.
+/// The glyphs of one font at one pixel size, rendered on first use into the UI's shared
+/// pages (UiAtlas, with the glyphs of other sizes and the UI's images), and the shaped runs
+/// of text at that size.
 class GlyphAtlas {
 public:
     GlyphAtlas(std::unique_ptr<GlyphSource> source, int pixelSize);
@@ -43,23 +45,20 @@ public:
     /// build has HarfBuzz; kept, so text drawn every frame is shaped once. Valid until the
     /// next call.
     const std::vector<ShapedGlyph>& Shape(std::string_view run);
-    const std::shared_ptr<Texture>& texture() const { return m_texture; }
     int pixelSize() const { return m_size; }
     int ascent() const { return m_source->ascent(); }
     int lineHeight() const { return m_source->lineHeight(); }
     int glyphCount() const { return static_cast<int>(m_glyphs.size()); }
 
 private:
-    bool Place(int w, int h, int& x, int& y);
-
     std::unique_ptr<GlyphSource> m_source;
     int m_size;
-    std::shared_ptr<Texture> m_texture;
+    uint64_t m_generation = 0;  // of the pages the glyphs are in
+    bool m_full = false;        // said once
     std::unordered_map<uint32_t, Glyph> m_glyphs;
     std::unordered_map<uint32_t, bool> m_missing;
     std::unordered_map<std::string, std::vector<ShapedGlyph>> m_runs;
     GlyphBitmap m_scratch;
-    int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
 };
 
 /// A font file (TrueType or a collection's face), opened at any pixel size.
@@ -95,9 +94,9 @@ private:
     static std::shared_ptr<Font> FromBytes(const std::string& file, int faceIndex,
                                            std::optional<std::string> bytes, std::string& error,
                                            bool shaping);
-    static SystemFont LookUp();
+    struct SystemFonts;  // the lookup's answer and the lookup under way
+    static SystemFont LookUp(SystemFonts& fonts);
     static SystemFont TakeSystemFont();
-    static std::future<SystemFont>& SystemFontLookup();
 
     Font() = default;
     std::string m_file;

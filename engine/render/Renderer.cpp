@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
@@ -179,9 +180,9 @@ struct State {
     uint64_t blits = 0;  // a blit changes a render texture the next frame may show
 };
 
+// A reset destroys it; Renderer::Reset lets the backend go first, while its window lives.
 State& S() {
-    static State state;
-    return state;
+    return EngineContext::Part<State>(ResetStage::Services, PartLife::UntilReset);
 }
 
 ShaderKind ShaderOf(const Material& m) {

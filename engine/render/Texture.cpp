@@ -17,9 +17,13 @@ namespace {
 
 std::atomic<uint64_t> g_nextTextureId{1};
 
+// What the graphics device takes, told by the backend that opened it; it outlives a reset.
+struct TextureDevice {
+    int maxSide = 0;  // 0: no device, or it did not say
+};
+
 int& DeviceMaxSide() {
-    static int side = 0;
-    return side;
+    return EngineContext::Part<TextureDevice>(ResetStage::Services).maxSide;
 }
 
 // Forgotten by a process reset.
@@ -31,22 +35,27 @@ std::map<std::string, std::shared_ptr<const Texture>, std::less<>>& Cache() {
     return EngineContext::Part<TextureCache>(ResetStage::Services, PartLife::UntilReset).cache;
 }
 
-struct Pool {
+// Render textures handed back for reuse; forgotten by a reset.
+struct TemporaryPool {
     std::vector<std::shared_ptr<Texture>> free;
 };
-Pool& TemporaryPool() {
-    static Pool pool;
-    return pool;
+
+std::vector<std::shared_ptr<Texture>>& FreeTemporaries() {
+    return EngineContext::Part<TemporaryPool>(ResetStage::Services, PartLife::UntilReset).free;
 }
 
 }  // namespace
 
 Texture::Texture() : id(g_nextTextureId++) {}
 
+int Textures::MaxSide() {
+    const int side = PackageSettings::mediaLimits().textureSide;
+    return DeviceMaxSide() > 0 ? std::min(side, DeviceMaxSide()) : side;
+}
+
 std::string Textures::CheckSize(int width, int height) {
     const MediaLimits& limits = PackageSettings::mediaLimits();
-    int side = limits.textureSide;
-    if (DeviceMaxSide() > 0) side = std::min(side, DeviceMaxSide());
+    const int side = MaxSide();
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
     if (width > side || height > side)
         return size + ", wider than the limit of " + std::to_string(side) + " a side";
@@ -158,7 +167,7 @@ void Textures::Clear() {
 }
 
 std::shared_ptr<Texture> RenderTextures::GetTemporary(int width, int height) {
-    auto& free = TemporaryPool().free;
+    auto& free = FreeTemporaries();
     for (auto it = free.begin(); it != free.end(); ++it) {
         if ((*it)->width == width && (*it)->height == height) {
             auto t = *it;
@@ -174,16 +183,11 @@ std::shared_ptr<Texture> RenderTextures::GetTemporary(int width, int height) {
 }
 
 void RenderTextures::ReleaseTemporary(const std::shared_ptr<Texture>& texture) {
-    if (texture && texture->renderTarget) TemporaryPool().free.push_back(texture);
+    if (texture && texture->renderTarget) FreeTemporaries().push_back(texture);
 }
 
 void RenderTextures::Clear() {
-    TemporaryPool().free.clear();
+    EngineContext::Drop<TemporaryPool>();
 }
-
-namespace {
-const bool kResetRegistered =
-    EngineContext::OnReset(ResetStage::Services, [] { RenderTextures::Clear(); });
-}  // namespace
 
 }  // namespace engine

@@ -21,6 +21,11 @@ struct Texture {
     bool filter = true;  // linear sampling; off for pixel art
     uint64_t id;
     uint64_t revision = 0;
+    /// Rows [changedFrom, changedTo) hold every change made since revision `changedSince`
+    /// (an atlas page taking in pictures): a GPU copy of that revision or a later one takes
+    /// only those rows. ~0: no such record, the whole texture goes up.
+    uint64_t changedSince = ~0ull;
+    int changedFrom = 0, changedTo = 0;
 
     /// A blank image of the given size, every pixel `rgba`.
     static std::shared_ptr<Texture> Solid(int width, int height, uint32_t rgba = 0xFFFFFFFFu);
@@ -36,6 +41,8 @@ public:
     static std::shared_ptr<const Texture> Placeholder();
     /// The longest side the GPU takes (GL_MAX_TEXTURE_SIZE); 0 or less: no GPU limit.
     static void SetDeviceMaxSide(int side);
+    /// The longest side a texture may have: the package's limit, and the GPU's.
+    static int MaxSide();
     /// Empty when a PNG of this size may load; else why not. `where` starts the text.
     static std::string CheckSize(int width, int height);
     /// Decodes PNG bytes (only PNG: stb_image's other readers are not for package files);

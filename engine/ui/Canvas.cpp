@@ -5,6 +5,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PackageSettings.h"
+#include "engine/core/EngineContext.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderFields.h"
 #include "engine/scene/SceneObject.h"
@@ -15,9 +16,13 @@
 namespace engine {
 namespace {
 
+// The enabled canvases in enabling order; emptied by OnDisable as scenes go at a reset.
+struct EnabledCanvases {
+    std::vector<Ref<Canvas>> list;
+};
+
 std::vector<Ref<Canvas>>& Canvases() {
-    static std::vector<Ref<Canvas>> canvases;  // in enabling order
-    return canvases;
+    return EngineContext::Part<EnabledCanvases>(ResetStage::Lifecycle).list;
 }
 
 class CanvasRaycaster : public PointerRaycaster {

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -46,10 +47,27 @@ void DrawCanvases(DrawList2D& list) {
             std::shared_ptr<const Texture> texture;
             if (image->sprite) texture = Textures::Load(image->sprite->path);
             const Rect border = image->SliceBorder();
-            if (texture && (border.x > 0 || border.y > 0 || border.width > 0 || border.height > 0))
+            const bool slice =
+                texture && (border.x > 0 || border.y > 0 || border.width > 0 || border.height > 0);
+            // From the shared pages where the image is packed (plain colour from the page
+            // drawn last), so that neighbours of other images and labels share its call.
+            if (const AtlasRegion* packed = UiAtlas::Image(texture)) {
+                if (slice)
+                    list.AddSlicedPixels(item.screen, packed->page, packed->pixels, border,
+                                         image->color, canvasScale(*image));
+                else
+                    list.AddQuadPixels(item.screen, packed->pixels, image->color, packed->page);
+            } else if (!texture) {
+                const auto page = UiAtlas::PlainPage(list.lastTexture());
+                if (page)
+                    list.AddQuadPixels(item.screen, TextureAtlas::White(), image->color, page);
+                else
+                    list.AddQuad(item.screen, {0, 0, 1, 1}, image->color, nullptr);
+            } else if (slice) {
                 list.AddSliced(item.screen, texture, border, image->color, canvasScale(*image));
-            else
+            } else {
                 list.AddQuad(item.screen, {0, 0, 1, 1}, image->color, texture);
+            }
         }
     }
 }

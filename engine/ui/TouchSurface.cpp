@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/EngineContext.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
@@ -20,9 +21,9 @@ public:
     std::vector<Ref<TouchSurface>> surfaces;  // in enabling order
 };
 
+// For the process: pointer events hold its address once a surface is enabled.
 SurfaceRaycaster& Surfaces() {
-    static SurfaceRaycaster raycaster;
-    return raycaster;
+    return EngineContext::Part<SurfaceRaycaster>(ResetStage::Lifecycle);
 }
 
 }  // namespace

@@ -18,20 +18,21 @@
 #include "game/config/CsvBuildFixConfig.h"
 #include "game/config/CsvManager.h"
 #include "game/config/CsvMapInfoConfig.h"
-#include "game/events/GridEventMgr.h"
-#include "game/events/ResourceMgr.h"
 #include "game/frame/HexGameStarter.h"
+#include "game/frame/Link.h"
+#include "game/hexmap/CameraMgr.h"
+#include "game/hexmap/DragOverlay.h"
+#include "game/hexmap/EffectMgr.h"
+#include "game/hexmap/GridEventRunner.h"
 #include "game/hexmap/GridItemBase.h"
 #include "game/hexmap/HexGrid.h"
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "game/presentation/CameraMgr.h"
-#include "game/presentation/DragOverlay.h"
-#include "game/presentation/EffectMgr.h"
-#include "game/presentation/InputMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/InputMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 #include "game/presentation/SLG_Layers.h"
 #include "game/presentation/Shake.h"
+#include "game/resources/ResourceMgr.h"
 
 namespace game {
 
@@ -243,7 +244,7 @@ bool BuildMgr::MergeBuilding(BuildingBase* building1, BuildingBase* building2) {
         starter->MergeEvents.clear();
         const Int2 cell = building1->GridPos;
         for (int id : events)
-            GridEventMgr::GetInstance().DoEvent(cell, id);
+            Link<GridEventRunner>::Get().DoEvent(cell, id);
     }
     return true;
 }
@@ -270,7 +271,7 @@ bool BuildMgr::HandleClickDamagedBuilding(BuildingBase* building) {
         building->m_BaseData ? building->m_BaseData->DamagedEvents : std::vector<int>{};
     const Int2 cell = building->GridPos;
     for (int id : events)
-        GridEventMgr::GetInstance().DoEvent(cell, id);
+        Link<GridEventRunner>::Get().DoEvent(cell, id);
     return true;
 }
 

@@ -17,12 +17,13 @@
 #include "game/config/CsvBuildCostConfig.h"
 #include "game/config/CsvBuildFixConfig.h"
 #include "game/config/CsvManager.h"
-#include "game/events/GridEventMgr.h"
 #include "game/frame/HexGameStarter.h"
+#include "game/frame/Link.h"
 #include "game/frame/TimerMgr.h"
+#include "game/hexmap/GridEventRunner.h"
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 #include "game/presentation/SLG_Layers.h"
 #include "game/ui/UIMgr.h"
 
@@ -299,7 +300,7 @@ void BuildingBase::DispatchFixEvents() {
     const auto events = fix->Events;
     const engine::Int2 cell = GridPos;
     for (int id : events)
-        GridEventMgr::GetInstance().DoEvent(cell, id);
+        Link<GridEventRunner>::Get().DoEvent(cell, id);
 }
 
 void BuildingBase::FixDelayComplete() {

@@ -10,14 +10,14 @@
 #include "engine/ui/RectTransform.h"
 #include "game/buildings/BuildMgr.h"
 #include "game/buildings/BuildingBase.h"
+#include "game/buildings/UIProduceBubble.h"
 #include "game/config/CsvBuildBaseConfig.h"
 #include "game/config/CsvBuildResProduceConfig.h"
 #include "game/config/CsvManager.h"
-#include "game/events/ResourceMgr.h"
+#include "game/resources/ResourceMgr.h"
 #include "game/ui/GoalMgr.h"
 #include "game/ui/UIFollow.h"
 #include "game/ui/UIMgr.h"
-#include "game/ui/UIProduceBubble.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "game/presentation/CameraMgr.h"
+#include "game/hexmap/CameraMgr.h"
 
 namespace game {
 

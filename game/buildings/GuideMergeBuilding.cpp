@@ -5,8 +5,8 @@
 #include "game/buildings/BuildMgr.h"
 #include "game/buildings/BuildingBase.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "game/presentation/InputMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/InputMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 
 namespace game {
 

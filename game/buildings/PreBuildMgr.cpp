@@ -10,16 +10,17 @@
 #include "game/buildings/BuildMgr.h"
 #include "game/buildings/BuildingBase.h"
 #include "game/buildings/GridMasks.h"
-#include "game/city/CommonBuildingUI.h"
-#include "game/events/GridEventMgr.h"
-#include "game/events/ResourceMgr.h"
 #include "game/frame/HexGameStarter.h"
+#include "game/frame/Link.h"
+#include "game/hexmap/CameraMgr.h"
+#include "game/hexmap/DragOverlay.h"
+#include "game/hexmap/GridEventRunner.h"
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "game/presentation/CameraMgr.h"
-#include "game/presentation/DragOverlay.h"
-#include "game/presentation/InputMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/InputMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
+#include "game/resources/ResourceMgr.h"
+#include "game/ui/CommonBuildingUI.h"
 #include "game/ui/UIMgr.h"
 
 namespace game {
@@ -197,7 +198,7 @@ void PreBuildMgr::ConfirmToBuild(bool confirm) {
             starter->BuildEvents.clear();
             const Int2 cell = building->GridPos;
             for (int id : events)
-                GridEventMgr::GetInstance().DoEvent(cell, id);
+                Link<GridEventRunner>::Get().DoEvent(cell, id);
         }
         HexMapStat::OnBuildBuilding(building->BuildType, building->GridPos);
     } else if (building) {

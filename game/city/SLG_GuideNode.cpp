@@ -1,10 +1,10 @@
 #include "game/city/SLG_GuideNode.h"
 
 #include "engine/scene/SceneObject.h"
-#include "game/city/CommonBuildingUI.h"
 #include "game/city/SLG_GameMgr.h"
 #include "game/city/SceneEventListener2.h"
 #include "game/story/StoryGraph.h"
+#include "game/ui/CommonBuildingUI.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/city/SLG_WeakGuideNode.h"
 
 #include "engine/scene/SceneObject.h"
-#include "game/city/CommonBuildingUI.h"
 #include "game/city/SceneEventListener2.h"
 #include "game/story/StoryGraph.h"
+#include "game/ui/CommonBuildingUI.h"
 
 namespace game {
 

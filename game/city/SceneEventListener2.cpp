@@ -9,12 +9,12 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "game/city/CityUI.h"
-#include "game/city/CommonBuildingUI.h"
+#include "game/city/GlobalTouchEvent.h"
 #include "game/city/SLG_GameMgr.h"
 #include "game/city/SLG_Ground.h"
 #include "game/frame/GameMsgMgr.h"
-#include "game/presentation/GlobalTouchEvent.h"
 #include "game/services/Util.h"
+#include "game/ui/CommonBuildingUI.h"
 
 namespace game {
 

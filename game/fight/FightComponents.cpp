@@ -1,21 +1,21 @@
 #include "game/fight/FightComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/fight/AICommandTrack.h"
 #include "game/fight/CameraManager.h"
+#include "game/fight/DialogueTrack.h"
 #include "game/fight/FallOver.h"
 #include "game/fight/FollowObject.h"
 #include "game/fight/GameManager.h"
 #include "game/fight/InputManager.h"
 #include "game/fight/LightningStrike.h"
 #include "game/fight/Platoon.h"
+#include "game/fight/TimeMachineTrack.h"
 #include "game/fight/UIManager.h"
 #include "game/fight/Unit.h"
-#include "game/story/AICommandTrack.h"
-#include "game/story/DialogueTrack.h"
 #include "game/story/LightTrack.h"
 #include "game/story/RichTextSwitcherTrack.h"
 #include "game/story/SimpleTrack.h"
-#include "game/story/TimeMachineTrack.h"
 
 namespace game {
 

@@ -2,30 +2,31 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/buildings/GuideMergeBuilding.h"
+#include "game/buildings/UIBuildCost.h"
+#include "game/buildings/UIFixCost.h"
+#include "game/buildings/UIProduceBubble.h"
 #include "game/city/CityComponents.h"
-#include "game/city/CommonBuildingUI.h"
-#include "game/events/SLG_ResItem.h"
+#include "game/city/GlobalTouchEvent.h"
 #include "game/fight/FightComponents.h"
+#include "game/frame/GameLinks.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/hexmap/HexEventListener.h"
-#include "game/presentation/GlobalTouchEvent.h"
-#include "game/presentation/InputMgr.h"
+#include "game/hexmap/InputMgr.h"
 #include "game/presentation/UIClickListener.h"
 #include "game/presentation/UIDragComponent.h"
+#include "game/resources/SLG_ResItem.h"
 #include "game/services/FramesPerSecond.h"
 #include "game/services/global/LogManager.h"
 #include "game/story/StoryComponents.h"
+#include "game/ui/CommonBuildingUI.h"
 #include "game/ui/GuideTalk.h"
 #include "game/ui/UIBtnEvent.h"
-#include "game/ui/UIBuildCost.h"
 #include "game/ui/UIButtonLook.h"
 #include "game/ui/UIComponent.h"
 #include "game/ui/UIFitWidth.h"
-#include "game/ui/UIFixCost.h"
 #include "game/ui/UIFollow.h"
 #include "game/ui/UIGuideHand.h"
 #include "game/ui/UIPanelLoading.h"
-#include "game/ui/UIProduceBubble.h"
 #include "game/ui/UISettingsPanel.h"
 #include "game/ui/UISingleButton.h"
 
@@ -33,6 +34,7 @@ namespace game {
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
+    GameLinks::Install();
     RegisterGuideTalkComponents();
     RegisterFightComponents();
     RegisterStoryComponents();

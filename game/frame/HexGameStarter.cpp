@@ -5,28 +5,10 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
-#include "game/buildings/BuildMgr.h"
-#include "game/buildings/PreBuildMgr.h"
-#include "game/config/CsvManager.h"
-#include "game/events/GridEventMgr.h"
-#include "game/events/ResourceMgr.h"
 #include "game/frame/GameMsgMgr.h"
-#include "game/frame/TimerMgr.h"
-#include "game/hexmap/HexEventListener.h"
-#include "game/hexmap/HexMapStat.h"
-#include "game/hexmap/Hex_MapMgr.h"
-#include "game/hexmap/PlayerMgr.h"
-#include "game/presentation/CameraMgr.h"
-#include "game/presentation/EffectMgr.h"
-#include "game/presentation/GameSettings.h"
-#include "game/presentation/ResolutionMgr.h"
-#include "game/presentation/SoundManager.h"
-#include "game/services/FaceBookPlatform.h"
-#include "game/story/TimelineMgr.h"
-#include "game/ui/GoalMgr.h"
-#include "game/ui/UIMgr.h"
+#include "game/frame/HexGameSteps.h"
+#include "game/frame/Link.h"
 
 namespace game {
 namespace {
@@ -77,9 +59,7 @@ bool HexGameStarter::GivesWay() {
 void HexGameStarter::Awake() {
     if (GivesWay()) return;
     Instance() = this;
-    HexMapStat::Init();
-    HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::CreateUId);
-    HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::LOADING_END);
+    Link<HexGameSteps>::Get().Awake(*this);
     GameMsgMgr::GetInstance().AddListener<GameEvent::VIDEO_PLAYEND>(
         FGEventDelegate<GameEvent::VIDEO_PLAYEND>::Of<&HexGameStarter::OnCGPlayComplete>(this));
 }
@@ -90,47 +70,18 @@ void HexGameStarter::Start() {
     // it as it was, so the managers are initialised once.
     if (engine::Scene* scene = sceneObject().scene()) scene->SetKeepWhenLeft(true);
     m_started = true;
-    CsvHelper::CsvManager::GetInstance().Init();
-    ResourceMgr::GetInstance().Init();
-    ResolutionMgr::GetInstance().Init();
-    CameraMgr::GetInstance().Init();
-    Hex_MapMgr::GetInstance().Init();
-    BuildMgr::GetInstance().Init();
-    PreBuildMgr::GetInstance().Init();
-    UIMgr::GetInstance().Init();
-    TimerMgr::GetInstance().Init();
-    EffectMgr::GetInstance().Init();
-    PlayerMgr::GetInstance().Init();
-    TimelineMgr::GetInstance().Init();
-    FaceBookPlatform::GetInstance().Init();
-    HexProject::SoundManager::GetInstance().Init();
-    GameSettings::Apply();          // the player's stored volumes
-    GoalMgr::GetInstance().Init();  // before the start events, which may end in a goal
-    GridEventMgr::GetInstance().Init();
+    Link<HexGameSteps>::Get().Start(*this);
 }
 
 void HexGameStarter::Update() {
     GameMsgMgr::GetInstance().DispatchEvent<GameEvent::VeskUpdate>(engine::Time::deltaTime());
-    CameraMgr::GetInstance().ZoomByInput();
-    CameraMgr::GetInstance().FitScreen();
-
-    // Developer shortcuts, at most one a frame.
-    using engine::Input;
-    using engine::KeyCode;
-    if (Input::GetKeyDown(KeyCode::K)) {
-        engine::Log::Warning("点击K键");
-        BuildMgr::GetInstance().PreBuildTarget(101, 1);
-    } else if (Input::GetKeyDown(KeyCode::F)) {
-        GridEventMgr::GetInstance().DoEvent({0, 0}, 90001);
-    } else if (Input::GetKeyDown(KeyCode::G)) {
-        GridEventMgr::GetInstance().DoEvent({0, 0}, 90002);
-    }
+    Link<HexGameSteps>::Get().Update(*this);
 }
 
 void HexGameStarter::OnCGPlayComplete(const std::string&) {
     if (EventCommitted) return;
     EventCommitted = true;
-    HexMapStat::TrackFacebookEvent(HexMapStat::StatEvent::CG_END_1);
+    Link<HexGameSteps>::Get().CGPlayComplete(*this);
 }
 
 void HexGameStarter::OnDestroy() {

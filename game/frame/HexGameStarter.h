@@ -13,8 +13,9 @@ namespace game {
 class HexEventListener;
 
 /// Boots the hex game: at creation it reports the start-up statistics, when it starts it
-/// initialises the fifteen managers in their fixed order, and every frame it posts
-/// VeskUpdate. Carries the settings the scene author gives the hex game.
+/// initialises the managers in their fixed order, and every frame it posts VeskUpdate.
+/// The managers stand above it, so it reaches them through Link<HexGameSteps>. Carries the
+/// settings the scene author gives the hex game.
 class HexGameStarter : public engine::Component {
 public:
     inline static float OuterRadius = 2.7712812f;  // centre to corner, world units

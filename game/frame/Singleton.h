@@ -26,6 +26,8 @@ public:
                                  "- returning null.");
             return nullptr;
         }
+        // Found before: no lock (the lock guards the search and the making).
+        if (T* found = slot._instance.Get()) return found;
         std::lock_guard lock(_lock);
         if (!slot._instance) {
             const auto all = engine::SceneManager::FindObjectsOfType<T>();

@@ -6,9 +6,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/timeline/Director.h"
 #include "game/config/CsvGridItemConfig.h"
-#include "game/events/GridEventMgr.h"
 #include "game/frame/HexGameStarter.h"
+#include "game/frame/Link.h"
 #include "game/frame/TimerMgr.h"
+#include "game/hexmap/GridEventRunner.h"
 #include "game/hexmap/Hex_MapMgr.h"
 
 namespace game {
@@ -32,7 +33,7 @@ void GridItemBase::Pick() {
         for (const auto& entry : config->EventParams) {
             const int eventId = entry.eventId;
             TimerMgr::GetInstance().RegisterUpdateEvent(entry.delayTime, [at, eventId] {
-                GridEventMgr::GetInstance().DoEvent(at, eventId);
+                Link<GridEventRunner>::Get().DoEvent(at, eventId);
             });
         }
     }

@@ -12,11 +12,11 @@
 #include "game/config/CsvMapInfoConfig.h"
 #include "game/frame/HexGameStarter.h"
 #include "game/frame/TimerMgr.h"
+#include "game/hexmap/CameraMgr.h"
 #include "game/hexmap/HexMapStat.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/hexmap/PlayerMgr.h"
-#include "game/presentation/CameraMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 #include "game/presentation/SLG_Layers.h"
 
 namespace game {

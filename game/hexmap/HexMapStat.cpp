@@ -1,7 +1,8 @@
 #include "game/hexmap/HexMapStat.h"
 
 #include "engine/core/EngineContext.h"
-#include "game/ui/GoalMgr.h"
+#include "game/frame/Link.h"
+#include "game/hexmap/GoalCounter.h"
 
 namespace game {
 namespace {
@@ -47,8 +48,9 @@ void HexMapStat::TrackFacebookEvent(StatEvent statEvent, engine::Int2 pos) {
     TrackFacebookEvent(statEvent, PositionText(pos));
     // The goal line counts the same happenings.
     if (statEvent == StatEvent::CLOUD_CLEAR_X_Y)
-        GoalMgr::GetInstance().Report(GoalMgr::Kind::Cloud);
-    if (statEvent == StatEvent::GREENING_X_Y) GoalMgr::GetInstance().Report(GoalMgr::Kind::Wash);
+        Link<GoalCounter>::Get().Report(GoalCounter::Kind::Cloud);
+    if (statEvent == StatEvent::GREENING_X_Y)
+        Link<GoalCounter>::Get().Report(GoalCounter::Kind::Wash);
 }
 
 std::string HexMapStat::PositionText(engine::Int2 pos) {
@@ -74,7 +76,7 @@ void HexMapStat::OnBuildBuilding(int buildingType, engine::Int2 gridPos) {
         TrackFacebookEvent(StatEvent::BUILD_OCTOPUSCAR_FINISH_1);
     }
     TrackFacebookEvent(StatEvent::BUILD_CAMP_FINISH_1, BuildingText(buildingType, gridPos));
-    GoalMgr::GetInstance().Report(GoalMgr::Kind::Build);
+    Link<GoalCounter>::Get().Report(GoalCounter::Kind::Build);
 }
 
 void HexMapStat::OnMergeBuilding(int buildingType) {
@@ -82,7 +84,7 @@ void HexMapStat::OnMergeBuilding(int buildingType) {
         MERGE_109 = true;
         TrackFacebookEvent(StatEvent::COMPOSE_OCTOPUSCAR_FINISH_1);
     }
-    GoalMgr::GetInstance().Report(GoalMgr::Kind::Merge);
+    Link<GoalCounter>::Get().Report(GoalCounter::Kind::Merge);
 }
 
 void HexMapStat::OnFixBuilding(int buildingType) {
@@ -91,7 +93,7 @@ void HexMapStat::OnFixBuilding(int buildingType) {
     } else if (buildingType == 101) {
         TrackFacebookEvent(StatEvent::REPAIR_MAINCITY_FINISH_1);
     }
-    GoalMgr::GetInstance().Report(GoalMgr::Kind::Fix);
+    Link<GoalCounter>::Get().Report(GoalCounter::Kind::Fix);
 }
 
 }  // namespace game

@@ -11,19 +11,20 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
-#include "game/buildings/BuildMgr.h"
 #include "game/config/CsvGridItemConfig.h"
 #include "game/config/CsvGridResConfig.h"
 #include "game/config/CsvManager.h"
 #include "game/config/CsvMapInfoConfig.h"
-#include "game/events/GridEventMgr.h"
 #include "game/frame/GameMsgMgr.h"
 #include "game/frame/HexGameStarter.h"
+#include "game/frame/Link.h"
 #include "game/hexmap/ActorBase.h"
+#include "game/hexmap/GridEventRunner.h"
 #include "game/hexmap/GridItemBase.h"
+#include "game/hexmap/GroundStatusListener.h"
 #include "game/hexmap/HexGrid.h"
 #include "game/hexmap/HexMapStat.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 
 namespace game {
 namespace {
@@ -68,7 +69,7 @@ engine::SceneObject* GridRoot() {
 
 void RunEvents(const std::vector<int>& ids, Int2 pos) {
     for (int id : ids)
-        GridEventMgr::GetInstance().DoEvent(pos, id);
+        Link<GridEventRunner>::Get().DoEvent(pos, id);
 }
 
 }  // namespace
@@ -287,7 +288,7 @@ void Hex_MapMgr::OnClickGrid(const Int2& pos) {
 
 void Hex_MapMgr::OnGridGroundStateChanged(HexGrid* grid, eGroundStatus oldStatus,
                                           eGroundStatus newStatus) {
-    BuildMgr::GetInstance().OnGridGroundStatusChanged(grid, oldStatus, newStatus);
+    Link<GroundStatusListener>::Get().OnGridGroundStatusChanged(grid, oldStatus, newStatus);
 }
 
 void Hex_MapMgr::OnGridCloudDissolve(Int2 gridPos) {

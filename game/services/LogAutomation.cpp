@@ -9,10 +9,17 @@
 namespace TovoGame {
 namespace {
 
-int g_statToken = 0;
-// The listener went with the statistics state; only the token is left to forget.
-const bool kResetRegistered =
-    engine::EngineContext::OnReset(engine::ResetStage::Game, [] { g_statToken = 0; });
+// The statistics listener that prints stat lines; it goes with the statistics state at a
+// reset, and its token with it.
+struct StatLines {
+    int token = 0;
+};
+
+int& StatToken() {
+    return engine::EngineContext::Part<StatLines>(engine::ResetStage::Game,
+                                                  engine::PartLife::UntilReset)
+        .token;
+}
 
 }  // namespace
 
@@ -33,15 +40,17 @@ bool LogAutomation::UploadsPending() {
 
 void LogAutomation::StartStatLines(std::function<void(const std::string& line)> print) {
     StopStatLines();
-    g_statToken = Stat::AddListener(
+    StatToken() = Stat::AddListener(
         [print = std::move(print)](std::string_view name, std::optional<std::string_view> param) {
             print(StatLine(engine::Time::frameCount(), name, param));
         });
 }
 
 void LogAutomation::StopStatLines() {
-    if (g_statToken != 0) Stat::RemoveListener(g_statToken);
-    g_statToken = 0;
+    auto* lines = engine::EngineContext::Existing<StatLines>();
+    if (!lines || lines->token == 0) return;
+    Stat::RemoveListener(lines->token);
+    lines->token = 0;
 }
 
 std::string LogAutomation::StatLine(long long frame, std::string_view event,

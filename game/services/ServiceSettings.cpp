@@ -6,12 +6,6 @@
 #include "game/services/LogManager.h"
 
 namespace game {
-namespace {
-// A test that changes a setting gets the shipped values back afterwards.
-const bool kResetRegistered =
-    engine::EngineContext::OnReset(engine::ResetStage::Game, [] { ServiceSettings::Reset(); });
-}  // namespace
-
 bool ServiceSettings::IsPackageRelative(const std::string& path) {
     if (path.empty()) return true;
     const std::filesystem::path p(path);
@@ -21,9 +15,10 @@ bool ServiceSettings::IsPackageRelative(const std::string& path) {
     return true;
 }
 
+// A reset brings the shipped values back (a test that changes a setting leaves no trace).
 ServiceSettings& ServiceSettings::Current() {
-    static ServiceSettings settings;
-    return settings;
+    return engine::EngineContext::Part<ServiceSettings>(engine::ResetStage::Game,
+                                                        engine::PartLife::UntilReset);
 }
 
 void ServiceSettings::Load(const engine::json::Node& settings,
@@ -74,7 +69,7 @@ void ServiceSettings::Load(const engine::json::Node& settings,
 }
 
 void ServiceSettings::Reset() {
-    Current() = ServiceSettings{};
+    engine::EngineContext::Drop<ServiceSettings>();
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "game/story/HexMoveCameraNode.h"
 
 #include "engine/core/Log.h"
-#include "game/presentation/CameraMgr.h"
+#include "game/hexmap/CameraMgr.h"
 
 namespace game {
 

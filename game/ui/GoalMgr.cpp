@@ -8,9 +8,10 @@
 #include "engine/ui/Graphic.h"
 #include "game/config/CsvGoalConfig.h"
 #include "game/config/Encoding.h"
-#include "game/events/GridEventMgr.h"
-#include "game/events/ResourceMgr.h"
+#include "game/frame/Link.h"
 #include "game/frame/TimerMgr.h"
+#include "game/hexmap/GridEventRunner.h"
+#include "game/resources/ResourceMgr.h"
 #include "game/ui/UIMgr.h"
 
 namespace game {
@@ -93,7 +94,7 @@ void GoalMgr::Complete() {
     for (const auto& [type, amount] : goal.Reward)
         ResourceMgr::GetInstance().AddRes(type, amount);
     for (int id : goal.DoneEvents)
-        GridEventMgr::GetInstance().DoEvent({0, 0}, id);
+        Link<GridEventRunner>::Get().DoEvent({0, 0}, id);
     const int next = row + 1;
     if (m_current != row || next >= static_cast<int>(m_table->m_rows.size()) ||
         m_table->m_rows[static_cast<size_t>(next)].TalkId != 0)

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Object.h"
 #include "game/frame/BaseSingleton.h"
+#include "game/hexmap/GoalCounter.h"
 
 namespace engine {
 class SceneObject;
@@ -21,7 +22,7 @@ namespace game {
 /// named "GoalLine" (its child "Text" shows the goal, its child "Tick" appears when done).
 class GoalMgr : public game::BaseSingleton<GoalMgr> {
 public:
-    enum class Kind { Cloud, Wash, Build, Merge, Fix, Collect };
+    using Kind = GoalCounter::Kind;
     static constexpr const char* kLine = "UIPrefab/GoalLine";
     static constexpr float kNextDelay = 1.5f;  // seconds a ticked goal stays before the next
 

@@ -2,7 +2,8 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "game/events/GridEventMgr.h"
+#include "game/frame/Link.h"
+#include "game/hexmap/GridEventRunner.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ void UIBtnEvent::Start() {
 void UIBtnEvent::OnClickBuild() {
     const auto events = clickEvents;  // an event may remove the button
     for (int id : events)
-        GridEventMgr::GetInstance().DoEvent({0, 0}, id);
+        Link<GridEventRunner>::Get().DoEvent({0, 0}, id);
 }
 
 }  // namespace game

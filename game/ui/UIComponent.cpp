@@ -4,7 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/config/CsvManager.h"
 #include "game/config/CsvUIEventConfig.h"
-#include "game/events/GridEventMgr.h"
+#include "game/frame/Link.h"
+#include "game/hexmap/GridEventRunner.h"
 #include "game/hexmap/HexGrid.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "game/presentation/UIClickListener.h"
@@ -85,7 +86,7 @@ void UIComponent::OnClickConfirm(int btnIndex) {
     const engine::Int2 cell = targetGridPos;
     const engine::Ref<UIComponent> self(this);
     for (int id : events)
-        GridEventMgr::GetInstance().DoEvent(cell, id);
+        Link<GridEventRunner>::Get().DoEvent(cell, id);
     if (UIComponent* c = self.Get()) engine::Destroy(&c->sceneObject());
 }
 
@@ -96,7 +97,7 @@ void UIComponent::OnClickRefuse() {
     const engine::Int2 cell = targetGridPos;
     const engine::Ref<UIComponent> self(this);
     for (int id : events)
-        GridEventMgr::GetInstance().DoEvent(cell, id);
+        Link<GridEventRunner>::Get().DoEvent(cell, id);
     if (UIComponent* c = self.Get()) engine::Destroy(&c->sceneObject());
 }
 

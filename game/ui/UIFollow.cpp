@@ -3,8 +3,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "game/presentation/CameraMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/CameraMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 
 namespace game {
 

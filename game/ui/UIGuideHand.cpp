@@ -11,9 +11,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/hexmap/CameraMgr.h"
 #include "game/hexmap/Hex_MapMgr.h"
-#include "game/presentation/CameraMgr.h"
-#include "game/presentation/ResolutionMgr.h"
+#include "game/hexmap/ResolutionMgr.h"
 
 namespace game {
 

@@ -6,12 +6,13 @@
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
-#include "game/city/CommonBuildingUI.h"
 #include "game/config/CsvManager.h"
 #include "game/config/CsvPanelEventCfg.h"
 #include "game/config/CsvTalkEventConfig.h"
 #include "game/config/CsvUIEventConfig.h"
-#include "game/events/GridEventMgr.h"
+#include "game/frame/Link.h"
+#include "game/hexmap/GridEventRunner.h"
+#include "game/ui/CommonBuildingUI.h"
 #include "game/ui/GoalMgr.h"
 #include "game/ui/GuideTalkController.h"
 #include "game/ui/UIComponent.h"
@@ -134,7 +135,7 @@ void UIMgr::LoadGuideTalk(engine::Int2 gridPos, int talkId,
     const std::vector<int> endEvents = eventData.EndEvents;
     talk->AddEndAnimationComplete([gridPos, endEvents, talkId] {
         for (int id : endEvents)
-            GridEventMgr::GetInstance().DoEvent(gridPos, id);
+            Link<GridEventRunner>::Get().DoEvent(gridPos, id);
         GoalMgr::GetInstance().OnTalkEnd(talkId);
     });
     talk->SetTalkId(talkId);

@@ -2,7 +2,8 @@
 
 #include "engine/scene/ObjectLifecycle.h"
 #include "engine/scene/SceneObject.h"
-#include "game/events/GridEventMgr.h"
+#include "game/frame/Link.h"
+#include "game/hexmap/GridEventRunner.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ void UISingleButton::OnPointerClick(engine::PointerEventData&) {
     }
     const auto events = RefuseEvents;  // an event may remove the button
     for (int id : events)
-        game::GridEventMgr::GetInstance().DoEvent({0, 0}, id);
+        Link<GridEventRunner>::Get().DoEvent({0, 0}, id);
 }
 
 }  // namespace game

@@ -1,10 +1,7 @@
 // How `greenhex run` ends when it is told to (SIGTERM, SIGINT) and when it is killed
 // (SIGKILL), run as its own process against a collector of the test on 127.0.0.1.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,6 +17,7 @@
 #include "engine/platform/Files.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HttpsCollector.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -33,26 +31,12 @@ using testing_support::HttpsCollector;
 // so every connection is refused at once.
 class DownEndpoint {
 public:
-    DownEndpoint() {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        if (m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-            getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
-            m_url = "https://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/collect";
+    std::string Url() const {
+        return "https://127.0.0.1:" + std::to_string(m_port.port()) + "/collect";
     }
-    ~DownEndpoint() {
-        if (m_fd >= 0) close(m_fd);
-    }
-    DownEndpoint(const DownEndpoint&) = delete;
-    DownEndpoint& operator=(const DownEndpoint&) = delete;
-    const std::string& Url() const { return m_url; }
 
 private:
-    int m_fd = -1;
-    std::string m_url;
+    testing_support::LoopbackPort m_port{false};
 };
 
 std::string ReadText(const fs::path& path) {

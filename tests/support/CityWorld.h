@@ -12,11 +12,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "game/city/GlobalTouchEvent.h"
 #include "game/city/SLG_GameMgr.h"
 #include "game/city/SLG_Ground.h"
 #include "game/city/SceneEventListener2.h"
 #include "game/frame/GameComponents.h"
-#include "game/presentation/GlobalTouchEvent.h"
 #include "game/story/StoryGameMgr.h"
 #include "support/MapCamera.h"
 

@@ -76,6 +76,8 @@ TEST(CheckIncludes, EachCrossingFailsWithItsFileAndLine) {
          "game/base/Clock.h:1: game/base includes \"game/map/Map.h\" but does not declare map"},
         {"engine/modules.txt", "core: render\nrender: core\n",
          "engine/modules.txt: cycle core -> render -> core"},
+        {"game/modules.txt", "root = base/Boot.cpp\nbase: | map\nmap: base\nroot: | base map\n",
+         "game/modules.txt: cycle base -> map -> base"},
         {"game/modules.txt", "base:\nmap: base sea\n", "map depends on unknown module sea"},
         {"game/modules.txt", "root = base/Gone.cpp\nbase:\nmap: base\nroot: base map\n",
          "game/base/Gone.cpp given to root does not exist"},

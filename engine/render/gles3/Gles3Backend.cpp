@@ -310,6 +310,19 @@ GpuTexture& Backend::TextureFor(const Texture& t) {
     g.lastFrame = m_frame;
     const bool sizeChanged = g.width != t.width || g.height != t.height;
     if (g.texture && g.revision == t.revision && !sizeChanged) return g;
+    const bool hasPixels =
+        t.pixels.size() >= static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+    // Only the rows changed since this copy was made, when the texture keeps that record.
+    if (g.texture && !sizeChanged && hasPixels && t.changedSince != ~0ull &&
+        g.revision >= t.changedSince && t.changedFrom < t.changedTo) {
+        gl.BindTexture(GL_TEXTURE_2D, g.texture);
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, t.changedFrom, t.width, t.changedTo - t.changedFrom,
+                         GL_RGBA, GL_UNSIGNED_BYTE,
+                         t.pixels.data() +
+                             static_cast<size_t>(t.changedFrom) * static_cast<size_t>(t.width) * 4);
+        g.revision = t.revision;
+        return g;
+    }
     if (!g.texture) gl.GenTextures(1, &g.texture);
     gl.BindTexture(GL_TEXTURE_2D, g.texture);
     const GLint filter = t.filter ? GL_LINEAR : GL_NEAREST;
@@ -317,8 +330,6 @@ GpuTexture& Backend::TextureFor(const Texture& t) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const bool hasPixels =
-        t.pixels.size() >= static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                   hasPixels ? t.pixels.data() : nullptr);
     if (t.renderTarget && (sizeChanged || !g.framebuffer)) {

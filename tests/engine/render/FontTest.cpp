@@ -5,6 +5,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiAtlas.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -28,27 +29,38 @@ TEST(Font, FontconfigFindsAChineseFont) {
     EXPECT_FALSE(Font::FindSystemFont("xx-nonexistent", file, index));
 }
 
-TEST(Font, GlyphsAreCachedInOneGrowingAtlas) {
+TEST(Font, GlyphsAreCachedInOneGrowingPage) {
+    UiAtlas::Clear();
     auto font = SystemFont();
     ASSERT_TRUE(font);
     GlyphAtlas* atlas = font->Atlas(20);
     ASSERT_TRUE(atlas);
     const Glyph* a = atlas->Get(U'云');
     ASSERT_TRUE(a);
+    ASSERT_TRUE(a->page);
     EXPECT_GT(a->width, 0);
     EXPECT_GT(a->advance, 0);
-    const uint64_t revision = atlas->texture()->revision;
+    const uint64_t revision = a->page->revision;
+    const int height = a->page->height;
     EXPECT_EQ(atlas->Get(U'云'), a);  // cached: nothing drawn again
-    EXPECT_EQ(atlas->texture()->revision, revision);
+    EXPECT_EQ(a->page->revision, revision);
     EXPECT_EQ(atlas->Get(0x10FFFD), nullptr);  // no glyph in the font
 
-    // Enough glyphs to outgrow the first rows; placed glyphs keep their spots.
+    // Enough glyphs to outgrow the page's first rows; placed glyphs keep their spots.
     const Glyph before = *a;
-    for (char32_t c = 0x4E00; c < 0x4E00 + 400; ++c)
+    for (char32_t c = 0x4E00; c < 0x4E00 + 2000; ++c)
         atlas->Get(c);
-    EXPECT_GT(atlas->texture()->height, 64);
+    EXPECT_GT(a->page->height, height);
     EXPECT_EQ(atlas->Get(U'云')->y, before.y);
+    EXPECT_EQ(atlas->Get(U'云')->page, before.page);
     EXPECT_EQ(font->Atlas(20), atlas);
+
+    // The pages dropped (a reset): the font's glyphs go into the new ones.
+    UiAtlas::Clear();
+    const Glyph* again = atlas->Get(U'云');
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->page, before.page);
+    EXPECT_EQ(UiAtlas::stats().glyphs, 1);
 }
 
 // A short label, then a text whose later glyphs grow the atlas, in one frame's list: every
@@ -58,19 +70,21 @@ TEST(Font, GlyphsPlacedBeforeTheAtlasGrowsKeepTheirPixels) {
     auto font = SystemFont();
     ASSERT_TRUE(font);
     std::string text;
-    for (char32_t c = 0x5000; c < 0x5000 + 400; ++c) {  // three UTF-8 bytes each
+    for (char32_t c = 0x5000; c < 0x5000 + 1500; ++c) {  // three UTF-8 bytes each
         text += static_cast<char>(0xE0 | (c >> 12));
         text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         text += static_cast<char>(0x80 | (c & 0x3F));
     }
+    UiAtlas::Clear();  // a page still at its first height
     TextDraw::Style style;
-    style.size = 23;  // an atlas of its own, still at its first height
-    const int heightBefore = font->Atlas(23)->texture()->height;
+    style.size = 23;
     DrawList2D list;
     TextDraw::Draw(&list, *font, "云雾", {0, 300}, style);
+    ASSERT_EQ(list.batchCount(), 1);
+    const int heightBefore = list.batch(0).texture->height;
     TextDraw::Draw(&list, *font, text, {0, 100}, style);
     list.Finish();
-    const Texture& atlas = *font->Atlas(23)->texture();
+    const Texture& atlas = *list.batch(0).texture;
     ASSERT_GT(atlas.height, heightBefore);
     ASSERT_EQ(list.batchCount(), 1);
     const auto& v = list.batch(0).mesh.vertices;
@@ -101,17 +115,15 @@ TEST(Font, RichTextColoursSizesAndWrapping) {
 
     TextDraw::Draw(&list, *font, "a<color=#ff0000>b</color>c<size=40>D</size><bogus>", {0, 100},
                    style);
-    // Two atlases (sizes 20 and 40): "abc", then "D"; "<bogus>" covers nothing of "D", so
-    // it joins the first batch.
-    ASSERT_EQ(list.batchCount(), 2);
-    EXPECT_EQ(list.batch(0).mesh.vertices.size(), 4u * (3 + 7));
-    const auto& small = list.batch(0).mesh.vertices;
-    ASSERT_GE(small.size(), 12u);
-    EXPECT_EQ(small[0].color, Color::White());
-    EXPECT_EQ(small[4].color, (Color{1, 0, 0, 1}));
-    EXPECT_EQ(small[8].color, Color::White());
-    EXPECT_EQ(list.batch(1).mesh.vertices.size(), 4u);
-    EXPECT_EQ(list.quadCount(), 3 + 1 + 7);  // an unknown tag prints as text
+    // Sizes 20 and 40 share the UI's pages, so "abc", "D" and "<bogus>" (an unknown tag
+    // prints as text) are one batch, in that order.
+    ASSERT_EQ(list.batchCount(), 1);
+    const auto& v = list.batch(0).mesh.vertices;
+    ASSERT_EQ(v.size(), 4u * (3 + 1 + 7));
+    EXPECT_EQ(v[0].color, Color::White());
+    EXPECT_EQ(v[4].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(v[8].color, Color::White());
+    EXPECT_GT(v[14].position.y - v[12].position.y, v[2].position.y - v[0].position.y) << "D";
 
     style.maxWidth = plain.x * 0.75f;
     const Vec2 wrapped = TextDraw::Draw(nullptr, *font, "云雾云雾", {0, 100}, style);

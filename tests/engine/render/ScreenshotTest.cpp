@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiAtlas.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TempDir.h"
 
@@ -70,6 +72,44 @@ TEST(Screenshot, SceneAndTextMatchTheReference) {
     ASSERT_EQ(got.width, want.width);
     ASSERT_EQ(got.height, want.height);
     EXPECT_LT(DifferingShare(got, want, 24), 0.005) << "see " << (dir / "shot.png");
+}
+
+// An atlas page already on the GPU takes a picture packed later (only its rows go up): both
+// pictures show with their own colours, drawn from one page in one call.
+TEST(Screenshot, APagePackedAfterItsFirstFrameShowsTheNewPicture) {
+    app::RunOptions options;
+    options.package = kPackage.string();
+    options.render = true;
+    options.screen = engine::Int2{64, 32};
+    app::GameSession session;
+    std::ostringstream err;
+    if (!session.Begin(options, err)) GTEST_SKIP() << "no offscreen GL here: " << err.str();
+    const auto blue = engine::Texture::Solid(12, 12, 0x2040C0FFu);
+    const auto red = engine::Texture::Solid(12, 12, 0xD02010FFu);
+    bool both = false;
+    const int overlay = engine::Renderer::AddOverlay([&](engine::DrawList2D& list) {
+        const engine::AtlasRegion* a = engine::UiAtlas::Image(blue);
+        list.AddQuadPixels({4, 4, 24, 24}, a->pixels, engine::Color::White(), a->page);
+        if (!both) return;
+        const engine::AtlasRegion* b = engine::UiAtlas::Image(red);
+        list.AddQuadPixels({36, 4, 24, 24}, b->pixels, engine::Color::White(), b->page);
+    });
+    const auto pixel = [](const std::vector<uint8_t>& rgba, int x, int yFromTop) {
+        const size_t i = (static_cast<size_t>(yFromTop) * 64 + static_cast<size_t>(x)) * 4;
+        return std::array<int, 3>{rgba[i], rgba[i + 1], rgba[i + 2]};
+    };
+    std::vector<uint8_t> rgba;
+    engine::Renderer::RenderFrame({64, 32});
+    ASSERT_TRUE(engine::Renderer::backend()->ReadScreen({64, 32}, rgba));
+    EXPECT_EQ(pixel(rgba, 16, 16), (std::array<int, 3>{0x20, 0x40, 0xC0}));
+    const int calls = engine::Renderer::lastFrame().drawCalls;
+    both = true;
+    engine::Renderer::RenderFrame({64, 32});
+    ASSERT_TRUE(engine::Renderer::backend()->ReadScreen({64, 32}, rgba));
+    EXPECT_EQ(engine::Renderer::lastFrame().drawCalls, calls);
+    EXPECT_EQ(pixel(rgba, 16, 16), (std::array<int, 3>{0x20, 0x40, 0xC0}));
+    EXPECT_EQ(pixel(rgba, 48, 16), (std::array<int, 3>{0xD0, 0x20, 0x10}));
+    engine::Renderer::RemoveOverlay(overlay);
 }
 
 }  // namespace

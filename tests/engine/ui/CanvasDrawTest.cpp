@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiAtlas.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -23,18 +25,26 @@ namespace {
 
 using namespace engine;
 
-// A panel with a plain backdrop, a raw image and a Chinese rich-text label: drawn in tree
-// order, the label wrapped inside its element.
-TEST(CanvasDraw, PanelsImagesAndLabelsInCanvasOrder) {
+// A new scene whose canvas root is 1000 × 500, the screen's size.
+SceneObject* NewUiRoot() {
     SceneManager::NewScene("Untitled");
     Input::SetScreenSize({1000, 500});
     auto* root = SceneObject::Create("UIRoot");
     root->AddComponent<Canvas>()->referenceResolution = {1000, 500};
-    const auto element = [&](const char* name, Vec2 size) {
-        auto* o = SceneObject::Create(name, root);
-        o->AddComponent<RectTransform>()->sizeDelta = size;
-        return o;
-    };
+    return root;
+}
+
+SceneObject* Element(SceneObject* root, const char* name, Vec2 size) {
+    auto* o = SceneObject::Create(name, root);
+    o->AddComponent<RectTransform>()->sizeDelta = size;
+    return o;
+}
+
+// A panel with a plain backdrop, a raw image and a Chinese rich-text label: drawn in tree
+// order, the label wrapped inside its element.
+TEST(CanvasDraw, PanelsImagesAndLabelsInCanvasOrder) {
+    auto* root = NewUiRoot();
+    const auto element = [&](const char* name, Vec2 size) { return Element(root, name, size); };
     element("Panel", {600, 200})->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
     auto* raw = element("Video", {320, 180})->AddComponent<RawImage>();
     raw->texture = Texture::Solid(4, 4);
@@ -104,7 +114,8 @@ TEST(CanvasDraw, RevealedCharactersStandWhereTheWholeTextHasThem) {
 
 // A 40 x 20 sprite with 8-pixel sides and 4-pixel top and bottom (from the settings) on a
 // canvas drawn at twice its units: the edges keep their size in canvas units, only the
-// middle stretches, and edges wider than the element shrink evenly.
+// middle stretches, and edges wider than the element shrink evenly. The sprite is drawn
+// from the UI's pages: its texture coordinates are those of its part of the page.
 TEST(CanvasDraw, SlicedImagesKeepTheirEdges) {
     testing_support::TempPackage pkg;
     pkg.Write("settings.json", R"({"spriteBorders": {"UI/Box": [8, 4, 8, 4]}})");
@@ -156,18 +167,76 @@ TEST(CanvasDraw, SlicedImagesKeepTheirEdges) {
 
         DrawList2D list;
         DrawCanvases(list);
+        list.Finish();
         ASSERT_EQ(list.batchCount(), 1);
+        const AtlasRegion* packed = UiAtlas::Image(Textures::Load("UI/Box"));
+        ASSERT_TRUE(packed);
+        ASSERT_EQ(list.batch(0).texture, packed->page);
         std::set<float> xs, ys, us;
         for (const Vertex& v : list.batch(0).mesh.vertices) {
             xs.insert(v.position.x);
             ys.insert(v.position.y);
-            us.insert(v.uv.x);
+            // Back to the sprite's own coordinates, whole hundredths.
+            const float u = (v.uv.x * static_cast<float>(packed->page->width) - packed->pixels.x) /
+                            packed->pixels.width;
+            us.insert(std::round(u * 100) / 100);
         }
         EXPECT_EQ(xs, c.xs);
         EXPECT_EQ(ys, c.ys);
         EXPECT_EQ(us, c.us);
         o->SetActive(false);
     }
+    FrameLoop::Reset();
+    PackageSettings::Reset();
+}
+
+// A panel as the game draws one: a backdrop, an icon, a label, a plain bar and a second
+// label over it, and a render texture on top. Everything but the render texture comes from
+// one atlas page and is one draw call, in tree order; the render texture is drawn from its
+// own texture.
+TEST(CanvasDraw, ImagesLabelsAndPlainColourShareOneCall) {
+    testing_support::TempPackage pkg;
+    std::filesystem::create_directories(pkg.Root() / "UI");
+    for (const char* name : {"UI/Back.png", "UI/Icon.png"})
+        ASSERT_TRUE(Textures::WritePng((pkg.Root() / name).string(), 20, 20,
+                                       std::vector<uint8_t>(20 * 20 * 4, 200)));
+    pkg.MakeCurrent();
+    ASSERT_TRUE(PackageSettings::Load(*Package::Current()));
+    auto* root = NewUiRoot();
+    const auto element = [&](const char* name, Vec2 size) { return Element(root, name, size); };
+    element("Back", {600, 300})->AddComponent<Image>()->sprite = Sprites::Load("UI/Back");
+    element("Icon", {64, 64})->AddComponent<Image>()->sprite = Sprites::Load("UI/Icon");
+    element("Name", {300, 40})->AddComponent<Text>()->text = "农田";
+    element("Bar", {200, 20})->AddComponent<Image>()->color = {0, 0.5f, 0, 1};
+    element("Price", {300, 40})->AddComponent<Text>()->text = "50";
+    auto* video = element("Video", {100, 100})->AddComponent<RawImage>();
+    video->texture = RenderTextures::GetTemporary(64, 64);
+
+    DrawList2D list;
+    for (int frame = 0; frame < 2; ++frame) {  // the second as every later one
+        list.Clear();
+        DrawCanvases(list);
+    }
+    list.Finish();
+    ASSERT_EQ(list.batchCount(), 2);
+    EXPECT_EQ(list.batch(1).texture, video->texture);
+    const DrawList2D::Batch& ui = list.batch(0);
+    const AtlasRegion* back = UiAtlas::Image(Textures::Load("UI/Back"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(ui.texture, back->page);
+    const auto& v = ui.mesh.vertices;
+    ASSERT_EQ(v.size(), 4u * (1 + 1 + 2 + 1 + 2));
+    // Tree order inside the call: the bar (quad 4) after the name, before the price, and
+    // drawn from the page's white block.
+    EXPECT_FLOAT_EQ(v[4 * 4].position.x, 400);
+    EXPECT_EQ(v[4 * 4].color, (Color{0, 0.5f, 0, 1}));
+    const float w = static_cast<float>(back->page->width);
+    const float h = static_cast<float>(back->page->height);
+    EXPECT_FLOAT_EQ(v[4 * 4].uv.x * w, TextureAtlas::White().x);
+    EXPECT_FLOAT_EQ(v[4 * 4].uv.y * h, TextureAtlas::White().y);
+    // The backdrop samples its own part of the page.
+    EXPECT_FLOAT_EQ(v[0].uv.x * w, back->pixels.x);
+    EXPECT_FLOAT_EQ(v[2].uv.y * h, back->pixels.yMax());
     FrameLoop::Reset();
     PackageSettings::Reset();
 }

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "game/city/CommonBuildingUI.h"
 #include "game/city/SLG_ForceGuide.h"
 #include "game/frame/GameMsgMgr.h"
 #include "game/presentation/UIClickListener.h"
 #include "game/story/StoryBaseNode.h"
 #include "game/story/StoryGraph.h"
+#include "game/ui/CommonBuildingUI.h"
 #include "support/CityWorld.h"
 #include "support/LogCapture.h"
 #include "support/PointerSteps.h"

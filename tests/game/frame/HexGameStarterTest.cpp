@@ -8,6 +8,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "game/frame/GameLinks.h"
 #include "game/frame/GameMsgMgr.h"
 #include "game/frame/TimerMgr.h"
 #include "game/hexmap/HexMapStat.h"
@@ -23,6 +24,7 @@ using testing_support::LogCapture;
 class HexGameStarterTest : public testing::Test {
 protected:
     void SetUp() override {
+        game::GameLinks::Install();  // the starter reaches the managers through them
         game::HexMapStat::Bind([this] { stats.push_back("<init uid>"); },
                                [this](TovoGame::StatEvent event, const std::string& param) {
                                    const std::string name(TovoGame::StatEventName(event));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <string>
 #include <thread>
@@ -134,13 +136,16 @@ protected:
 };
 
 TEST_F(SingletonTest, AnAwakeThatAsksForTheInstanceGetsIt) {
-    // On its own thread, so that a hang fails the test instead of stopping the run.
-    auto done = std::make_shared<std::promise<EagerManager*>>();
-    std::future<EagerManager*> made = done->get_future();
-    std::thread([done] { done->set_value(EagerManager::Instance()); }).detach();
-    ASSERT_EQ(made.wait_for(std::chrono::seconds(5)), std::future_status::ready)
-        << "Instance() from Awake hangs";
-    EagerManager* m = made.get();
+    // The engine serves the main thread only, so a watchdog ends the run if it hangs.
+    std::promise<void> done;
+    std::thread watchdog([finished = done.get_future()] {
+        if (finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return;
+        std::fputs("Instance() from Awake hangs\n", stderr);
+        std::_Exit(1);
+    });
+    EagerManager* m = EagerManager::Instance();
+    done.set_value();
+    watchdog.join();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->seenInAwake, m);
     EXPECT_EQ(SceneManager::FindObjectsOfType<EagerManager>().size(), 1u);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/config/CsvGoalConfig.h"
-#include "game/events/ResourceMgr.h"
+#include "game/resources/ResourceMgr.h"
 #include "support/HexWorld.h"
 
 namespace {
