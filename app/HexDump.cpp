@@ -40,8 +40,8 @@ NodePtr CellsSection() {
         cell->Set("ground", Node::NewInt(static_cast<int>(grid->GroundStatus)));
         cell->Set("cloud", Node::NewInt(static_cast<int>(grid->CloudStatus)));
         cell->Set("playingAnimation", Node::NewBool(grid->PlayingAnimation));
-        cell->Set("groundRes", Node::NewString(grid->curGroundRes));
-        cell->Set("cloudRes", Node::NewString(grid->curCloudRes));
+        cell->Set("groundRes", Node::NewString(grid->curGroundRes.str()));
+        cell->Set("cloudRes", Node::NewString(grid->curCloudRes.str()));
         cell->Set("offset", DumpNumber(grid->GroundOffset));
         cells->Add(cell);
     }

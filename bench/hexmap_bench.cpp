@@ -7,11 +7,14 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,6 +33,25 @@
 #include "game/hexmap/CameraMgr.h"
 #include "game/hexmap/Hex_MapMgr.h"
 #include "tests/support/TempDir.h"
+
+namespace {
+// Calls to the allocator, counted for the start-up and teardown figures.
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+// The replacements pair with each other; GCC sees only the malloc and free inside them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -245,9 +267,11 @@ void BM_SceneReadyAndTeardown(benchmark::State& state) {
     GrownPackage pkg(cells);
     double readyMs = 0, teardownMs = 0;
     size_t heap = 0;
+    long long readyCalls = 0, teardownCalls = 0;
     for (auto _ : state) {
         const Quiet quiet;
         const size_t before = HeapInUse();
+        const long long callsBefore = g_allocations.load();
         const auto start = std::chrono::steady_clock::now();
         {
             app::RunOptions options;
@@ -262,9 +286,12 @@ void BM_SceneReadyAndTeardown(benchmark::State& state) {
             engine::FrameLoop::RunFrame(kTick);
             const auto ready = std::chrono::steady_clock::now();
             heap = HeapInUse() - before;
+            readyCalls = g_allocations.load() - callsBefore;
             readyMs += std::chrono::duration<double, std::milli>(ready - start).count();
             const auto down = std::chrono::steady_clock::now();
+            const long long callsDown = g_allocations.load();
             engine::EngineContext::Reset();
+            teardownCalls = g_allocations.load() - callsDown;
             teardownMs +=
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - down)
                     .count();
@@ -274,12 +301,21 @@ void BM_SceneReadyAndTeardown(benchmark::State& state) {
     state.counters["readyMs"] = readyMs / n;
     state.counters["teardownMs"] = teardownMs / n;
     state.counters["heapKiB"] = static_cast<double>(heap) / 1024;
+    state.counters["readyAllocs"] = static_cast<double>(readyCalls);
+    state.counters["teardownAllocs"] = static_cast<double>(teardownCalls);
     static size_t defaultHeap = 0;  // the default level's, measured first
-    if (cells == 0) defaultHeap = heap;
-    if (cells > 0 && defaultHeap > 0)
+    static long long defaultCalls = 0;
+    if (cells == 0) {
+        defaultHeap = heap;
+        defaultCalls = readyCalls;
+    }
+    if (cells > 0 && defaultHeap > 0) {
+        const double added = cells - static_cast<double>(ShippedCells());
         state.counters["bytes/added cell"] =
-            (static_cast<double>(heap) - static_cast<double>(defaultHeap)) /
-            (cells - static_cast<double>(ShippedCells()));
+            (static_cast<double>(heap) - static_cast<double>(defaultHeap)) / added;
+        state.counters["allocs/added cell"] =
+            static_cast<double>(readyCalls - defaultCalls) / added;
+    }
 }
 BENCHMARK(BM_SceneReadyAndTeardown)
     ->ArgName("cells")

@@ -78,6 +78,12 @@ bool ReadValue(const json::Node& node, std::string& out) {
     return true;
 }
 
+bool ReadValue(const json::Node& node, std::string_view& out) {
+    if (!node.IsString()) return false;
+    out = node.AsString();
+    return true;
+}
+
 bool ReadValue(const json::Node& node, Int2& out) {
     if (!node.IsArray() || node.AsArray().size() != 2) return false;
     Int2 v;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -21,6 +22,8 @@ bool ReadValue(const json::Node& node, uint32_t& out);
 bool ReadValue(const json::Node& node, float& out);
 bool ReadValue(const json::Node& node, double& out);
 bool ReadValue(const json::Node& node, std::string& out);
+/// The text in place, valid while the parsed tree is (no copy for a path that is looked up).
+bool ReadValue(const json::Node& node, std::string_view& out);
 /// [x, y]
 bool ReadValue(const json::Node& node, Int2& out);
 /// [x, y]

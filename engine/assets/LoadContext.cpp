@@ -7,12 +7,12 @@ namespace engine {
 
 void LoadContext::Error(std::string_view message) {
     ++m_errors;
-    if (!m_quiet) Log::Error(m_file + ": " + std::string(message));
+    if (!m_quiet) Log::Error(std::string(m_file) + ": " + std::string(message));
     if (m_sink) m_sink(true, m_where, message);
 }
 
 void LoadContext::Warning(std::string_view message) {
-    if (!m_quiet) Log::Warning(m_file + ": " + std::string(message));
+    if (!m_quiet) Log::Warning(std::string(m_file) + ": " + std::string(message));
     if (m_sink) m_sink(false, m_where, message);
 }
 

@@ -19,9 +19,14 @@ public:
     /// Receives every error and warning with its place (the checker turns places into lines).
     using Sink = std::function<void(bool error, const Where& where, std::string_view message)>;
 
-    explicit LoadContext(std::string file) : m_file(std::move(file)) {}
+    explicit LoadContext(std::string file) : m_owned(std::move(file)), m_file(m_owned) {}
+    /// Names a file whose path outlives the context: no copy (a template read for every cell).
+    struct Borrowed {};
+    LoadContext(Borrowed, std::string_view file) : m_file(file) {}
+    LoadContext(const LoadContext&) = delete;
+    LoadContext& operator=(const LoadContext&) = delete;
 
-    const std::string& file() const { return m_file; }
+    std::string_view file() const { return m_file; }
     /// Logs "FILE: message" as an error and counts it.
     void Error(std::string_view message);
     void Warning(std::string_view message);
@@ -65,7 +70,8 @@ private:
         Where where;
     };
 
-    std::string m_file;
+    std::string m_owned;
+    std::string_view m_file;  // m_owned, or the borrowed path
     int m_errors = 0;
     std::vector<SceneObject*> m_roots;
     bool m_singleRoot = false;

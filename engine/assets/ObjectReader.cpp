@@ -104,7 +104,8 @@ SceneObject* ReadObjectAt(const json::Node& node, SceneObject* parent, LoadConte
         LoadContext::Scope at(ctx, "name");
         ctx.Error("\"name\" must be text");
     }
-    SceneObject* o = SceneObject::Create(name, parent);
+    // A file's names repeat in every copy and scene that reads it: interned, they are held once.
+    SceneObject* o = SceneObject::Create(SharedName::Intern(name), parent);
 
     for (const auto& entry : node.AsTable()) {
         bool known = false;
@@ -124,8 +125,13 @@ SceneObject* ReadObjectAt(const json::Node& node, SceneObject* parent, LoadConte
     if (node.Has("active") && !ReadValue(*node.Get("active"), active))
         bad("active", name + ": \"active\" must be true or false");
     o->SetActive(active);
-    if (node.Has("tag") && !ReadValue(*node.Get("tag"), o->tag))
-        bad("tag", name + ": \"tag\" must be text");
+    if (node.Has("tag")) {
+        std::string tag;
+        if (ReadValue(*node.Get("tag"), tag))
+            o->tag = SharedName::Intern(tag);
+        else
+            bad("tag", name + ": \"tag\" must be text");
+    }
     if (const json::Node* layer = node.Find("layer")) {
         LoadContext::Scope at(ctx, "layer");
         ReadLayer(*layer, *o, ctx);

@@ -20,10 +20,20 @@ constexpr std::string_view kJson[] = {".json"};
 // Forgotten by a process reset.
 struct TemplateCache {
     std::map<std::string, json::NodePtr, std::less<>> cache;
+    // The name of a template's copies, made once ("Root(Clone)"), and the root's own, held
+    // so that the copies do not intern it afresh each time.
+    struct Names {
+        SharedName clone, root;
+    };
+    std::map<std::string, Names, std::less<>> cloneNames;
 };
 
+TemplateCache& Parts() {
+    return EngineContext::Part<TemplateCache>(ResetStage::Services, PartLife::UntilReset);
+}
+
 std::map<std::string, json::NodePtr, std::less<>>& Cache() {
-    return EngineContext::Part<TemplateCache>(ResetStage::Services, PartLife::UntilReset).cache;
+    return Parts().cache;
 }
 
 // The parsed file, or null with an error line.
@@ -52,13 +62,21 @@ json::NodePtr LoadJson(std::string_view path, std::string_view what) {
 SceneObject* Templates::Instantiate(std::string_view path, SceneObject* parent) {
     const json::NodePtr root = LoadJson(path, "template");
     if (!root) return nullptr;
-    LoadContext ctx{std::string(path)};
+    LoadContext ctx(LoadContext::Borrowed{}, path);  // the caller's path outlives the copy
     SceneObject* copy = nullptr;
     {
         ObjectLifecycle::BuildScope build;
         copy = ReadObject(*root, parent, ctx);
         if (copy) {
-            copy->SetName(copy->name() + "(Clone)");
+            // The parsed file is kept as long as this name, so its root's name holds.
+            auto& names = Parts().cloneNames;
+            auto named = names.find(path);
+            if (named == names.end()) {
+                TemplateCache::Names made{SharedName::Intern(copy->name() + "(Clone)"),
+                                          copy->sharedName()};
+                named = names.emplace(std::string(path), std::move(made)).first;
+            }
+            copy->SetName(named->second.clone);
             ctx.SetTopLevel({copy}, true);
             ctx.RunFixups();
         }

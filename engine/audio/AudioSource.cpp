@@ -40,6 +40,25 @@ void AudioSource::PlayOneShot(const std::string& oneShot, float volumeScale) {
     Audio::PlayOneShot(oneShot, volume * volumeScale);
 }
 
+namespace {
+std::vector<AudioSource*>& Instances() {
+    static std::vector<AudioSource*> all;
+    return all;
+}
+}  // namespace
+
+AudioSource::AudioSource() {
+    Instances().push_back(this);
+}
+
+AudioSource::~AudioSource() {
+    std::erase(Instances(), this);
+}
+
+const std::vector<AudioSource*>& AudioSource::All() {
+    return Instances();
+}
+
 void AudioSource::OnEnable() {
     if (std::exchange(m_resume, false)) Play();
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 
@@ -25,6 +26,12 @@ std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& path);
 /// again (a scene set aside and brought back has its music back).
 class AudioSource : public Component {
 public:
+    AudioSource();
+    ~AudioSource() override;
+    /// Every audio source that exists, in no set order: finding the music source must not
+    /// walk a large map.
+    static const std::vector<AudioSource*>& All();
+
     std::string clip;  // resource path of an .ogg or .wav file
     bool loop = false;
     float volume = 1;

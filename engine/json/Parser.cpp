@@ -1,5 +1,6 @@
 #include "engine/json/Parser.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -35,8 +36,10 @@ int HexValue(uint8_t c) {
 }
 
 // First byte at or after p that ends the plain run of a string: a quote, a backslash or a
-// control character. Sets `high` when the run holds bytes from 0x80 up.
-const uint8_t* ScanString(const uint8_t* p, const uint8_t* end, bool& high) {
+// control character. Sets `high` when the run holds bytes from 0x80 up. Inlined, so `high`
+// stays in a register rather than going through memory for every 16 bytes.
+[[gnu::always_inline]] inline const uint8_t* ScanString(const uint8_t* p, const uint8_t* end,
+                                                        bool& high) {
     if constexpr (scan::kVector) {
         while (end - p >= 16) {
             const uint32_t stopMask = scan::StringStops(p);
@@ -271,7 +274,7 @@ NodePtr Parser::Load(std::span<const uint8_t> input) {
 
 // Most tokens are followed directly by the next one: check for that inline. Every blank is
 // at most ' ', so one comparison passes the common case; the single blank after ':' and a
-// line break with its indentation (one 16-byte test) are handled inline too.
+// line break with its indentation are handled inline too.
 inline bool Parser::SkipSpace(const uint8_t*& p) {
     if (p == m_end) return true;
     const uint8_t c = *p;
@@ -281,12 +284,23 @@ inline bool Parser::SkipSpace(const uint8_t*& p) {
         return true;
     }
     if constexpr (scan::kVector) {
-        if (m_end - p >= 16) {
-            const uint32_t other = ~scan::Blanks(p) & 0xFFFFu;
-            if (other) {
-                const uint8_t* q = p + __builtin_ctz(other);
-                if (*q != '/') {
-                    p = q;
+        // A line break and its indentation, up to 32 bytes: only blanks and line feeds are
+        // looked for; a token after them ends the run, anything else takes the exact path.
+        if (m_end - p >= 32) {
+            const uint32_t blanks = scan::CommonBlanks(p) | scan::CommonBlanks(p + 16) << 16;
+            // Lines of one table are indented alike: when the run is as long as the last
+            // one, the cursor moves by a known amount, so the next token need not wait for
+            // the mask (the check only steers a branch).
+            const uint32_t gap = m_gap;
+            if ((blanks & ((2u << gap) - 1)) == (1u << gap) - 1 && p[gap] > ' ' && p[gap] != '/') {
+                p += gap;
+                return true;
+            }
+            if (~blanks) {
+                const auto n = static_cast<uint32_t>(__builtin_ctz(~blanks));
+                if (p[n] > ' ' && p[n] != '/') {
+                    m_gap = n;
+                    p += n;
                     return true;
                 }
             }
@@ -330,6 +344,31 @@ bool Parser::SkipSpaceSlow(const uint8_t*& p) {
     }
 }
 
+// Most keys and many values are plain ASCII ending within 16 bytes: copied as one word
+// (every chunk keeps 16 bytes of room at its end for that). False leaves the rest to
+// ParseString. Inlined where a key or a value starts, each with its own branches.
+[[gnu::always_inline]] inline bool Parser::ShortString(const uint8_t*& p, Text& out) {
+    if constexpr (scan::kVector) {
+        if (m_end - p >= 16) {
+            const auto v = scan::Load(p);
+            const uint32_t stops = scan::StringStops(v);
+            const unsigned n = static_cast<unsigned>(__builtin_ctz(stops | 0x10000u));
+            if (n < 16 && p[n] == '"' && (scan::HighBytes(v) & ((1u << n) - 1)) == 0) {
+                if (n == 0) {
+                    out = Text("", 0);
+                } else {
+                    char* o = static_cast<char*>(m_arena->Allocate(n));
+                    std::memcpy(o, p, 16);
+                    out = Text(o, n);
+                }
+                p += n + 1;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool Parser::ParseString(const uint8_t*& p, Text& out) {
     bool high = false;
     const uint8_t* start = p;
@@ -339,7 +378,15 @@ bool Parser::ParseString(const uint8_t*& p, Text& out) {
         p = q + 1;
         return true;
     }
-    m_buffer.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(q - start));
+    // Escapes. No escape is shorter than what it stands for, so the text so far plus four
+    // bytes is all the room the next step needs. m_buffer's size is its room.
+    size_t used = static_cast<size_t>(q - start);
+    const auto room = [this](size_t have, size_t more) {
+        if (m_buffer.size() - have < more)
+            m_buffer.resize(std::max(m_buffer.size() * 2, have + more));
+        return m_buffer.data();
+    };
+    std::memcpy(room(0, used + 4), start, used);
     for (;;) {
         if (q == m_end) {
             Fail(start - 1, "unterminated string");
@@ -413,7 +460,8 @@ bool Parser::ParseString(const uint8_t*& p, Text& out) {
                         q += 6;
                     }
                 }
-                utf8::AppendCodePoint(m_buffer, cp);
+                used = static_cast<size_t>(utf8::PutCodePoint(m_buffer.data() + used, cp) -
+                                           m_buffer.data());
                 if (cp >= 0x80) high = true;
                 break;
             }
@@ -422,18 +470,21 @@ bool Parser::ParseString(const uint8_t*& p, Text& out) {
                 return false;
         }
         if (e != 'u') {
-            m_buffer.push_back(plain);
+            m_buffer[used++] = plain;
             q += 2;
         }
         const uint8_t* run = q;
         q = ScanString(q, m_end, high);
-        m_buffer.append(reinterpret_cast<const char*>(run), static_cast<size_t>(q - run));
+        const auto n = static_cast<size_t>(q - run);
+        std::memcpy(room(used, n + 4) + used, run, n);
+        used += n;
     }
-    if (high && !utf8::IsValid(m_buffer.data(), m_buffer.size())) {
-        const std::string clean = utf8::Sanitize(m_buffer.data(), m_buffer.size());
+    const char* text = m_buffer.data();
+    if (high && !utf8::IsValid(text, used)) {
+        const std::string clean = utf8::Sanitize(text, used);
         out = Text(m_arena->CopyText(clean.data(), clean.size(), false), clean.size());
     } else {
-        out = Text(m_arena->CopyText(m_buffer.data(), m_buffer.size(), false), m_buffer.size());
+        out = Text(m_arena->CopyText(text, used, false), used);
     }
     p = q + 1;
     return true;
@@ -580,7 +631,7 @@ parse_value:
         case '"': {
             ++p;
             Text text;
-            if (!ParseString(p, text)) return false;
+            if (!ShortString(p, text) && !ParseString(p, text)) return false;
             value = StringSlot(text);
             goto value_done;
         }
@@ -644,7 +695,7 @@ parse_key:
                                  : "expected a member name in double quotes");
     }
     ++p;
-    if (!ParseString(p, key)) return false;
+    if (!ShortString(p, key) && !ParseString(p, key)) return false;
     if (!SkipSpace(p)) return false;
     if (p == m_end || *p != ':') return Fail(p, "expected ':' after the member name");
     ++p;

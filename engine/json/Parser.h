@@ -82,6 +82,7 @@ private:
 
     bool SkipSpace(const uint8_t*& p);
     bool SkipSpaceSlow(const uint8_t*& p);
+    bool ShortString(const uint8_t*& p, Text& out);
     bool ParseString(const uint8_t*& p, Text& out);
     /// The number's slot, or a null slot (after Fail) when the text is no number.
     Slot ParseNumber(const uint8_t*& p);
@@ -110,6 +111,7 @@ private:
     std::vector<Slot> m_items;      // elements of the open arrays
     std::vector<Member> m_members;  // members of the open tables
     std::string m_buffer;           // the current string when it has escapes
+    uint32_t m_gap = 1;             // length of the last run of blanks, from 1 to 31
     // Keys of a large table being closed, to find one given twice; kept between parses.
     std::vector<DupSlot> m_dupSlots;
     uint32_t m_dupStamp = 0;

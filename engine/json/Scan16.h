@@ -50,6 +50,11 @@ inline uint32_t Blanks(const uint8_t* p) {
     return Mask(_mm_or_si128(_mm_or_si128(Eq(v, ' '), Eq(v, '\n')),
                              _mm_or_si128(_mm_or_si128(Eq(v, '\t'), Eq(v, '\r')), Eq(v, 0))));
 }
+/// Blanks and line feeds only: the indentation of printed text.
+inline uint32_t CommonBlanks(const uint8_t* p) {
+    const __m128i v = Load(p);
+    return Mask(_mm_or_si128(Eq(v, ' '), Eq(v, '\n')));
+}
 
 #elif defined(__aarch64__) && defined(__ARM_NEON)
 
@@ -86,6 +91,10 @@ inline uint32_t Blanks(const uint8_t* p) {
     return Mask(vorrq_u8(vorrq_u8(Eq(v, ' '), Eq(v, '\n')),
                          vorrq_u8(vorrq_u8(Eq(v, '\t'), Eq(v, '\r')), Eq(v, 0))));
 }
+inline uint32_t CommonBlanks(const uint8_t* p) {
+    const uint8x16_t v = vld1q_u8(p);
+    return Mask(vorrq_u8(Eq(v, ' '), Eq(v, '\n')));
+}
 
 #else
 
@@ -107,6 +116,9 @@ inline uint32_t HighBytes(const uint8_t* p) {
 inline uint32_t Blanks(const uint8_t* p) {
     return Collect(
         p, [](uint8_t c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == 0; });
+}
+inline uint32_t CommonBlanks(const uint8_t* p) {
+    return Collect(p, [](uint8_t c) { return c == ' ' || c == '\n'; });
 }
 
 #endif

@@ -60,20 +60,22 @@ inline bool IsValid(const char* text, size_t n) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (i < n) {
-        if (scan::kVector && n - i >= 16 && scan::HighBytes(p + i) == 0) {
-            i += 16;
-            continue;
-        }
-        if (n - i >= 8) {
-            uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
-        }
         const unsigned c = p[i];
         if (c < 0x80) {
+            // ASCII runs go 16 or 8 bytes at a time; a run of multi-byte characters (CJK
+            // text) does not try them before every character.
+            if (scan::kVector && n - i >= 16 && scan::HighBytes(p + i) == 0) {
+                i += 16;
+                continue;
+            }
+            if (n - i >= 8) {
+                uint64_t word;
+                std::memcpy(&word, p + i, 8);
+                if ((word & 0x8080808080808080ull) == 0) {
+                    i += 8;
+                    continue;
+                }
+            }
             ++i;
         } else if (c < 0xC2) {
             return false;  // a stray continuation byte, or an overlong two-byte lead
@@ -102,23 +104,31 @@ inline bool IsValid(const char* text, size_t n) {
     return true;
 }
 
-/// Appends the UTF-8 form of a code point (a surrogate gets its three-byte form).
-inline void AppendCodePoint(std::string& out, uint32_t cp) {
+/// Writes the UTF-8 form of a code point (a surrogate gets its three-byte form, at most four
+/// bytes in all) and returns the end.
+inline char* PutCodePoint(char* out, uint32_t cp) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
+}
+
+/// Appends the UTF-8 form of a code point.
+inline void AppendCodePoint(std::string& out, uint32_t cp) {
+    char bytes[4];
+    out.append(bytes, static_cast<size_t>(PutCodePoint(bytes, cp) - bytes));
 }
 
 /// The bytes decoded with every invalid character replaced by U+FFFD.

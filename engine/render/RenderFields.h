@@ -18,7 +18,7 @@ template <>
 struct FieldIO<std::shared_ptr<const Material>> {
     static std::string Type() { return "material"; }
     static bool Read(const json::Node& n, std::shared_ptr<const Material>& out, LoadContext&) {
-        std::string path;
+        std::string_view path;
         if (!ReadValue(n, path)) return false;
         out = Materials::Load(path);  // logs when missing; the field stays null
         return true;
@@ -32,7 +32,7 @@ template <>
 struct FieldIO<std::shared_ptr<const Sprite>> {
     static std::string Type() { return "sprite"; }
     static bool Read(const json::Node& n, std::shared_ptr<const Sprite>& out, LoadContext&) {
-        std::string path;
+        std::string_view path;
         if (!ReadValue(n, path)) return false;
         out = Sprites::Load(path);
         return true;
@@ -47,7 +47,7 @@ template <>
 struct FieldIO<std::shared_ptr<const Mesh>> {
     static std::string Type() { return "mesh"; }
     static bool Read(const json::Node& n, std::shared_ptr<const Mesh>& out, LoadContext&) {
-        std::string path;
+        std::string_view path;
         if (!ReadValue(n, path)) return false;
         out = Meshes::Load(path);  // logs when missing; nothing is drawn
         return true;

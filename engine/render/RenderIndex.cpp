@@ -128,7 +128,7 @@ void Bin(State& s, uint32_t id) {
     const Mat4& world = o.localToWorldMatrix();
     e.center = world.MultiplyPoint3x4((mesh->boundsMin + mesh->boundsMax) * 0.5f);
     e.radius = (mesh->boundsMax - mesh->boundsMin).Length() * 0.5f * MaxScale(world);
-    e.layer = o.layer();
+    e.layer = static_cast<uint32_t>(o.layer()) & 31u;
     if (!std::isfinite(e.center.x) || !std::isfinite(e.center.y) || !std::isfinite(e.center.z) ||
         !std::isfinite(e.radius)) {
         Unbin(s, e);  // nothing a camera can see

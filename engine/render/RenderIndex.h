@@ -32,10 +32,11 @@ public:
         MeshRenderer* renderer = nullptr;  // null: a free slot
         Vec3 center;                       // of the bounding sphere, world space
         float radius = 0;
-        int layer = 0;
-        int cell = -1;      // grid cell, or kLarge, or -1 while not binned
-        uint32_t slot = 0;  // position in that cell's list
-        bool queued = false;
+        int cell = -1;  // grid cell, or kLarge, or -1 while not binned
+        // Packed: a map holds one entry for each of its renderers.
+        uint32_t slot : 26 = 0;  // position in that cell's list
+        uint32_t layer : 5 = 0;
+        uint32_t queued : 1 = 0;
     };
     static constexpr int kLarge = -2;
     static constexpr float kCellSize = 32;

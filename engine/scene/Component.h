@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 
 #include "engine/scene/Object.h"
 #include "engine/scene/ObjectLifecycle.h"
@@ -63,14 +64,37 @@ private:
     friend class SceneObject;
     friend class ObjectLifecycle;
 
-    SceneObject* m_object = nullptr;
+    // Whether T (or a base between it and Component) overrides a phase: `&T::Update` then
+    // names another class's member, or is not reachable from here at all.
+    static constexpr bool Overrides(auto base, auto member) {
+        return !std::is_same_v<decltype(base), decltype(member)>;
+    }
+    /// Marks the phases T leaves to the base's empty body, so its components never join
+    /// their lists (learnt at the first call otherwise, after a map's worth had joined).
+    template <class T>
+    void MarkUnusedPhases() {
+        bool update = true, late = true, start = true;
+        if constexpr (requires { &T::Update; }) update = Overrides(&Component::Update, &T::Update);
+        if constexpr (requires { &T::LateUpdate; })
+            late = Overrides(&Component::LateUpdate, &T::LateUpdate);
+        if constexpr (requires { &T::Start; }) start = Overrides(&Component::Start, &T::Start);
+        if (!update) m_phaseSlot[1] = kNeverInPhase;
+        if (!late) m_phaseSlot[2] = kNeverInPhase;
+        // Start also lets Update and LateUpdate begin; only a type with none of them skips it.
+        if (!start && !update && !late) m_phaseSlot[0] = kNeverInPhase;
+    }
+    static constexpr int kNeverInPhase = -2;
+
+    // The flags first, in the tail of the base; then the rest with no gaps.
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_onEnableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool m_started = false;
     bool m_destroyed = false;  // OnDestroy ran or is running: it never runs again
     int m_executionOrder = 0;
-    int m_phaseSlot[3] = {-1, -1, -1};  // position in each phase list, -1 when absent
+    // Position in each phase list, -1 when absent, kNeverInPhase when its type has no use for it.
+    int m_phaseSlot[3] = {-1, -1, -1};
+    SceneObject* m_object = nullptr;
 };
 
 }  // namespace engine

@@ -1,19 +1,19 @@
 #include "engine/scene/Object.h"
 
+#include <vector>
+
 #include "engine/core/EngineContext.h"
 
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
 // Owned by the engine context and freed after every scene, so an object freed at
-// process exit still finds its slot.
+// process exit still finds its slot. Objects and generations in two lists: a slot costs
+// 12 bytes, not 16 (a map holds a slot for each of its objects and components).
 struct SlotTable {
-    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is never used: a zero handle is null
+    // Slot 0 is never used: a zero handle is null.
+    std::vector<Object*> objects = std::vector<Object*>(1);
+    std::vector<uint32_t> generations = std::vector<uint32_t>(1, 1);
     std::vector<uint32_t> free;
     size_t live = 0;
 };
@@ -24,41 +24,37 @@ SlotTable& Table() {
 
 }  // namespace
 
-Object::Object() : Object(std::string()) {}
-
-Object::Object(std::string name) : m_name(std::move(name)) {
+Object::Object() {
     SlotTable& table = Table();
-    auto& slots = table.slots;
-    auto& free = table.free;
     uint32_t index;
-    if (!free.empty()) {
-        index = free.back();
-        free.pop_back();
+    if (!table.free.empty()) {
+        index = table.free.back();
+        table.free.pop_back();
     } else {
-        index = static_cast<uint32_t>(slots.size());
-        slots.push_back({});
+        index = static_cast<uint32_t>(table.objects.size());
+        table.objects.push_back(nullptr);
+        table.generations.push_back(1);
     }
-    slots[index].object = this;
-    m_handle = {index, slots[index].generation};
+    table.objects[index] = this;
+    m_handle = {index, table.generations[index]};
     ++table.live;
 }
 
 Object::~Object() {
     SlotTable& table = Table();
-    if (m_handle.index >= table.slots.size()) return;  // a table made after the exit teardown
-    auto& slot = table.slots[m_handle.index];
-    slot.object = nullptr;
-    ++slot.generation;
-    if (slot.generation == 0) slot.generation = 1;
+    if (m_handle.index >= table.objects.size()) return;  // a table made after the exit teardown
+    table.objects[m_handle.index] = nullptr;
+    uint32_t& generation = table.generations[m_handle.index];
+    if (++generation == 0) generation = 1;
     table.free.push_back(m_handle.index);
     --table.live;
 }
 
 Object* Object::FromHandle(Handle handle) {
-    const auto& slots = Table().slots;
-    if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
-    const Slot& slot = slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
+    const SlotTable& table = Table();
+    if (handle.index == 0 || handle.index >= table.objects.size()) return nullptr;
+    return table.generations[handle.index] == handle.generation ? table.objects[handle.index]
+                                                                : nullptr;
 }
 
 size_t Object::LiveCount() {

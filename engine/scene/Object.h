@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace engine {
@@ -14,7 +14,7 @@ struct Handle {
     bool operator==(const Handle&) const = default;
 };
 
-/// Base of scene objects and components: a name and a handle that weak references use.
+/// Base of scene objects and components: the handle that weak references use.
 /// Objects are owned by their scene, parent or object; destroy them with Destroy().
 class Object {
 public:
@@ -22,8 +22,6 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    const std::string& name() const { return m_name; }
-    virtual void SetName(std::string name) { m_name = std::move(name); }
     Handle handle() const { return m_handle; }
     /// True once Destroy was asked; the object still exists until the end of the frame.
     bool IsDestroying() const { return m_destroying; }
@@ -35,11 +33,9 @@ public:
 
 protected:
     Object();
-    explicit Object(std::string name);
 
 private:
     friend class ObjectLifecycle;
-    std::string m_name;
     Handle m_handle;
     bool m_destroying = false;
 };

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <typeindex>
@@ -21,6 +22,13 @@ namespace engine {
 namespace {
 
 constexpr int kPhases = 3;
+
+// Never the same twice in a process, never 0 (an object's "no label").
+uint32_t NextLabelTable() {
+    static std::atomic<uint32_t> last{0};
+    uint32_t next = ++last;
+    return next ? next : ++last;
+}
 
 // A member of a phase list with its sort key: execution order, then the tree label of its
 // object, then its place among its object's components.
@@ -55,12 +63,9 @@ struct State {
     PhaseList lists[kPhases];
     // Every object of the loaded scenes has a label that grows in tree order (depth first,
     // scenes in order). A new object gets one between its neighbours; a move or a reorder
-    // has them all relabelled by one walk before the next phase runs.
-    struct Label {
-        uint32_t generation = 0;  // of the object it was given to
-        uint64_t value = 0;
-    };
-    std::vector<Label> labels;  // by slot index
+    // has them all relabelled by one walk before the next phase runs. Labels live in the
+    // objects, stamped with the table they belong to: a reset starts a new table.
+    uint32_t labelTable = NextLabelTable();
     bool relabel = true;
     uint64_t labelEpoch = 0;  // bumped by each relabelling walk
     // Phases each component type leaves to the base's empty body: learnt once per type.
@@ -75,9 +80,11 @@ State& S() {
     return EngineContext::Part<State>(ResetStage::Lifecycle, PartLife::ClearedAtReset);
 }
 
+// The object a handle was made for, while it lives: a handle never names another object, so
+// no cast has to check the type (a map's teardown asks for every component).
 template <class T>
 T* Live(Handle h) {
-    return dynamic_cast<T*>(Object::FromHandle(h));
+    return static_cast<T*>(Object::FromHandle(h));
 }
 
 bool Contains(const std::vector<Handle>& list, Handle h) {
@@ -117,7 +124,7 @@ constexpr uint64_t kLabelSpacing = 1ull << 32;  // between neighbours after a wa
 constexpr uint64_t kLabelStep = 1ull << 20;     // at most, from the neighbour before
 
 void Add(Component& c, Phase phase, int& slot) {
-    if (slot >= 0) return;
+    if (slot != -1) return;  // in the list already, or its type never takes part
     PhaseList& list = S().lists[static_cast<int>(phase)];
     slot = static_cast<int>(list.items.size());
     list.items.push_back({&c});
@@ -132,19 +139,20 @@ void Remove(Component& c, Phase phase, int& slot) {
     list.holes = true;
 }
 
-void SetLabel(State& s, const SceneObject& o, uint64_t value) {
-    const Handle h = o.handle();
-    if (s.labels.size() <= h.index)
-        s.labels.resize(std::max<size_t>(h.index + 1, s.labels.size() * 2));
-    s.labels[h.index] = {h.generation, value};
+}  // namespace
+
+void ObjectLifecycle::SetLabel(SceneObject& o, uint64_t value) {
+    o.m_label = value;
+    o.m_labelTable = S().labelTable;
 }
 
-bool LabelOf(const State& s, const SceneObject& o, uint64_t& value) {
-    const Handle h = o.handle();
-    if (h.index >= s.labels.size() || s.labels[h.index].generation != h.generation) return false;
-    value = s.labels[h.index].value;
+bool ObjectLifecycle::LabelOf(const SceneObject& o, uint64_t& value) {
+    if (o.m_labelTable != S().labelTable) return false;
+    value = o.m_label;
     return true;
 }
+
+namespace {
 
 void Relabel(State& s) {
     s.relabel = false;
@@ -152,7 +160,8 @@ void Relabel(State& s) {
     uint64_t next = 0;
     for (Scene* scene : SceneManager::LoadedScenes())
         for (size_t i = 0; i < scene->roots().size(); ++i)
-            scene->roots()[i]->Walk([&](SceneObject& o) { SetLabel(s, o, next += kLabelSpacing); });
+            scene->roots()[i]->Walk(
+                [&](SceneObject& o) { ObjectLifecycle::SetLabel(o, next += kLabelSpacing); });
 }
 
 const std::vector<std::unique_ptr<SceneObject>>& Siblings(const SceneObject& o) {
@@ -175,7 +184,7 @@ const SceneObject& LastDescendant(const SceneObject& o) {
 
 // Labels of the objects just before and just after a new leaf in tree order; false when
 // one is unknown (then everything is relabelled).
-bool Neighbours(const State& s, const SceneObject& leaf, uint64_t& before, uint64_t& after) {
+bool Neighbours(const SceneObject& leaf, uint64_t& before, uint64_t& after) {
     const auto& siblings = Siblings(leaf);
     const size_t at = IndexFromBack(siblings, leaf);
     if (at == siblings.size()) return false;
@@ -187,15 +196,16 @@ bool Neighbours(const State& s, const SceneObject& leaf, uint64_t& before, uint6
     };
     before = 0;
     if (at > 0) {
-        if (!LabelOf(s, LastDescendant(*siblings[at - 1]), before)) return false;
+        if (!ObjectLifecycle::LabelOf(LastDescendant(*siblings[at - 1]), before)) return false;
     } else if (leaf.parent()) {
-        if (!LabelOf(s, *leaf.parent(), before)) return false;
+        if (!ObjectLifecycle::LabelOf(*leaf.parent(), before)) return false;
     } else {
         const size_t i = sceneIndex(leaf.scene());
         if (i == scenes.size()) return false;
         for (size_t k = i; k-- > 0;) {
             if (scenes[k]->roots().empty()) continue;
-            if (!LabelOf(s, LastDescendant(*scenes[k]->roots().back()), before)) return false;
+            if (!ObjectLifecycle::LabelOf(LastDescendant(*scenes[k]->roots().back()), before))
+                return false;
             break;
         }
     }
@@ -203,12 +213,13 @@ bool Neighbours(const State& s, const SceneObject& leaf, uint64_t& before, uint6
     for (const SceneObject* o = &leaf; o; o = o->parent()) {
         const auto& list = Siblings(*o);
         const size_t i = IndexFromBack(list, *o);
-        if (i + 1 < list.size()) return LabelOf(s, *list[i + 1], after);
+        if (i + 1 < list.size()) return ObjectLifecycle::LabelOf(*list[i + 1], after);
         if (o->parent()) continue;
         const size_t k = sceneIndex(o->scene());
         if (k == scenes.size()) return false;
         for (size_t n = k + 1; n < scenes.size(); ++n)
-            if (!scenes[n]->roots().empty()) return LabelOf(s, *scenes[n]->roots().front(), after);
+            if (!scenes[n]->roots().empty())
+                return ObjectLifecycle::LabelOf(*scenes[n]->roots().front(), after);
     }
     return true;
 }
@@ -219,11 +230,11 @@ void ObjectLifecycle::Inserted(SceneObject& object) {
     State& s = S();
     if (s.relabel) return;
     uint64_t before = 0, after = 0;
-    if (object.childCount() > 0 || !Neighbours(s, object, before, after) || after - before < 2) {
+    if (object.childCount() > 0 || !Neighbours(object, before, after) || after - before < 2) {
         s.relabel = true;
         return;
     }
-    SetLabel(s, object, before + std::min((after - before) / 2, kLabelStep));
+    SetLabel(object, before + std::min((after - before) / 2, kLabelStep));
 }
 
 void ObjectLifecycle::Prepare(Phase phase) {
@@ -235,7 +246,7 @@ void ObjectLifecycle::Prepare(Phase phase) {
         Component* c = e.component;
         const SceneObject& o = c->sceneObject();
         e.order = c->executionOrder();
-        if (!LabelOf(s, o, e.label)) e.label = UINT64_MAX;  // not in a loaded scene
+        if (!ObjectLifecycle::LabelOf(o, e.label)) e.label = UINT64_MAX;  // not in a loaded scene
         e.position = 0;
         while (e.position < o.components().size() && o.components()[e.position].get() != c)
             ++e.position;
@@ -358,10 +369,13 @@ ObjectLifecycle::BuildScope::BuildScope() {
 ObjectLifecycle::BuildScope::~BuildScope() {
     State& s = S();
     if (s.buildDepth == 0 || --s.buildDepth > 0) return;
-    auto pending = std::move(s.pendingSync);
-    s.pendingSync.clear();
+    std::vector<Handle> pending;
+    pending.swap(s.pendingSync);
     for (Handle h : pending)
         if (auto* c = Live<Component>(h)) Sync(*c);
+    // The list's room goes back for the next build (a map makes thousands of small ones).
+    pending.clear();
+    if (s.pendingSync.empty()) s.pendingSync.swap(pending);
 }
 
 // --- destruction -------------------------------------------------------------------------
@@ -490,8 +504,13 @@ void ObjectLifecycle::TearDown(Component& c) {
 }
 
 void ObjectLifecycle::TearDownTree(SceneObject& root) {
-    root.Walk([](SceneObject& o) { o.m_destroying = true; });
-    const auto components = TreeComponents(root);
+    // One walk marks the objects and lists their components: a map's tree is large.
+    std::vector<Handle> components;
+    root.Walk([&](SceneObject& o) {
+        o.m_destroying = true;
+        for (const auto& c : o.components())
+            components.push_back(c->handle());
+    });
     for (Handle h : components) {
         auto* c = Live<Component>(h);
         if (c && c->m_onEnableCalled) {
@@ -568,11 +587,11 @@ void ObjectLifecycle::Reset() {
     for (PhaseList& list : s.lists) {
         for (const Entry& e : list.items)
             if (e.component)
-                std::fill(std::begin(e.component->m_phaseSlot), std::end(e.component->m_phaseSlot),
-                          -1);
+                for (int& slot : e.component->m_phaseSlot)
+                    if (slot >= 0) slot = -1;  // a phase its type never takes part in stays so
         list = PhaseList{};
     }
-    s.labels.clear();
+    s.labelTable = NextLabelTable();
     s.relabel = true;
 }
 

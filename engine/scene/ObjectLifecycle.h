@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -54,6 +55,10 @@ public:
     static void RunLateUpdate();
     /// Components now in a phase's list (enabled, active, and of a type that uses the phase).
     static size_t PhaseCount(Phase phase);
+    /// An object's place in tree order, as the phase lists sort by; false when it has none
+    /// since the last relabelling walk or reset.
+    static bool LabelOf(const SceneObject& object, uint64_t& value);
+    static void SetLabel(SceneObject& object, uint64_t value);
     static void Reset();
 
     /// Runs one callback of `component`; an exception is logged at the exception level with

@@ -371,6 +371,7 @@ void RoutineScheduler::Stop(RoutineId id) {
 
 void RoutineScheduler::StopAll(Handle owner) {
     Scheduler& s = S();
+    if (s.byOwner.empty()) return;  // a scene's teardown asks for every component
     const auto owned = s.byOwner.find(OwnerKey(owner));
     if (owned == s.byOwner.end()) return;
     const std::vector<uint32_t> slots = owned->second;  // Finish edits the list

@@ -360,4 +360,31 @@ void SceneManager::Reset() {
     s.building = nullptr;
 }
 
+SceneObject* SceneManager::FirstObjectInTreeOrder(const std::vector<SceneObject*>& objects,
+                                                  bool includeInactive) {
+    const std::vector<Scene*> scenes = LoadedScenes();
+    // The place of an object: its scene's index, then its sibling index at every level.
+    const auto place = [&](const SceneObject& o, std::vector<size_t>& out) {
+        out.clear();
+        for (const SceneObject* at = &o; at; at = at->parent())
+            out.push_back(static_cast<size_t>(at->GetSiblingIndex()));
+        const auto scene = std::find(scenes.begin(), scenes.end(), o.scene());
+        if (scene == scenes.end()) return false;
+        out.push_back(static_cast<size_t>(scene - scenes.begin()));
+        std::reverse(out.begin(), out.end());
+        return true;
+    };
+    SceneObject* best = nullptr;
+    std::vector<size_t> bestPlace, at;
+    for (SceneObject* o : objects) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (!place(*o, at)) continue;
+        if (!best || at < bestPlace) {
+            best = o;
+            bestPlace.swap(at);
+        }
+    }
+    return best;
+}
+
 }  // namespace engine

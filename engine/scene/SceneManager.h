@@ -71,6 +71,19 @@ public:
                     out.push_back(t);
         return out;
     }
+    /// What FindObjectOfType finds, from a list of the type's components that the type keeps
+    /// itself (a few among a large map): the first in tree order, in a loaded scene, on an
+    /// active object unless asked.
+    template <class T>
+    static T* FirstInTreeOrder(const std::vector<T*>& candidates, bool includeInactive = false) {
+        std::vector<SceneObject*> objects;
+        for (T* t : candidates)
+            objects.push_back(&t->sceneObject());
+        SceneObject* first = FirstObjectInTreeOrder(objects, includeInactive);
+        return first ? first->GetComponent<T>() : nullptr;
+    }
+    static SceneObject* FirstObjectInTreeOrder(const std::vector<SceneObject*>& objects,
+                                               bool includeInactive);
     template <class T>
     static T* FindObjectOfType(bool includeInactive = false) {
         // The first in tree order: the walk stops there, not at the end of a large map.

@@ -18,7 +18,10 @@ void SceneObject::SetChangeHook(ChangeHook hook) {
     g_changeHook = hook;
 }
 
-SceneObject::SceneObject(std::string name) : Object(std::move(name)) {}
+SharedName SceneObject::UntaggedTag() {
+    static const SharedName untagged = SharedName::Intern("Untagged");
+    return untagged;
+}
 
 SceneObject::~SceneObject() {
     // Children first, then components: a component's destructor may still read its object.
@@ -27,6 +30,10 @@ SceneObject::~SceneObject() {
 }
 
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
+    return Create(SharedName(std::move(name)), parent);
+}
+
+SceneObject* SceneObject::Create(SharedName name, SceneObject* parent) {
     std::unique_ptr<SceneObject> object(new SceneObject(std::move(name)));
     SceneObject* raw = object.get();
     if (parent) {
@@ -45,7 +52,7 @@ void SceneObject::SetLayer(int layer) {
         return;
     }
     if (m_layer == layer) return;
-    m_layer = layer;
+    m_layer = static_cast<uint8_t>(layer);
     if (m_watchers && g_changeHook) g_changeHook(*this);
 }
 
@@ -211,9 +218,14 @@ void SceneObject::SetRotation(Quat world) {
     SetLocalRotation(m_parent ? m_parent->rotation().Inverse() * world : world);
 }
 
+Quat SceneObject::rotation() const {
+    // Not cached: few objects are asked (cameras, lights, what turns), and a map holds many.
+    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+}
+
 Vec3 SceneObject::lossyScale() const {
     UpdateWorld();
-    return ScaleAlong(m_worldRotation, m_localToWorld);
+    return ScaleAlong(rotation(), m_localToWorld);
 }
 
 const Mat4& SceneObject::worldToLocalMatrix() const {
@@ -241,10 +253,8 @@ void SceneObject::RecomputeWorld() const {
     if (m_parent) {
         m_parent->UpdateWorld();
         m_localToWorld = Mat4::AffineProduct(m_parent->m_localToWorld, local);
-        m_worldRotation = m_parent->m_worldRotation * m_localRotation;
     } else {
         m_localToWorld = local;
-        m_worldRotation = m_localRotation;
     }
     m_worldDirty = false;
     m_inverseDirty = true;

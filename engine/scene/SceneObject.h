@@ -8,6 +8,7 @@
 
 #include "engine/core/Mat4.h"
 #include "engine/core/Math.h"
+#include "engine/core/SharedName.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -30,14 +31,28 @@ enum class Space { Self, World };
 /// A node of a scene: name, tag, layer, active state, transform, ordered children and
 /// components. Owned by its parent, or by its scene when it is a root.
 class SceneObject final : public Object {
+    // The small fields first: they fill the tail of the base. A map holds many objects.
+    bool m_activeSelf = true;
+    mutable bool m_worldDirty = true;
+    mutable bool m_inverseDirty = true;
+    uint8_t m_layer = 0;
+    uint16_t m_watchers = 0;
+    uint32_t m_labelTable = 0;  // of the lifecycle's tree-order labels; 0 before the first
+
 public:
     /// Makes an object under `parent`, or as a root of the active scene when null.
     static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
+    /// The same with a name shared with other objects (a template's, a name made once).
+    static SceneObject* Create(SharedName name, SceneObject* parent = nullptr);
     ~SceneObject() override;
 
     // --- identity -------------------------------------------------------------------
-    std::string tag = "Untagged";
+    const std::string& name() const { return m_name.str(); }
+    void SetName(std::string name) { m_name = SharedName(std::move(name)); }
+    void SetName(SharedName name) { m_name = std::move(name); }
+    const SharedName& sharedName() const { return m_name; }
     unsigned hideFlags = kHideNone;
+    SharedName tag = UntaggedTag();
     int layer() const { return m_layer; }
     void SetLayer(int layer);
     Scene* scene() const { return m_scene; }
@@ -81,10 +96,7 @@ public:
     /// Moves to a world position (through the parent's inverse).
     void SetPosition(Vec3 world);
     /// Parent rotations times the local one; scale and shear are left out.
-    Quat rotation() const {
-        UpdateWorld();
-        return m_worldRotation;
-    }
+    Quat rotation() const;
     void SetRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
@@ -164,19 +176,19 @@ private:
     friend class SceneManager;
     friend class ObjectLifecycle;
 
-    explicit SceneObject(std::string name);
+    explicit SceneObject(SharedName name) : m_name(std::move(name)) {}
+    static SharedName UntaggedTag();
     Component* Attach(std::unique_ptr<Component> component);
     std::unique_ptr<SceneObject> Detach();
     void AdoptInto(SceneObject* parent, Scene* scene, std::unique_ptr<SceneObject> self, int index);
     void SetSceneRecursive(Scene* scene);
 
+    SharedName m_name;
     Scene* m_scene = nullptr;
     SceneObject* m_parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
-    bool m_activeSelf = true;
-    uint16_t m_watchers = 0;
-    int m_layer = 0;
+    uint64_t m_label = 0;
     Vec3 m_localPosition;
     Quat m_localRotation;
     Vec3 m_localScale = Vec3::One();
@@ -189,9 +201,6 @@ private:
     void RecomputeWorld() const;
     mutable Mat4 m_localToWorld;
     mutable std::unique_ptr<Mat4> m_worldToLocal;
-    mutable Quat m_worldRotation;
-    mutable bool m_worldDirty = true;
-    mutable bool m_inverseDirty = true;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ T* SceneObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     if constexpr (requires { T::kExecutionOrder; })
         static_cast<Component*>(component.get())->m_executionOrder = T::kExecutionOrder;
+    static_cast<Component*>(component.get())->template MarkUnusedPhases<T>();
     return static_cast<T*>(Attach(std::move(component)));
 }
 

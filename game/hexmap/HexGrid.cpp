@@ -183,7 +183,7 @@ void HexGrid::ReloadGround() {
     if (path == curGroundRes) return;
     if (auto* old = GroundGo.Get()) engine::Destroy(old);
     GroundGo.Reset();
-    curGroundRes = path;
+    curGroundRes = engine::SharedName::Intern(path);
     if (path.empty()) return;
     engine::SceneObject* model = engine::Templates::Instantiate(path, &sceneObject());
     if (!model) return;
@@ -198,13 +198,14 @@ void HexGrid::ReloadCloud() {
     const std::string& path = row ? PathAt(row->CloudResArr, static_cast<int>(CloudStatus)) : none;
     if (path == curCloudRes) return;
     if (!CloudRoot) {
-        engine::SceneObject* root = engine::SceneObject::Create("CloudRoot", &sceneObject());
+        static const engine::SharedName name = engine::SharedName::Intern("CloudRoot");
+        engine::SceneObject* root = engine::SceneObject::Create(name, &sceneObject());
         root->SetLocalPosition(CalcCloudLocalPos());
         CloudRoot = root;
     }
     if (auto* old = CloudGo.Get()) engine::Destroy(old);
     CloudGo.Reset();
-    curCloudRes = path;
+    curCloudRes = engine::SharedName::Intern(path);
     if (path.empty()) return;
     engine::SceneObject* model = engine::Templates::Instantiate(path, CloudRoot.Get());
     if (!model) return;

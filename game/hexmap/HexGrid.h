@@ -5,6 +5,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/assets/TemplateRef.h"
 #include "engine/core/Math.h"
+#include "engine/core/SharedName.h"
 #include "engine/scene/Component.h"
 #include "game/config/CellStatus.h"
 #include "game/config/TableHold.h"
@@ -62,10 +63,10 @@ public:
     const CsvHelper::CsvMapData* ConfigData = nullptr;  // owned by the map table
     CsvHelper::TableHold m_configHold;                  // which lives while the cell does
     engine::Ref<engine::SceneObject> GroundGo;
-    std::string curGroundRes;
+    engine::SharedName curGroundRes;  // the row's path, held once for every cell
     engine::Ref<engine::SceneObject> CloudRoot;
     engine::Ref<engine::SceneObject> CloudGo;
-    std::string curCloudRes;
+    engine::SharedName curCloudRes;
     float GroundOffset = 0;
     float randomMax = 12;
     float randomFactor = 2;

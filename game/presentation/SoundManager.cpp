@@ -6,7 +6,8 @@
 namespace HexProject {
 
 void SoundManager::Init() {
-    MusicAudioSource = engine::SceneManager::FindObjectOfType<engine::AudioSource>();
+    // What FindObjectOfType would find, from the few sources there are, not by a walk of the map.
+    MusicAudioSource = engine::SceneManager::FirstInTreeOrder(engine::AudioSource::All());
     m_warned = false;
     // The one source carries the music; effects play over it.
     if (engine::AudioSource* source = MusicAudioSource.Get()) source->music = true;

@@ -367,3 +367,83 @@ TEST(JsonParser, BinaryMerge) {
                  JsonError);
     EXPECT_EQ(Compact(parser.LoadBinary(Hex("0F 00 00 00 00"), Node::NewInt(1))), "1");
 }
+
+// Text long enough for the 16- and 32-byte paths: keys and strings of every length up to 40
+// (plain, escaped, non-ASCII, invalid), after blank runs of every form, each run following
+// another of a different length.
+TEST(JsonParser, StringsAndBlanksInLongText) {
+    const std::string blanks[] = {" ",
+                                  "\n",
+                                  "\n  ",
+                                  "\n" + std::string(14, ' '),
+                                  "\n" + std::string(30, ' '),
+                                  "\n" + std::string(31, ' '),
+                                  "\n" + std::string(45, ' '),
+                                  "\n\t  ",
+                                  "\n    \r\n  ",
+                                  std::string("\n  \0 ", 5),
+                                  "\n  /* c */  ",
+                                  "  \n\n   "};
+    struct Piece {
+        std::string text;
+        std::string want;
+    };
+    const Piece pieces[] = {{"a", "a"},
+                            {"\\n", "\n"},
+                            {"\\u00e9", "\xC3\xA9"},
+                            {"\xE5\x90\x8D", "\xE5\x90\x8D"},
+                            {"\xFF", "\xEF\xBF\xBD"},
+                            {"\\\"", "\""}};
+    std::string text = "{";
+    std::vector<std::string> want;
+    for (const std::string& before : blanks) {
+        for (const Piece& piece : pieces) {
+            for (size_t len = 0; len <= 40; ++len) {
+                const size_t at = len / 3;
+                std::string key = std::to_string(want.size()) + std::string(at, 'x');
+                std::string keyWant = key;
+                key += piece.text + std::string(len - at, 'y');
+                keyWant += piece.want + std::string(len - at, 'y');
+                text += before + "\"" + key + "\":" + blanks[len % std::size(blanks)] + "\"" + key +
+                        "\"" + before + ",";
+                want.push_back(keyWant);
+            }
+        }
+    }
+    text.back() = '}';
+    Parser parser;
+    for (int round = 0; round < 2; ++round) {  // the second starts with what the first learnt
+        NodePtr t = parser.Load(text);
+        ASSERT_TRUE(t) << parser.ErrorReason() << " at " << parser.ErrorOffset();
+        ASSERT_EQ(t->Count(), static_cast<int>(want.size()));
+        for (size_t i = 0; i < want.size(); ++i) {
+            const auto& e = *t->AsTable().At(static_cast<int>(i));
+            ASSERT_EQ(e.key, want[i]) << i;
+            ASSERT_EQ(e.value->AsString(), want[i]) << i;
+        }
+    }
+    // Escapes that make a long text grow its scratch room many times.
+    std::string escaped = "\"";
+    std::string escapedWant;
+    for (int i = 0; i < 3000; ++i) {
+        escaped += i % 2 ? "\\u4e2d" : "ab\\n";
+        escapedWant += i % 2 ? "\xE4\xB8\xAD" : "ab\n";
+    }
+    EXPECT_EQ(parser.Load(escaped + "\"")->AsString(), escapedWant);
+
+    // Faults right after a long indentation are still found where they are.
+    const std::string lead = "[1,\n" + std::string(20, ' ') + "2,\n" + std::string(20, ' ');
+    struct Bad {
+        std::string tail;
+        const char* reason;
+    };
+    const Bad bad[] = {{"/ 2]", "'/' starts no comment (only /* ... */ comments are accepted)"},
+                       {"\x01 2]", "unexpected character"},
+                       {"]" + std::string(40, ' '), "a value is missing (trailing comma?)"}};
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.tail);
+        EXPECT_FALSE(parser.Load(lead + b.tail));
+        EXPECT_EQ(parser.ErrorOffset(), lead.size());
+        EXPECT_STREQ(parser.ErrorReason(), b.reason);
+    }
+}

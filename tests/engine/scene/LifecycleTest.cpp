@@ -264,6 +264,46 @@ TEST_F(LifecycleTest, IdleComponentsLeaveThePhaseLists) {
     EXPECT_EQ(ObjectLifecycle::PhaseCount(Phase::Update), 0u);
 }
 
+// Phases a type overrides, however it declares them; the rest it never joins, even before
+// any frame has run one.
+class UpdatesOnly : public Component {
+protected:
+    void Update() override {}
+};
+class LateUpdatesInPublic : public Component {
+public:
+    void LateUpdate() override {}
+};
+class StartsOnly : public Component {
+    void Start() override {}
+};
+class InheritsUpdate : public UpdatesOnly {};
+
+TEST_F(LifecycleTest, TypesJoinOnlyThePhasesTheyOverride) {
+    struct Case {
+        const char* type;
+        std::function<void(SceneObject&)> add;
+        size_t start, update, late;
+    };
+    const std::vector<Case> cases = {
+        {"none", [](SceneObject& o) { o.AddComponent<Idle>(); }, 0, 0, 0},
+        {"Update", [](SceneObject& o) { o.AddComponent<UpdatesOnly>(); }, 1, 1, 0},
+        {"public LateUpdate", [](SceneObject& o) { o.AddComponent<LateUpdatesInPublic>(); }, 1, 0,
+         1},
+        {"private Start", [](SceneObject& o) { o.AddComponent<StartsOnly>(); }, 1, 0, 0},
+        {"inherited Update", [](SceneObject& o) { o.AddComponent<InheritsUpdate>(); }, 1, 1, 0},
+        {"every phase", [](SceneObject& o) { o.AddComponent<Actor>(); }, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ObjectLifecycle::Reset();
+        c.add(*SceneObject::Create("o"));
+        EXPECT_EQ(ObjectLifecycle::PhaseCount(Phase::Start), c.start);
+        EXPECT_EQ(ObjectLifecycle::PhaseCount(Phase::Update), c.update);
+        EXPECT_EQ(ObjectLifecycle::PhaseCount(Phase::LateUpdate), c.late);
+    }
+}
+
 TEST_F(LifecycleTest, PhasesRunInTreeOrderAsTheTreeChanges) {
     auto* root = SceneObject::Create("Root");
     Place("A", "a", {}, root);

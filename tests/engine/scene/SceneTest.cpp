@@ -270,3 +270,51 @@ TEST_F(SceneTest, AKeptSceneIsSetAsideAndComesBackAsItWasLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// Finds its instances by the list it keeps, as a type does that must not walk a large map.
+class Listed : public Component {
+public:
+    Listed() { All().push_back(this); }
+    ~Listed() override { std::erase(All(), this); }
+    static std::vector<Listed*>& All() {
+        static std::vector<Listed*> all;
+        return all;
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneTest, FirstInTreeOrderFindsWhatTheWalkFinds) {
+    SceneManager::RegisterScene(
+        "Scenes/Extra", [](Scene&) { SceneObject::Create("ExtraRoot")->AddComponent<Listed>(); });
+    // Made out of tree order: later siblings first, deep before shallow.
+    auto* a = SceneObject::Create("A");
+    auto* b = SceneObject::Create("B");
+    auto* a2 = SceneObject::Create("A2", a);
+    auto* a1 = SceneObject::Create("A1", a);
+    auto* a1x = SceneObject::Create("X", a1);
+    for (SceneObject* o : {b, a2, a1x, a1})
+        o->AddComponent<Listed>();
+    a1->AddComponent<Listed>();  // a second one on the same object: the first is found
+    a1->SetSiblingIndex(0);
+    ASSERT_TRUE(SceneManager::LoadSceneAdditiveNow("Scenes/Extra"));
+    const std::vector<std::function<void()>> steps = {
+        [] {},
+        [&] { a1->SetActive(false); },  // its child goes with it
+        [&] { a2->SetActive(false); },  // to the next root
+        [&] { b->SetParent(a2); },      // under an inactive object
+        [&] { a->SetActive(false); },   // to the other scene
+        [&] { Destroy(SceneManager::Find("ExtraRoot")); },
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i]();
+        FrameLoop::RunFrame(0.1f);
+        for (bool inactive : {false, true})
+            EXPECT_EQ(SceneManager::FirstInTreeOrder(Listed::All(), inactive),
+                      SceneManager::FindObjectOfType<Listed>(inactive));
+    }
+    EXPECT_EQ(SceneManager::FirstInTreeOrder(Listed::All()), nullptr);
+}
