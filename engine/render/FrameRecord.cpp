@@ -1,5 +1,6 @@
 #include "engine/render/FrameRecord.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/Material.h"
@@ -11,6 +12,8 @@ namespace engine {
 void FrameRecord::Begin() {
     m_ops.clear();
     m_instances.clear();
+    m_ranges.clear();
+    m_ignoredEdits.clear();
     m_hash = 0xcbf29ce484222325ull;
     m_meshContents = false;
 }
@@ -103,6 +106,9 @@ void FrameRecord::Draw(const DrawCommand& c, const SceneLight& light) {
     op.first = m_instances.size();
     op.count = c.instances.size();
     m_instances.insert(m_instances.end(), c.instances.begin(), c.instances.end());
+    op.rangeFirst = m_ranges.size();
+    op.rangeCount = c.ranges.size();
+    m_ranges.insert(m_ranges.end(), c.ranges.begin(), c.ranges.end());
     m_ops.push_back(op);
 
     Value(static_cast<int>(Kind::Draw));
@@ -116,7 +122,9 @@ void FrameRecord::Draw(const DrawCommand& c, const SceneLight& light) {
     }
     // Vertices edited in place wait for the backend without a new revision: such a frame
     // always differs, and the backend takes the edits as it draws.
-    if (!mesh.changedVertices().empty()) Value(++m_edits);
+    if (mesh.editsPending() &&
+        std::find(m_ignoredEdits.begin(), m_ignoredEdits.end(), &mesh) == m_ignoredEdits.end())
+        Value(++m_edits);
     Value(c.texture ? c.texture->id : 0);
     Value(c.texture ? c.texture->revision : 0);
     const int flags[6] = {static_cast<int>(c.shader), c.blend,           c.depthTest, c.depthWrite,
@@ -124,17 +132,31 @@ void FrameRecord::Draw(const DrawCommand& c, const SceneLight& light) {
     Value(flags);
     if (c.material) {
         Value(c.material->color);
-        for (const auto& [key, value] : c.material->floats) {
+        for (const auto& [key, value] : c.material->floats()) {
             Bytes(key.data(), key.size());
             Value(value);
         }
     }
     Bytes(c.instances.data(), c.instances.size() * sizeof(InstanceData));
+    Value(c.ranges.size());
+    Bytes(c.ranges.data(), c.ranges.size() * sizeof(IndexRange));
     Value(c.viewProjection);
     Value(light);
 }
 
-void FrameRecord::Replay(RenderBackend& to) const {
+void FrameRecord::SetRanges(size_t op, std::span<const IndexRange> ranges) {
+    m_ops[op].rangeFirst = m_ranges.size();
+    m_ops[op].rangeCount = ranges.size();
+    m_ranges.insert(m_ranges.end(), ranges.begin(), ranges.end());
+}
+
+void FrameRecord::Replay(RenderBackend& to, const Rect* limit) const {
+    const auto cut = [&](const Rect& r) {
+        const float x0 = std::max(r.x, limit->x), y0 = std::max(r.y, limit->y);
+        const float x1 = std::min(r.xMax(), limit->xMax()), y1 = std::min(r.yMax(), limit->yMax());
+        return Rect{x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+    };
+    if (limit) to.SetScissor(limit);
     for (const Op& op : m_ops) {
         switch (op.kind) {
             case Kind::Target:
@@ -147,17 +169,25 @@ void FrameRecord::Replay(RenderBackend& to) const {
                 to.Clear(op.hasColor ? &op.color : nullptr, op.depth);
                 break;
             case Kind::Scissor:
-                to.SetScissor(op.hasRect ? &op.rect : nullptr);
+                if (limit) {
+                    const Rect r = op.hasRect ? cut(op.rect) : *limit;
+                    to.SetScissor(&r);
+                } else {
+                    to.SetScissor(op.hasRect ? &op.rect : nullptr);
+                }
                 break;
             case Kind::Draw: {
                 DrawCommand c = op.command;
                 c.instances =
                     std::span<const InstanceData>(m_instances.data() + op.first, op.count);
+                c.ranges =
+                    std::span<const IndexRange>(m_ranges.data() + op.rangeFirst, op.rangeCount);
                 to.Draw(c, op.light);
                 break;
             }
         }
     }
+    if (limit) to.SetScissor(nullptr);
 }
 
 }  // namespace engine

@@ -21,8 +21,15 @@ public:
     /// Mixes an outside change into the sum (a blit into a render texture).
     void Mix(uint64_t value);
     uint64_t hash() const { return m_hash; }
-    /// Carries the commands out on `to`, in the order they came.
-    void Replay(RenderBackend& to) const;
+    size_t size() const { return m_ops.size(); }
+    /// Draws other index runs in command `op` (a draw) from now on; the sum stays.
+    void SetRanges(size_t op, std::span<const IndexRange> ranges);
+    /// Edits of `mesh` waiting for the backend do not count in the sum this frame (the
+    /// caller accounts for them otherwise).
+    void IgnoreEditsOf(const Mesh& mesh) { m_ignoredEdits.push_back(&mesh); }
+    /// Carries the commands out on `to`, in the order they came; within `limit` alone
+    /// when given (every clip cut to it).
+    void Replay(RenderBackend& to, const Rect* limit = nullptr) const;
 
     std::string_view name() const override { return "record"; }
     void BeginTarget(const Texture* target, Int2 size) override;
@@ -43,8 +50,9 @@ private:
         bool hasColor = false, depth = false, hasRect = false;
         Color color;
         Rect rect;
-        DrawCommand command;  // instances: see first, count
+        DrawCommand command;  // instances: see first, count; ranges: rangeFirst, rangeCount
         size_t first = 0, count = 0;
+        size_t rangeFirst = 0, rangeCount = 0;
         SceneLight light;
     };
     void Bytes(const void* data, size_t size);
@@ -55,6 +63,8 @@ private:
 
     std::vector<Op> m_ops;
     std::vector<InstanceData> m_instances;
+    std::vector<IndexRange> m_ranges;
+    std::vector<const Mesh*> m_ignoredEdits;
     uint64_t m_hash = 0;
     uint64_t m_edits = 0;  // never reset: each frame with waiting edits sums up anew
     bool m_meshContents = false;

@@ -5,6 +5,7 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parser.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -21,8 +22,24 @@ std::map<std::string, std::shared_ptr<const Material>, std::less<>>& Cache() {
 }  // namespace
 
 float Material::GetFloat(std::string_view name, float fallback) const {
-    const auto it = floats.find(name);
-    return it == floats.end() ? fallback : it->second;
+    const auto it = m_floats.find(name);
+    return it == m_floats.end() ? fallback : it->second;
+}
+
+void Material::SetFloat(std::string name, float value) {
+    if (name == "_Cutoff") m_cutoff = value;
+    if (name == "_BuildSwitch") m_buildSwitch = value;
+    m_floats[std::move(name)] = value;
+}
+
+const Texture* Material::drawnTexture() const {
+    if (mainTexture) return mainTexture.get();
+    if (texture.empty()) return nullptr;
+    if (m_loadedPath != texture) {
+        m_loaded = Textures::Load(texture);  // cached there too, so a bad path is logged once
+        m_loadedPath = texture;
+    }
+    return m_loaded.get();
 }
 
 std::shared_ptr<const Material> Materials::Load(std::string_view path) {
@@ -44,10 +61,12 @@ std::shared_ptr<const Material> Materials::Load(std::string_view path) {
     }
     auto material = std::make_shared<Material>();
     material->path = std::string(path);
-    if (!ReadValue(*root->Get("shader"), material->shader) || material->shader.empty()) {
+    std::string shader;
+    if (!ReadValue(*root->Get("shader"), shader) || shader.empty()) {
         Log::Error(where + ": \"shader\" must name a shader");
         return nullptr;
     }
+    material->shader = std::move(shader);
     if (root->Has("color") && !ReadValue(*root->Get("color"), material->color))
         Log::Error(where + ": \"color\" must be [r, g, b] or [r, g, b, a]");
     if (root->Has("texture") && !ReadValue(*root->Get("texture"), material->texture))
@@ -63,7 +82,7 @@ std::shared_ptr<const Material> Materials::Load(std::string_view path) {
             for (const auto& entry : floats->AsTable()) {
                 float value = 0;
                 if (ReadValue(*entry.value, value)) {
-                    material->floats[entry.key] = value;
+                    material->SetFloat(entry.key, value);
                 } else {
                     Log::Error(where + ": float property " + entry.key + " is not a number");
                 }

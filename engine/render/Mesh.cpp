@@ -110,6 +110,7 @@ Mesh::Mesh() : id(g_nextMeshId++) {}
 void Mesh::MarkChanged() {
     ++revision;
     m_changed.clear();  // the whole mesh goes up again
+    m_changedIndices.clear();
     RecalculateBounds();
 }
 
@@ -121,30 +122,49 @@ uint64_t Mesh::BoundsEpoch() {
     return g_boundsEpoch.load(std::memory_order_relaxed);
 }
 
-void Mesh::MarkVerticesChanged(uint32_t first, uint32_t count) {
+namespace {
+
+// Adds [first, first + count) to `ranges`, joined with the last one when they touch.
+void AddRange(std::vector<std::pair<uint32_t, uint32_t>>& ranges, uint32_t first, uint32_t count) {
     // Past this many separate ranges one upload of their span is cheaper than the calls.
     constexpr size_t kMaxRanges = 64;
     if (count == 0) return;
     const uint32_t end = first + count;
-    if (!m_changed.empty()) {
-        auto& last = m_changed.back();
+    if (!ranges.empty()) {
+        auto& last = ranges.back();
         if (first <= last.second && end >= last.first) {
             last = {std::min(last.first, first), std::max(last.second, end)};
             return;
         }
     }
-    m_changed.emplace_back(first, end);
-    if (m_changed.size() > kMaxRanges) {
-        std::pair<uint32_t, uint32_t> span = m_changed.front();
-        for (const auto& r : m_changed)
+    ranges.emplace_back(first, end);
+    if (ranges.size() > kMaxRanges) {
+        std::pair<uint32_t, uint32_t> span = ranges.front();
+        for (const auto& r : ranges)
             span = {std::min(span.first, r.first), std::max(span.second, r.second)};
-        m_changed.assign(1, span);
+        ranges.assign(1, span);
     }
+}
+
+}  // namespace
+
+void Mesh::MarkVerticesChanged(uint32_t first, uint32_t count) {
+    AddRange(m_changed, first, count);
+}
+
+void Mesh::MarkIndicesChanged(uint32_t first, uint32_t count) {
+    AddRange(m_changedIndices, first, count);
 }
 
 std::vector<std::pair<uint32_t, uint32_t>> Mesh::TakeChangedVertices() const {
     std::vector<std::pair<uint32_t, uint32_t>> out;
     out.swap(m_changed);
+    return out;
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> Mesh::TakeChangedIndices() const {
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    out.swap(m_changedIndices);
     return out;
 }
 

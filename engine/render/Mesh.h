@@ -44,6 +44,14 @@ struct Mesh {
     std::vector<std::pair<uint32_t, uint32_t>> TakeChangedVertices() const;
     /// The ranges waiting for the renderer (tests, benchmarks).
     const std::vector<std::pair<uint32_t, uint32_t>>& changedVertices() const { return m_changed; }
+    /// The same for indices [first, first + count) written in place.
+    void MarkIndicesChanged(uint32_t first, uint32_t count);
+    std::vector<std::pair<uint32_t, uint32_t>> TakeChangedIndices() const;
+    const std::vector<std::pair<uint32_t, uint32_t>>& changedIndices() const {
+        return m_changedIndices;
+    }
+    /// Vertices or indices wait for the renderer.
+    bool editsPending() const { return !m_changed.empty() || !m_changedIndices.empty(); }
     void RecalculateBounds();
     /// Counts the changes of bounds of meshes that renderers hold, so the renderer's index
     /// can tell.
@@ -58,6 +66,7 @@ struct Mesh {
 private:
     // Written by the mesh's owner, taken by the one backend that draws it.
     mutable std::vector<std::pair<uint32_t, uint32_t>> m_changed;
+    mutable std::vector<std::pair<uint32_t, uint32_t>> m_changedIndices;
 };
 
 /// Meshes by name: built-in shapes ("#Hex", "#Box", "#Cylinder", "#Cone", "#Quad") and JSON

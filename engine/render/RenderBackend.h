@@ -42,6 +42,12 @@ struct SceneLight {
     float ambient = 0.35f;
 };
 
+/// A run of a mesh's indices: [first, first + count).
+struct IndexRange {
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
 /// One draw call: a mesh drawn once per instance.
 struct DrawCommand {
     const Mesh* mesh = nullptr;
@@ -49,6 +55,8 @@ struct DrawCommand {
     const Material* material = nullptr;  // colour and float properties; may be null
     const Texture* texture = nullptr;    // never null: a white texture stands in
     std::span<const InstanceData> instances;
+    /// The runs of the mesh's indices to draw, in order; empty: all of them.
+    std::span<const IndexRange> ranges;
     Mat4 viewProjection;
     bool blend = false;
     bool depthTest = true;

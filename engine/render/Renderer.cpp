@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/EngineContext.h"
@@ -44,7 +45,8 @@ struct Item {
     Vec3 center;  // of the bounding sphere, world space
     float radius;
     Color tint;   // the renderer's tint times the material's colour
-    bool inView;  // else a blended one just outside, kept for the merged meshes
+    int cell;     // the index cell it is binned in, which is its chunk
+    bool inView;  // else only a neighbour of what is in view, for its chunk
 };
 
 // The opaque renderers of one key and mesh, drawn instanced.
@@ -56,23 +58,52 @@ struct Bucket {
     std::vector<const Item*> items;  // one for each instance
 };
 
-// Renderers of one key but different meshes, drawn as one mesh built in world space. It is
-// kept from frame to frame and rebuilt (and marked changed) only when its parts change, so
-// a still view costs a comparison and stays a frame the renderer can skip.
-struct MergedPart {
-    const Mesh* mesh;
-    uint64_t id;  // the pointer may be a new mesh's
+// Renderers of one key but different meshes are drawn as one mesh built in world space. The
+// world is cut into fixed chunks (the cells of the renderer index): the renderers of one key
+// in a chunk are built once into that key's arena and rebuilt only when one of them changes,
+// so a pan builds only chunks newly in view and a still view builds nothing. One call draws
+// the index runs of the renderers in view out of the arena.
+struct ChunkPart {
+    const MeshRenderer* renderer;
+    uint64_t meshId;  // the pointer may be a new mesh's
     uint64_t revision;
-    InstanceData at;
-    Vec3 center;
+    Mat4 model;
+    Color tint;
+    IndexRange indices;  // in the arena
+    Vec3 center;         // of its bounding sphere, world space
     float radius;
-    float depth;
 };
 
-struct Merged {
-    Mesh mesh;
-    std::vector<MergedPart> parts;  // what it was built from
+// A renderer's run in an arena, with its bounding sphere.
+struct Piece {
+    IndexRange range;
+    Vec3 center;
+    float radius;
 };
+
+struct Chunk {
+    std::vector<ChunkPart> parts;                                      // in the index's order
+    std::vector<std::pair<const MeshRenderer*, uint32_t>> byRenderer;  // sorted: part of each
+    uint32_t vertexFirst = 0, vertexCapacity = 0;
+    uint32_t indexFirst = 0, indexCapacity = 0;
+    uint64_t used = 0;  // the frame it was last drawn from
+};
+
+struct Arena {
+    Key key;
+    uint32_t mask = 0;  // the culling mask of the cameras it draws for
+    Mesh mesh;
+    std::unordered_map<int, Chunk> chunks;  // by index cell
+    uint32_t vertexEnd = 0, indexEnd = 0;   // past the last region handed out
+    size_t liveVertices = 0;                // in the chunks' regions
+    uint64_t used = 0;
+    uint64_t checked = 0;  // the camera pass whose renderers its chunks were last checked against
+};
+
+// Chunks not drawn from for this many frames give their room back, and so do arenas.
+constexpr uint64_t kKeepFrames = 120;
+// Kept chunks beyond those in view may hold this many vertices.
+constexpr size_t kKeptVertices = 1 << 18;
 
 struct Blended {
     float depth;
@@ -94,17 +125,50 @@ struct State {
     // Reused from frame to frame so a frame allocates nothing once warm.
     std::vector<const RenderIndex::Entry*> candidates;
     std::vector<Item> items;
+    struct CellRun {
+        int cell;
+        size_t begin, end;  // in `candidates`
+    };
+    std::vector<CellRun> cellRuns;
+    std::vector<Item> built;  // every renderer of a chunk being built
+    std::vector<const Item*> builtOf;
+    std::vector<std::pair<uint64_t, int>> kept;  // chunks out of view: last used, cell
+    // The runs of the frame's merged draws, with what they draw, so that a frame drawn only
+    // in part draws only those that reach into it.
+    std::vector<Piece> pieces;
+    struct MergedDraw {
+        size_t op;          // in `record`
+        size_t first, end;  // in `pieces`
+        Mat4 viewProjection;
+        Rect view;
+    };
+    std::vector<MergedDraw> merged;
+    std::vector<ChunkPart> oldParts;  // of a chunk being built again
+    std::vector<std::pair<const MeshRenderer*, uint32_t>> oldByRenderer;
+    std::vector<bool> oldMatched;
+    // The camera being drawn, for the damage of chunks built in place.
+    Mat4 viewProjection;
+    Rect view;  // its viewport, pixels
+    bool toScreen = false;
+    // What a frame changes beyond what its commands sum up (chunk parts rebuilt in place):
+    // a rectangle of the screen (pixels), or all of it.
+    bool damaged = false, damageAll = false;
+    Vec2 damageMin, damageMax;
     std::deque<Bucket> buckets;  // stable addresses; instance vectors keep their capacity
     size_t bucketsUsed = 0;
     std::vector<Bucket*> opaque;
     std::vector<Blended> blended;
     std::vector<InstanceData> instances;
     std::vector<const Item*> run;
-    std::deque<Merged> merged;  // stable addresses: the record points at them
-    size_t mergedUsed = 0;
-    std::vector<MergedPart> parts;
-    std::vector<const Item*> near;                      // blended ones just outside the view
-    std::vector<std::pair<const Material*, Key>> keys;  // the frame's materials, looked up once
+    std::vector<std::unique_ptr<Arena>> arenas;  // stable addresses: the record points at them
+    std::vector<const Item*> members;            // of one key, by chunk
+    std::vector<IndexRange> rangeOf;             // of each item in its arena, once checked
+    std::vector<uint32_t> layout;
+    std::vector<IndexRange> ranges;
+    std::vector<const Item*> group;
+    uint64_t frame = 0;
+    uint64_t pass = 0;                                  // camera passes drawn, for Arena::checked
+    std::vector<std::pair<const Material*, Key>> keys;  // the frame's materials, worked out once
     std::vector<Camera*> cameras;
     std::unordered_set<uint64_t> textures;
     // The frame is built into `record` (`out` while building), then carried out on the
@@ -122,26 +186,30 @@ State& S() {
 }
 
 ShaderKind ShaderOf(const Material& m) {
-    ShaderKind kind = ShaderKind::UnlitColor;
-    if (!ShaderFromName(m.shader, kind) && S().unknownShaders.insert(m.shader).second)
-        Log::Error("shader \"" + m.shader + "\" is not one the renderer has; drawn as Unlit/Color");
-    return kind;
+    if (!m.shader.known() && S().unknownShaders.insert(m.shader.name()).second)
+        Log::Error("shader \"" + m.shader.name() +
+                   "\" is not one the renderer has; drawn as Unlit/Color");
+    return m.shader.kind();
 }
 
 bool Blends(const Material& m, ShaderKind kind) {
     return m.transparent || kind == ShaderKind::Ui ||
-           (kind == ShaderKind::Building && m.GetFloat("_BuildSwitch") > 0);
+           (kind == ShaderKind::Building && m.buildSwitch() > 0);
+}
+
+// The stand-in texture, kept for the process: no reference counting per renderer.
+const Texture* WhiteTexture() {
+    static const Texture* const white = Textures::White().get();
+    return white;
 }
 
 const Texture* TextureOf(const Material& m) {
-    if (m.mainTexture) return m.mainTexture.get();
-    if (!m.texture.empty()) {
-        if (auto t = Textures::Load(m.texture)) return t.get();  // cached, so logged once
-    }
-    return Textures::White().get();
+    if (const Texture* t = m.drawnTexture()) return t;
+    return WhiteTexture();
 }
 
-// The material's part of the key; the frame's few materials are looked up once each.
+// The material's part of the key, from what the material keeps resolved; the frame's few
+// materials are worked out once each.
 Key KeyOf(State& s, const Material& m) {
     for (auto it = s.keys.rbegin(); it != s.keys.rend(); ++it)
         if (it->first == &m) return it->second;
@@ -150,8 +218,8 @@ Key KeyOf(State& s, const Material& m) {
     key.texture = TextureOf(m);
     key.blend = Blends(m, key.shader);
     key.queue = m.renderQueue != 0 ? m.renderQueue : key.blend ? 3000 : 2000;
-    key.cutoff = m.GetFloat("_Cutoff", 0.01f);
-    key.buildSwitch = m.GetFloat("_BuildSwitch");
+    key.cutoff = m.cutoff();
+    key.buildSwitch = m.buildSwitch();
     if (key.shader == ShaderKind::ClearColor) key.own = &m;
     s.keys.emplace_back(&m, key);
     return key;
@@ -162,36 +230,356 @@ void Collect(State& s) {
         s.cameras.push_back(c);
 }
 
-// What the camera may see, in the order of the enabled renderers.
-// Blended renderers this close outside the view go into merged meshes too, so that a
-// panning camera finds the next ones already there instead of rebuilding every frame.
-float NearMargin(const Camera& cam, float radius) {
-    return cam.orthographic ? cam.orthographicSize * 0.2f : radius;
+// The item for an entry the camera's layers show, false when it draws nothing.
+bool MakeItem(State& s, const RenderIndex::Entry& e, const Camera& cam, bool inView, Item& out) {
+    if (!cam.SeesLayer(e.layer)) return false;
+    const MeshRenderer* r = e.renderer;
+    const Material* m = r->activeMaterial();
+    if (!m) return false;
+    // Field by field: a whole item built aside and copied in stalls on its own stores.
+    out.renderer = r;
+    out.material = m;
+    out.world = &r->sceneObject().localToWorldMatrix();
+    out.key = KeyOf(s, *m);
+    out.key.order = r->sortingOrder;
+    out.order = RenderIndex::Order(e);
+    out.center = e.center;
+    out.radius = e.radius;
+    const Color t = r->tint;
+    out.tint = out.key.own
+                   ? t
+                   : Color{t.r * m->color.r, t.g * m->color.g, t.b * m->color.b, t.a * m->color.a};
+    out.cell = e.cell;
+    out.inView = inView;
+    return true;
 }
 
+// What the camera may see, in the order of the enabled renderers. The index hands its
+// entries over a cell at a time: `cellRuns` keeps where each cell's are, for the chunks.
 void Visible(State& s, const Camera& cam, const Frustum& frustum) {
     s.candidates.clear();
     s.items.clear();
+    s.cellRuns.clear();
     RenderIndex::Query(frustum, s.candidates);
-    for (const RenderIndex::Entry* e : s.candidates) {
-        if (!cam.SeesLayer(e->layer)) continue;
-        const bool inView = frustum.Sees(e->center, e->radius);
-        if (!inView && !frustum.Sees(e->center, e->radius + NearMargin(cam, e->radius))) continue;
-        const MeshRenderer* r = e->renderer;
-        const Material* m = r->activeMaterial();
-        if (!m) continue;
-        Key key = KeyOf(s, *m);
-        if (!inView && key.queue < 2500) continue;
-        key.order = r->sortingOrder;
-        Color tint = r->tint;
-        if (!key.own)
-            tint = {tint.r * m->color.r, tint.g * m->color.g, tint.b * m->color.b,
-                    tint.a * m->color.a};
-        s.items.push_back({r, m, &r->sceneObject().localToWorldMatrix(), key,
-                           RenderIndex::Order(*e), e->center, e->radius, tint, inView});
+    for (size_t i = 0; i < s.candidates.size(); ++i) {
+        const RenderIndex::Entry* e = s.candidates[i];
+        if (s.cellRuns.empty() || s.cellRuns.back().cell != e->cell)
+            s.cellRuns.push_back({e->cell, i, i});
+        ++s.cellRuns.back().end;
+        if (!frustum.Sees(e->center, e->radius)) continue;
+        if (!MakeItem(s, *e, cam, true, s.items.emplace_back())) s.items.pop_back();
     }
     std::sort(s.items.begin(), s.items.end(),
               [](const Item& a, const Item& b) { return a.order < b.order; });
+}
+
+Arena& ArenaFor(State& s, const Key& key, uint32_t mask) {
+    for (const auto& a : s.arenas)
+        if (a->key == key && a->mask == mask) return *a;
+    auto& a = s.arenas.emplace_back(std::make_unique<Arena>());
+    a->key = key;
+    a->mask = mask;
+    a->mesh.name = "#Merged";
+    return *a;
+}
+
+// Moves the chunks' regions together at the start of the arena, with room for `vertices`
+// and `indices` more behind them: the whole arena goes up again.
+void Pack(Arena& a, uint32_t vertices, uint32_t indices) {
+    size_t liveIndices = 0;
+    for (const auto& [cell, c] : a.chunks)
+        liveIndices += c.indexCapacity;
+    const auto room = [](size_t n) { return std::max<size_t>(n + n / 2, 4096); };
+    std::vector<Vertex> v(room(a.liveVertices + vertices));
+    std::vector<uint32_t> ix(room(liveIndices + indices));
+    uint32_t vEnd = 0, iEnd = 0;
+    for (auto& [cell, c] : a.chunks) {
+        std::copy_n(a.mesh.vertices.begin() + c.vertexFirst, c.vertexCapacity, v.begin() + vEnd);
+        for (uint32_t i = 0; i < c.indexCapacity; ++i)
+            ix[iEnd + i] = a.mesh.indices[c.indexFirst + i] - c.vertexFirst + vEnd;
+        for (ChunkPart& p : c.parts)
+            p.indices.first = p.indices.first - c.indexFirst + iEnd;
+        c.vertexFirst = vEnd;
+        c.indexFirst = iEnd;
+        vEnd += c.vertexCapacity;
+        iEnd += c.indexCapacity;
+    }
+    a.mesh.vertices = std::move(v);
+    a.mesh.indices = std::move(ix);
+    a.vertexEnd = vEnd;
+    a.indexEnd = iEnd;
+    a.mesh.MarkChanged();
+}
+
+// Room in the arena for a chunk of `vertices` and `indices`: its own region when they fit,
+// else a new one at the end (the old one left behind until the arena is packed).
+void Place(Arena& a, Chunk& c, uint32_t vertices, uint32_t indices) {
+    if (vertices <= c.vertexCapacity && indices <= c.indexCapacity) return;
+    a.liveVertices -= c.vertexCapacity;
+    c.vertexCapacity = c.indexCapacity = 0;
+    if (a.vertexEnd + vertices > a.mesh.vertices.size() ||
+        a.indexEnd + indices > a.mesh.indices.size())
+        Pack(a, vertices, indices);
+    c.vertexFirst = a.vertexEnd;
+    c.vertexCapacity = vertices;
+    c.indexFirst = a.indexEnd;
+    c.indexCapacity = indices;
+    a.vertexEnd += vertices;
+    a.indexEnd += indices;
+    a.liveVertices += vertices;
+}
+
+// Where the renderer's part is in `parts`, if there is one.
+const ChunkPart* Find(std::span<const ChunkPart> parts,
+                      std::span<const std::pair<const MeshRenderer*, uint32_t>> byRenderer,
+                      const MeshRenderer* r) {
+    const auto it = std::lower_bound(byRenderer.begin(), byRenderer.end(), r,
+                                     [](const std::pair<const MeshRenderer*, uint32_t>& x,
+                                        const MeshRenderer* y) { return x.first < y; });
+    return it == byRenderer.end() || it->first != r ? nullptr : &parts[it->second];
+}
+
+// The chunk's part for the renderer, if it has one.
+const ChunkPart* PartOf(const Chunk& c, const MeshRenderer* r) {
+    return Find(c.parts, c.byRenderer, r);
+}
+
+// The pixels a sphere may cover through `viewProjection` in `view`, a pixel more each way
+// (rasterising rounds to pixel centres); false when it reaches behind the camera.
+bool ScreenRect(const Mat4& viewProjection, const Rect& view, Vec3 c, float r, Vec2& a, Vec2& b) {
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    const float* m = viewProjection.m;  // column by column
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 p{c.x + (i & 1 ? r : -r), c.y + (i & 2 ? r : -r), c.z + (i & 4 ? r : -r)};
+        const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+        const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+        if (!(w > 1e-6f) || !std::isfinite(x / w) || !std::isfinite(y / w)) return false;
+        lo = {std::min(lo.x, x / w), std::min(lo.y, y / w)};
+        hi = {std::max(hi.x, x / w), std::max(hi.y, y / w)};
+    }
+    a = {view.x + (lo.x + 1) * 0.5f * view.width - 1, view.y + (lo.y + 1) * 0.5f * view.height - 1};
+    b = {view.x + (hi.x + 1) * 0.5f * view.width + 1, view.y + (hi.y + 1) * 0.5f * view.height + 1};
+    return true;
+}
+
+// The screen rectangle a sphere may cover under the camera being drawn joins the frame's
+// damage; all of the screen when the camera draws elsewhere or the sphere reaches behind it.
+void Damage(State& s, Vec3 c, float r) {
+    s.damaged = true;
+    if (!s.toScreen) {
+        s.damageAll = true;
+        return;
+    }
+    Vec2 a, b;
+    if (!ScreenRect(s.viewProjection, s.view, c, r, a, b)) {
+        s.damageAll = true;
+        return;
+    }
+    const bool first = s.damageMin.x > s.damageMax.x;
+    s.damageMin = first ? a : Vec2{std::min(s.damageMin.x, a.x), std::min(s.damageMin.y, a.y)};
+    s.damageMax = first ? b : Vec2{std::max(s.damageMax.x, b.x), std::max(s.damageMax.y, b.y)};
+}
+
+// Whether the part was built from the item's renderer as it is now.
+bool Current(const ChunkPart& p, const Item& item) {
+    const Mesh& mesh = *item.renderer->mesh;
+    // Vertices edited in place keep the revision.
+    return p.meshId == mesh.id && p.revision == mesh.revision && mesh.changedVertices().empty() &&
+           std::memcmp(&p.model, item.world, sizeof(Mat4)) == 0 &&
+           std::memcmp(&p.tint, &item.tint, sizeof(Color)) == 0;
+}
+
+// Whether the chunk has a part built from the item's renderer as it is now.
+bool Holds(const Chunk& c, const Item& item) {
+    const ChunkPart* part = PartOf(c, item.renderer);
+    return part && Current(*part, item);
+}
+
+// Builds the chunk from `members` into its region; blended ones far to near along the view,
+// so that the runs drawn in that order join up.
+void Build(State& s, Arena& a, Chunk& c, std::span<const Item* const> members, bool byDepth,
+           Vec3 eye, Vec3 forward) {
+    uint32_t vertices = 0, indices = 0;
+    for (const Item* item : members) {
+        vertices += static_cast<uint32_t>(item->renderer->mesh->vertices.size());
+        indices += static_cast<uint32_t>(item->renderer->mesh->indices.size());
+    }
+    Place(a, c, vertices, indices);
+    s.layout.resize(members.size());
+    for (uint32_t i = 0; i < s.layout.size(); ++i)
+        s.layout[i] = i;
+    if (byDepth) {
+        const auto depth = [&](uint32_t i) { return Vec3::Dot(members[i]->center - eye, forward); };
+        std::stable_sort(s.layout.begin(), s.layout.end(),
+                         [&](uint32_t x, uint32_t y) { return depth(x) > depth(y); });
+    }
+    // What the chunk held, so that only the parts that changed count as damage.
+    s.oldParts.assign(c.parts.begin(), c.parts.end());
+    s.oldByRenderer.assign(c.byRenderer.begin(), c.byRenderer.end());
+    s.oldMatched.assign(s.oldParts.size(), false);
+    c.parts.resize(members.size());
+    c.byRenderer.clear();
+    for (uint32_t i = 0; i < members.size(); ++i)
+        c.byRenderer.emplace_back(members[i]->renderer, i);
+    std::sort(c.byRenderer.begin(), c.byRenderer.end());
+    uint32_t v = c.vertexFirst, ix = c.indexFirst;
+    for (const uint32_t k : s.layout) {
+        const Item& item = *members[k];
+        const Mesh& mesh = *item.renderer->mesh;
+        const Mat4& model = *item.world;
+        const Color t = item.tint;
+        const ChunkPart part{
+            item.renderer, mesh.id,    mesh.revision,
+            model,         t,          {ix, static_cast<uint32_t>(mesh.indices.size())},
+            item.center,   item.radius};
+        const ChunkPart* was = Find(s.oldParts, s.oldByRenderer, item.renderer);
+        if (was) s.oldMatched[static_cast<size_t>(was - s.oldParts.data())] = true;
+        if (!was || !Current(*was, item)) {
+            Damage(s, part.center, part.radius);
+            if (was) Damage(s, was->center, was->radius);
+        }
+        c.parts[k] = part;
+        for (uint32_t index : mesh.indices)
+            a.mesh.indices[ix++] = v + index;
+        for (const Vertex& vx : mesh.vertices) {
+            const Color col = vx.color;
+            a.mesh.vertices[v++] = {model.MultiplyPoint3x4(vx.position),
+                                    model.MultiplyVector(vx.normal),
+                                    vx.uv,
+                                    {col.r * t.r, col.g * t.g, col.b * t.b, col.a * t.a}};
+        }
+    }
+    for (size_t i = 0; i < s.oldParts.size(); ++i)
+        if (!s.oldMatched[i]) Damage(s, s.oldParts[i].center, s.oldParts[i].radius);
+    a.mesh.MarkVerticesChanged(c.vertexFirst, vertices);
+    a.mesh.MarkIndicesChanged(c.indexFirst, indices);
+    ++s.stats.chunksBuilt;
+}
+
+// Chunks long out of view give their room back; so do the oldest kept ones past the budget.
+void Trim(State& s, Arena& a) {
+    size_t inView = 0;
+    std::vector<std::pair<uint64_t, int>>& kept = s.kept;
+    kept.clear();
+    for (auto it = a.chunks.begin(); it != a.chunks.end();) {
+        if (it->second.used + kKeepFrames < s.frame) {
+            a.liveVertices -= it->second.vertexCapacity;
+            it = a.chunks.erase(it);
+            continue;
+        }
+        if (it->second.used == s.frame) {
+            inView += it->second.vertexCapacity;
+        } else {
+            kept.emplace_back(it->second.used, it->first);
+        }
+        ++it;
+    }
+    std::sort(kept.begin(), kept.end());
+    for (const auto& [used, cell] : kept) {
+        if (a.liveVertices <= inView + kKeptVertices) break;
+        a.liveVertices -= a.chunks[cell].vertexCapacity;
+        a.chunks.erase(cell);
+    }
+}
+
+// The arena of `key` with a current part for every renderer in view: a chunk that lacks one
+// is built again from every renderer of its cell. Parts of renderers out of view are not
+// checked (they are not drawn), and are put right when they come into view. `rangeOf` gets
+// each one's index run.
+Arena& Chunks(State& s, const Camera& cam, const Key& key, Vec3 eye, Vec3 forward) {
+    Arena& a = ArenaFor(s, key, cam.cullingMask);
+    a.used = s.frame;
+    if (a.checked == s.pass) return a;
+    a.checked = s.pass;
+    s.members.clear();
+    for (const Item& item : s.items)
+        if (item.key == key) s.members.push_back(&item);
+    std::sort(s.members.begin(), s.members.end(), [](const Item* x, const Item* y) {
+        return x->cell != y->cell ? x->cell < y->cell : x->order < y->order;
+    });
+    s.rangeOf.resize(s.items.size());
+    // Twice: a chunk built may pack the arena, which moves the others' runs.
+    for (const bool build : {true, false}) {
+        for (size_t b = 0; b < s.members.size();) {
+            size_t e = b;
+            while (e < s.members.size() && s.members[e]->cell == s.members[b]->cell)
+                ++e;
+            const std::span<const Item* const> shown(s.members.data() + b, e - b);
+            b = e;
+            const int cell = shown[0]->cell;
+            Chunk& c = a.chunks[cell];
+            if (build) {
+                c.used = s.frame;
+                if (std::all_of(shown.begin(), shown.end(),
+                                [&](const Item* item) { return Holds(c, *item); }))
+                    continue;
+                s.built.clear();
+                for (const auto& run : s.cellRuns) {
+                    if (run.cell != cell) continue;
+                    for (size_t i = run.begin; i < run.end; ++i) {
+                        const RenderIndex::Entry& entry = *s.candidates[i];
+                        if (!MakeItem(s, entry, cam, false, s.built.emplace_back()) ||
+                            !(s.built.back().key == key))
+                            s.built.pop_back();
+                    }
+                }
+                s.builtOf.clear();
+                for (const Item& item : s.built)
+                    s.builtOf.push_back(&item);
+                Build(s, a, c, s.builtOf, key.blend, eye, forward);
+                continue;
+            }
+            for (const Item* item : shown) {
+                const ChunkPart* part = PartOf(c, item->renderer);  // there since the build
+                s.rangeOf[static_cast<size_t>(item - s.items.data())] =
+                    part ? part->indices : IndexRange{};
+            }
+        }
+    }
+    Trim(s, a);
+    return a;
+}
+
+// The runs of `pieces` into `ranges`, joined where they touch; only those whose screen
+// rectangle meets `within` when given. Returns the triangles they hold.
+int Join(std::span<const Piece> pieces, std::vector<IndexRange>& ranges, const Rect* within,
+         const Mat4* viewProjection = nullptr, const Rect* view = nullptr) {
+    ranges.clear();
+    int triangles = 0;
+    for (const Piece& p : pieces) {
+        if (within) {
+            Vec2 lo, hi;
+            if (ScreenRect(*viewProjection, *view, p.center, p.radius, lo, hi) &&
+                (hi.x < within->x || lo.x > within->xMax() || hi.y < within->y ||
+                 lo.y > within->yMax()))
+                continue;
+        }
+        const IndexRange r = p.range;
+        triangles += static_cast<int>(r.count / 3);
+        if (!ranges.empty() && ranges.back().first + ranges.back().count == r.first) {
+            ranges.back().count += r.count;
+        } else {
+            ranges.push_back(r);
+        }
+    }
+    return triangles;
+}
+
+// The index runs of `shown` (all checked by Chunks), joined where they touch: in the given
+// order, else in the arena's. Returns the triangles they hold.
+int Runs(State& s, std::span<const Item* const> shown, bool inOrder) {
+    // Each renderer's run is kept with its sphere too, for a frame drawn only in part.
+    const size_t first = s.pieces.size();
+    for (const Item* item : shown)
+        s.pieces.push_back(
+            {s.rangeOf[static_cast<size_t>(item - s.items.data())], item->center, item->radius});
+    const auto pieces = s.pieces.begin() + static_cast<std::ptrdiff_t>(first);
+    if (!inOrder)
+        std::sort(pieces, s.pieces.end(),
+                  [](const Piece& x, const Piece& y) { return x.range.first < y.range.first; });
+    s.merged.push_back({s.record.size(), first, s.pieces.size(), s.viewProjection, s.view});
+    return Join(std::span(s.pieces).subspan(first), s.ranges, nullptr);
 }
 
 SceneLight FindLight() {
@@ -212,7 +600,7 @@ void Issue(State& s, const DrawCommand& cmd, const SceneLight& light, int triang
     s.stats.triangles += triangles >= 0
                              ? triangles
                              : cmd.mesh->triangleCount() * static_cast<int>(cmd.instances.size());
-    if (cmd.texture != Textures::White().get()) s.textures.insert(cmd.texture->id);
+    if (cmd.texture != WhiteTexture()) s.textures.insert(cmd.texture->id);
 }
 
 void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& light) {
@@ -232,6 +620,10 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
         s.out->Clear(nullptr, true);
     }
     const Mat4 viewProjection = Renderer::ViewProjection(cam, {vw, vh});
+    s.viewProjection = viewProjection;
+    s.view = {static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
+              static_cast<float>(vh)};
+    s.toScreen = target == nullptr;
     const Vec3 eye = cam.sceneObject().position();
     const Vec3 forward = cam.sceneObject().forward();
 
@@ -242,16 +634,12 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     // renderers share one instanced call; buckets of one key but different meshes are then
     // drawn as one merged mesh. Blended: far to near, neighbours of one key drawn as one
     // (merged when their meshes differ, which keeps their order inside the call).
+    ++s.pass;
     s.bucketsUsed = 0;
     s.opaque.clear();
     s.blended.clear();
-    s.near.clear();
     Bucket* last = nullptr;
     for (const Item& item : s.items) {
-        if (!item.inView) {
-            s.near.push_back(&item);
-            continue;
-        }
         if (item.key.queue >= 2500) {
             s.blended.push_back({Vec3::Dot(item.center - eye, forward), &item});
             continue;
@@ -301,97 +689,30 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
     });
 
     const auto issue = [&](const Key& key, const Material& material, const Mesh& mesh,
-                           std::span<const InstanceData> instances, int triangles = -1) {
+                           std::span<const InstanceData> instances, int triangles = -1,
+                           std::span<const IndexRange> ranges = {}) {
         DrawCommand cmd;
         cmd.mesh = &mesh;
         cmd.material = &material;
         cmd.shader = key.shader;
         cmd.texture = key.texture;
         cmd.instances = instances;
+        cmd.ranges = ranges;
         cmd.viewProjection = viewProjection;
         cmd.blend = key.blend;
         cmd.depthWrite = !cmd.blend;
         cmd.colorInInstances = key.own == nullptr;
         Issue(s, cmd, light, triangles);
     };
-    const auto same = [](const MergedPart& a, const MergedPart& b) {
-        return a.id == b.id && a.revision == b.revision &&
-               std::memcmp(&a.at, &b.at, sizeof(InstanceData)) == 0;
-    };
-    // Draws the parts `each` hands over (in view, in drawing order) as one mesh. The mesh
-    // is kept while the parts it holds that are in view are exactly these, in this order:
-    // the others draw nothing. A rebuild takes in the blended ones of the key just
-    // outside the view (`withNear`), in their place far to near.
-    const auto merge = [&](const Key& key, const Material& material, bool withNear, auto&& each) {
-        if (s.mergedUsed == s.merged.size()) s.merged.emplace_back().mesh.name = "#Merged";
-        Merged& m = s.merged[s.mergedUsed++];
-        s.parts.clear();
-        bool edited = false;  // vertices edited in place keep the revision
-        int triangles = 0;
-        each([&](const Item& item, const Mesh& mesh, const InstanceData& at) {
-            s.parts.push_back({&mesh, mesh.id, mesh.revision, at, item.center, item.radius,
-                               Vec3::Dot(item.center - eye, forward)});
-            edited = edited || !mesh.changedVertices().empty();
-            triangles += mesh.triangleCount();
-        });
-        size_t matched = 0;
-        bool keep = !edited;
-        for (const MergedPart& part : m.parts) {
-            if (!keep) break;
-            if (matched < s.parts.size() && same(part, s.parts[matched])) {
-                ++matched;
-            } else if (frustum.Sees(part.center, part.radius)) {
-                keep = false;
-            }
-        }
-        // Opaque ones are kept only as they are: nothing outside the view rides along.
-        if (!withNear && m.parts.size() != s.parts.size()) keep = false;
-        if (!keep || matched != s.parts.size()) {
-            if (withNear) {
-                const size_t inView = s.parts.size();
-                for (const Item* item : s.near) {
-                    if (!(item->key == key)) continue;
-                    const Mesh& mesh = *item->renderer->mesh;
-                    s.parts.push_back({&mesh,
-                                       mesh.id,
-                                       mesh.revision,
-                                       {*item->world, item->tint},
-                                       item->center,
-                                       item->radius,
-                                       Vec3::Dot(item->center - eye, forward)});
-                }
-                // The near ones into their place far to near; in view ones keep their order.
-                std::stable_sort(
-                    s.parts.begin() + static_cast<std::ptrdiff_t>(inView), s.parts.end(),
-                    [](const MergedPart& a, const MergedPart& b) { return a.depth > b.depth; });
-                std::inplace_merge(
-                    s.parts.begin(), s.parts.begin() + static_cast<std::ptrdiff_t>(inView),
-                    s.parts.end(),
-                    [](const MergedPart& a, const MergedPart& b) { return a.depth > b.depth; });
-            }
-            std::swap(s.parts, m.parts);
-            std::vector<Vertex>& vertices = m.mesh.vertices;
-            std::vector<uint32_t>& indices = m.mesh.indices;
-            vertices.clear();
-            indices.clear();
-            for (const MergedPart& part : m.parts) {
-                const auto base = static_cast<uint32_t>(vertices.size());
-                const Mat4& model = part.at.model;
-                const Color t = part.at.tint;
-                for (const Vertex& v : part.mesh->vertices) {
-                    const Color c = v.color;
-                    vertices.push_back({model.MultiplyPoint3x4(v.position),
-                                        model.MultiplyVector(v.normal),
-                                        v.uv,
-                                        {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}});
-                }
-                for (uint32_t index : part.mesh->indices)
-                    indices.push_back(base + index);
-            }
-            m.mesh.MarkChanged();
-        }
+    // Draws `shown` out of their chunks in one call: blended ones in the order given (far to
+    // near), opaque ones in the arena's.
+    const auto merge = [&](const Key& key, const Material& material,
+                           std::span<const Item* const> shown) {
+        const Arena& a = Chunks(s, cam, key, eye, forward);
+        const int triangles = Runs(s, shown, key.blend);
+        s.record.IgnoreEditsOf(a.mesh);  // they are in the frame's damage
         static const InstanceData kOnce[1] = {{}};
-        issue(key, material, m.mesh, kOnce, triangles);
+        issue(key, material, a.mesh, kOnce, triangles, s.ranges);
     };
     for (size_t i = 0; i < s.opaque.size();) {
         const Bucket& first = *s.opaque[i];
@@ -401,11 +722,10 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
         if (j == i + 1) {
             issue(first.key, *first.material, *first.mesh, first.instances);
         } else {
-            merge(first.key, *first.material, false, [&](auto&& add) {
-                for (size_t k = i; k < j; ++k)
-                    for (size_t n = 0; n < s.opaque[k]->instances.size(); ++n)
-                        add(*s.opaque[k]->items[n], *s.opaque[k]->mesh, s.opaque[k]->instances[n]);
-            });
+            s.group.clear();
+            for (size_t k = i; k < j; ++k)
+                s.group.insert(s.group.end(), s.opaque[k]->items.begin(), s.opaque[k]->items.end());
+            merge(first.key, *first.material, s.group);
         }
         i = j;
     }
@@ -425,10 +745,7 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
         if (oneMesh) {
             issue(first.key, *first.material, *first.renderer->mesh, s.instances);
         } else {
-            merge(first.key, *first.material, true, [&](auto&& add) {
-                for (size_t k = 0; k < s.run.size(); ++k)
-                    add(*s.run[k], *s.run[k]->renderer->mesh, s.instances[k]);
-            });
+            merge(first.key, *first.material, s.run);
         }
         i = j;
     }
@@ -462,7 +779,7 @@ void DrawOverlays(State& s, Int2 size, const SceneLight& light) {
         DrawCommand cmd;
         cmd.mesh = &b.mesh;
         cmd.shader = ShaderKind::Ui;
-        cmd.texture = b.texture ? b.texture.get() : Textures::White().get();
+        cmd.texture = b.texture ? b.texture.get() : WhiteTexture();
         cmd.instances = kOnce;
         cmd.viewProjection = projection;
         cmd.blend = true;
@@ -559,9 +876,15 @@ bool Renderer::Render(Int2 size, bool always) {
     s.textures.clear();
     s.cameras.clear();
     s.keys.clear();
-    s.mergedUsed = 0;  // the record keeps pointing at the frame's merged meshes
+    ++s.frame;
+    std::erase_if(s.arenas, [&](const auto& a) { return a->used + kKeepFrames < s.frame; });
     s.record.Begin();
     s.record.Mix(s.blits);
+    s.damaged = s.damageAll = false;
+    s.pieces.clear();
+    s.merged.clear();
+    s.damageMin = {1, 1};
+    s.damageMax = {0, 0};  // empty
     s.out = &s.record;
     Collect(s);
     std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
@@ -579,11 +902,30 @@ bool Renderer::Render(Int2 size, bool always) {
     s.record.HashMeshContents(true);
     DrawOverlays(s, size, light);
     const bool same = s.drawnOnce && s.record.hash() == s.lastHash;
-    if (same && !always) {
+    if (same && !always && !s.damaged) {
         s.stats = kept;  // the picture on the target is still that frame's
         return false;
     }
-    s.record.Replay(*s.backend);
+    // A frame that differs from the one on the screen only where chunks were rebuilt in
+    // place is drawn there alone: what lies outside is that frame's already.
+    const float x0 = std::floor(std::max(s.damageMin.x, 0.0f));
+    const float y0 = std::floor(std::max(s.damageMin.y, 0.0f));
+    const Rect damage{x0, y0, std::ceil(std::min(s.damageMax.x, static_cast<float>(size.x))) - x0,
+                      std::ceil(std::min(s.damageMax.y, static_cast<float>(size.y))) - y0};
+    const bool partial = same && !always && !s.damageAll && s.cameras.size() == 1;
+    if (partial && (damage.width <= 0 || damage.height <= 0)) {
+        s.stats = kept;  // all of it off the screen
+        return false;
+    }
+    if (partial) {
+        for (const auto& m : s.merged) {
+            Join(std::span(s.pieces).subspan(m.first, m.end - m.first), s.ranges, &damage,
+                 &m.viewProjection, &m.view);
+            if (s.ranges.empty()) s.ranges.push_back({});  // none, not all of them
+            s.record.SetRanges(m.op, s.ranges);
+        }
+    }
+    s.record.Replay(*s.backend, partial ? &damage : nullptr);
     s.lastHash = s.record.hash();
     s.drawnOnce = true;
     s.stats.textures = static_cast<int>(s.textures.size());
@@ -656,6 +998,7 @@ void Renderer::Reset() {
     s.overlays.clear();
     s.drawList.Clear();
     s.unknownShaders.clear();
+    s.arenas.clear();
     s.drawnOnce = false;
 }
 

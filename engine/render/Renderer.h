@@ -18,8 +18,9 @@ struct Texture;
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    int textures = 0;  // distinct textures sampled, the stand-in white one not counted
-    double cpuMs = 0;  // time spent building and issuing the frame's commands
+    int textures = 0;     // distinct textures sampled, the stand-in white one not counted
+    double cpuMs = 0;     // time spent building and issuing the frame's commands
+    int chunksBuilt = 0;  // merged world chunks (re)built for the frame
 };
 
 /// Draws the loaded scenes: every enabled camera in depth order (cameras with a target

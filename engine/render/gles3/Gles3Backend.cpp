@@ -235,7 +235,19 @@ GpuMesh& Backend::MeshFor(const Mesh& mesh) {
     GpuMesh& g = m_meshes[mesh.id];
     g.lastFrame = m_frame;
     if (g.revision == mesh.revision) {
-        // Edited in place: only the edited vertex ranges go up.
+        // Edited in place: only the edited ranges go up.
+        if (const auto indices = mesh.TakeChangedIndices(); !indices.empty()) {
+            gl.BindVertexArray(g.vao);  // the index buffer belongs to the mesh's vertex array
+            gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            for (const auto& [first, end] : indices) {
+                if (end > mesh.indices.size() || first >= end) continue;
+                gl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER,
+                                 static_cast<GLintptr>(first * sizeof(uint32_t)),
+                                 static_cast<GLsizeiptr>((end - first) * sizeof(uint32_t)),
+                                 mesh.indices.data() + first);
+            }
+            gl.BindVertexArray(0);
+        }
         const auto ranges = mesh.TakeChangedVertices();
         if (!ranges.empty()) {
             gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -249,6 +261,7 @@ GpuMesh& Backend::MeshFor(const Mesh& mesh) {
         return g;
     }
     mesh.TakeChangedVertices();  // the full upload below carries them
+    mesh.TakeChangedIndices();
     if (!g.vao) {
         gl.GenVertexArrays(1, &g.vao);
         gl.GenBuffers(1, &g.vbo);
@@ -407,8 +420,8 @@ void Backend::Draw(const DrawCommand& cmd, const SceneLight& light) {
     gl.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, cmd.viewProjection.m);
     const Color c = cmd.material && !cmd.colorInInstances ? cmd.material->color : Color::White();
     gl.Uniform4f(p.color, c.r, c.g, c.b, c.a);
-    gl.Uniform1f(p.cutoff, cmd.material ? cmd.material->GetFloat("_Cutoff", 0.01f) : 0.01f);
-    gl.Uniform1f(p.buildSwitch, cmd.material ? cmd.material->GetFloat("_BuildSwitch") : 0);
+    gl.Uniform1f(p.cutoff, cmd.material ? cmd.material->cutoff() : 0.01f);
+    gl.Uniform1f(p.buildSwitch, cmd.material ? cmd.material->buildSwitch() : 0);
     const Vec3 d = light.direction.Normalized();
     gl.Uniform3f(p.lightDirection, d.x, d.y, d.z);
     gl.Uniform3f(p.lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
@@ -439,8 +452,17 @@ void Backend::Draw(const DrawCommand& cmd, const SceneLight& light) {
     if (bytes > m_instanceCapacity) m_instanceCapacity = bytes * 2;
     gl.BufferData(GL_ARRAY_BUFFER, m_instanceCapacity, nullptr, GL_STREAM_DRAW);
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, cmd.instances.data());
-    gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                             static_cast<GLsizei>(cmd.instances.size()));
+    const auto count = static_cast<GLsizei>(cmd.instances.size());
+    if (cmd.ranges.empty()) {
+        gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    } else {
+        for (const IndexRange& r : cmd.ranges) {
+            if (static_cast<size_t>(r.first) + r.count > cmd.mesh->indices.size()) continue;
+            gl.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                                     reinterpret_cast<const void*>(r.first * sizeof(uint32_t)),
+                                     count);
+        }
+    }
     gl.BindVertexArray(0);
 }
 

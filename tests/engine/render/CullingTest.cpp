@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ namespace {
 using namespace engine;
 
 // Each renderer carries its number in its tint's red channel; the backend keeps the numbers
-// of every instance it is asked to draw, and of every part of a merged mesh (its vertices
-// carry the tint, one run of equal numbers per renderer).
+// of every instance it is asked to draw, and of every part of a merged mesh it is asked to
+// draw (the vertices its index runs reach carry the tint, one run of equal numbers per
+// renderer).
 class DrawnBackend final : public RenderBackend {
 public:
     std::multiset<int>* drawn;
@@ -35,11 +37,15 @@ public:
     void SetScissor(const Rect*) override {}
     void Draw(const DrawCommand& c, const SceneLight&) override {
         if (c.mesh->name == "#Merged") {
+            const IndexRange all{0, static_cast<uint32_t>(c.mesh->indices.size())};
             int last = -1;
-            for (const Vertex& v : c.mesh->vertices) {
-                const int n = static_cast<int>(std::lround(v.color.r * 4096));
-                if (n != last) drawn->insert(n);
-                last = n;
+            for (const IndexRange& r : c.ranges.empty() ? std::span(&all, 1) : c.ranges) {
+                for (uint32_t i = r.first; i < r.first + r.count; ++i) {
+                    const Vertex& v = c.mesh->vertices[c.mesh->indices[i]];
+                    const int n = static_cast<int>(std::lround(v.color.r * 4096));
+                    if (n != last) drawn->insert(n);
+                    last = n;
+                }
             }
             return;
         }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,5 +132,100 @@ INSTANTIATE_TEST_SUITE_P(
                                w.camera->backgroundColor = {0, 0, 1, 1};
                            }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Keeps the clip of each frame's first call (null: none) and the indices of the last
+// merged draw.
+class ClipBackend final : public RenderBackend {
+public:
+    std::vector<std::optional<Rect>> firstClips;
+    uint32_t mergedIndices = 0;
+    bool inFrame = false;
+    std::string_view name() const override { return "clips"; }
+    void BeginTarget(const Texture*, Int2) override {
+        if (!inFrame) firstClips.emplace_back();
+        inFrame = true;
+    }
+    void SetViewport(int, int, int, int) override {}
+    void Clear(const Color*, bool) override {}
+    void SetScissor(const Rect* r) override {
+        if (!inFrame && r) firstClips.emplace_back(*r);
+        inFrame = inFrame || r;
+    }
+    void Draw(const DrawCommand& c, const SceneLight&) override {
+        c.mesh->TakeChangedVertices();
+        c.mesh->TakeChangedIndices();
+        if (c.mesh->name != "#Merged") return;
+        mergedIndices = 0;
+        for (const IndexRange& r : c.ranges)
+            mergedIndices += r.count;
+    }
+    bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
+    void Present(Int2) override {}
+};
+
+// A frame whose only change is inside a merged chunk rebuilt in place is drawn within the
+// screen rectangle of what changed, with only the runs that reach into it; anything else
+// draws the whole frame.
+TEST(FrameSkipDamage, AChunkRebuiltInPlaceRedrawsOnlyItsRectangle) {
+    SceneManager::NewScene("Untitled");
+    auto backend = std::make_unique<ClipBackend>();
+    ClipBackend& b = *backend;
+    Renderer::SetBackend(std::move(backend));
+    auto* cam = SceneObject::Create("Main Camera");
+    cam->SetLocalPosition({0, 20, -20});
+    cam->SetLocalEulerAngles({45, 0, 0});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 10;  // about 17.8 units either side across 320 pixels
+    const auto material = std::make_shared<Material>();
+    material->shader = "Unlit/Color";
+    MeshRenderer* moving = nullptr;
+    for (const float x : {-5.0f, 5.0f}) {
+        auto* o = SceneObject::Create("part");
+        o->SetLocalPosition({x, 0, 0});
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = x < 0 ? Meshes::Box() : Meshes::Cone();  // two meshes: merged
+        r->sharedMaterial = material;
+        moving = r;
+    }
+    const auto frame = [&] {
+        b.inFrame = false;
+        return Renderer::RenderFrameIfChanged(kScreen);
+    };
+    EXPECT_TRUE(frame());
+    const auto both =
+        static_cast<uint32_t>(Meshes::Box()->indices.size() + Meshes::Cone()->indices.size());
+    EXPECT_EQ(b.mergedIndices, both);
+    EXPECT_FALSE(frame());
+    moving->sceneObject().SetLocalPosition({6, 0, 0});
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(b.mergedIndices, Meshes::Cone()->indices.size());
+    ASSERT_EQ(b.firstClips.size(), 2u);
+    EXPECT_FALSE(b.firstClips[0].has_value());
+    ASSERT_TRUE(b.firstClips[1].has_value());
+    const Rect clip = *b.firstClips[1];
+    // The cone at x 5 and 6 lies about 205-214 pixels in; the box, at 115, is left alone.
+    EXPECT_GT(clip.x, 160);
+    EXPECT_LT(clip.x, 205);
+    EXPECT_GT(clip.xMax(), 214);
+    EXPECT_LT(clip.width, 80);
+    EXPECT_FALSE(frame());
+
+    cam->SetLocalPosition({1, 20, -20});  // the view moved: all of it
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(b.mergedIndices, both);
+    ASSERT_EQ(b.firstClips.size(), 3u);
+    EXPECT_FALSE(b.firstClips[2].has_value());
+    moving->sceneObject().SetLocalPosition({5, 0, 0});
+    b.inFrame = false;
+    Renderer::RenderFrame(kScreen);  // drawn whole whatever changed
+    ASSERT_EQ(b.firstClips.size(), 4u);
+    EXPECT_FALSE(b.firstClips[3].has_value());
+    Renderer::Reset();
+}
 
 }  // namespace

@@ -29,6 +29,8 @@ public:
         float firstZ;  // world z of the first instance
         uint64_t revision;
         int triangles;
+        ShaderKind shader;
+        float cutoff;
     };
     std::vector<Call>* calls;
     explicit RecordingBackend(std::vector<Call>* into) : calls(into) {}
@@ -39,7 +41,8 @@ public:
     void SetScissor(const Rect*) override {}
     void Draw(const DrawCommand& c, const SceneLight&) override {
         calls->push_back({c.mesh->name, static_cast<int>(c.instances.size()), c.blend,
-                          c.instances[0].model.m[14], c.mesh->revision, c.mesh->triangleCount()});
+                          c.instances[0].model.m[14], c.mesh->revision, c.mesh->triangleCount(),
+                          c.shader, c.material ? c.material->cutoff() : -1});
     }
     bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
     void Present(Int2) override {}
@@ -128,41 +131,56 @@ TEST_F(RendererTest, OpaqueFirstThenBlendedFarToNear) {
     EXPECT_FLOAT_EQ(calls[3].firstZ, -5);  // near
 }
 
-// Blended neighbours of one key but two meshes are one merged call, kept (same revision)
-// while the camera pans and the next ones, already taken in from just outside, come into
-// view; rebuilt when one in view moves.
-TEST_F(RendererTest, BlendedMeshesMergeAndTheMergeIsKeptWhileTheViewPans) {
-    camera->orthographicSize = 5;
-    const auto cloud = MakeMaterial("Unlit/Color", true);
-    const auto glow = MakeMaterial("Unlit/Color", true);
-    glow->color = {1, 0.9f, 0.6f, 1};  // only the colour differs: the same call
-    std::vector<MeshRenderer*> rs;
-    for (int i = 0; i < 4; ++i)
-        rs.push_back(Add("c" + std::to_string(i), i % 2 ? Meshes::Box() : Meshes::Cone(),
-                         i % 2 ? glow : cloud, {static_cast<float>(i - 1), 0, 0}));
-    rs.push_back(Add("beside", Meshes::Box(), cloud, {10, 0, 0}));  // just outside the view
-    Renderer::RenderFrame({320, 180});
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].mesh, "#Merged");
-    EXPECT_TRUE(calls[0].blend);
-    EXPECT_EQ(Renderer::lastFrame().triangles,
-              2 * Meshes::Cone()->triangleCount() + 2 * Meshes::Box()->triangleCount());
-    const uint64_t built = calls[0].revision;
+// Renderers of one key but two meshes are one merged call, drawn out of fixed chunks of the
+// world: a chunk is built once, a pan builds only the chunk newly in view and rebuilds none
+// that stays, and a change of one of its renderers rebuilds that chunk alone, once the
+// renderer is in view.
+TEST_F(RendererTest, MergedChunksAreBuiltOnceAndRebuiltWhenARendererChanges) {
+    for (const bool blended : {false, true}) {
+        SCOPED_TRACE(blended);
+        SetUp();
+        camera->orthographicSize = 12;  // about 21 units either side of the camera's x
+        const auto cloud = MakeMaterial("Unlit/Color", blended);
+        const auto glow = MakeMaterial("Unlit/Color", blended);
+        glow->color = {1, 0.9f, 0.6f, 1};  // only the colour differs: the same call
+        std::vector<MeshRenderer*> rs;     // 0-3 in one index cell, 4-7 in the next along x
+        for (int i = 0; i < 8; ++i)
+            rs.push_back(Add("c" + std::to_string(i), i % 2 ? Meshes::Box() : Meshes::Cone(),
+                             i % 2 ? glow : cloud,
+                             {static_cast<float>(i % 4 + (i < 4 ? 1 : 33)), 0, 0}));
+        const int quad = 2 * Meshes::Cone()->triangleCount() + 2 * Meshes::Box()->triangleCount();
+        SceneObject& cam = camera->sceneObject();
+        const auto frame = [&](int built, int triangles) {
+            calls.clear();
+            Renderer::RenderFrame({320, 180});
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].mesh, "#Merged");
+            EXPECT_EQ(calls[0].blend, blended);
+            EXPECT_EQ(Renderer::lastFrame().chunksBuilt, built);
+            EXPECT_EQ(Renderer::lastFrame().triangles, triangles);
+        };
+        frame(1, quad);
+        frame(0, quad);  // a still view builds nothing
+        cam.SetLocalPosition(cam.localPosition() + Vec3{14, 0, 0});
+        frame(1, 2 * quad);  // the next chunk comes into view
+        cam.SetLocalPosition(cam.localPosition() + Vec3{-14, 0, 0});
+        frame(0, quad);  // both kept
 
-    SceneObject& cam = camera->sceneObject();
-    cam.SetLocalPosition(cam.localPosition() + Vec3{2, 0, 0});
-    calls.clear();
-    Renderer::RenderFrame({320, 180});
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].revision, built);
-    EXPECT_EQ(Renderer::lastFrame().triangles,
-              2 * Meshes::Cone()->triangleCount() + 3 * Meshes::Box()->triangleCount());
-
-    rs[1]->sceneObject().SetLocalPosition({0.5f, 0, 0});
-    calls.clear();
-    Renderer::RenderFrame({320, 180});
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_NE(calls[0].revision, built);
+        rs[1]->sceneObject().SetLocalPosition({1.5f, 0, 0});
+        frame(1, quad);
+        rs[2]->tint = {0.5f, 1, 1, 1};
+        frame(1, quad);
+        rs[0]->SetSharedMaterial(glow);
+        frame(1, quad);
+        rs[3]->sceneObject().SetActive(false);  // not drawn; its part waits unused
+        frame(0, quad - Meshes::Box()->triangleCount());
+        rs[3]->sceneObject().SetActive(true);
+        frame(0, quad);
+        rs[4]->sceneObject().SetLocalPosition({34.5f, 0, 0});  // out of view: built when seen
+        frame(0, quad);
+        cam.SetLocalPosition(cam.localPosition() + Vec3{14, 0, 0});
+        frame(1, 2 * quad);
+    }
 }
 
 TEST_F(RendererTest, CullingMasksLayersAndInstanceMaterials) {
@@ -182,7 +200,7 @@ TEST_F(RendererTest, CullingMasksLayersAndInstanceMaterials) {
     own->material()->SetFloat("_Cutoff", 0.5f);  // what the shader reads apart draws apart
     Renderer::RenderFrame({320, 180});
     EXPECT_EQ(Renderer::lastFrame().drawCalls, 2);
-    EXPECT_EQ(shared->floats.count("_Cutoff"), 0u);
+    EXPECT_EQ(shared->floats().count("_Cutoff"), 0u);
 
     own->SetEnabled(false);
     camera->sceneObject().SetActive(false);
@@ -191,6 +209,22 @@ TEST_F(RendererTest, CullingMasksLayersAndInstanceMaterials) {
 }
 
 // What lies outside the view volume costs no triangles; what straddles its edge is drawn.
+// The draw key is kept on the material and follows it: a new shader name or property is drawn
+// with at the next frame.
+TEST_F(RendererTest, DrawKeysFollowTheMaterial) {
+    const auto m = MakeMaterial("Unlit/Color");
+    Add("box", Meshes::Box(), m);
+    Renderer::RenderFrame({320, 180});
+    m->shader = "Unlit/Texture";
+    m->SetFloat("_Cutoff", 0.5f);
+    Renderer::RenderFrame({320, 180});
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].shader, ShaderKind::UnlitColor);
+    EXPECT_FLOAT_EQ(calls[0].cutoff, 0.01f);
+    EXPECT_EQ(calls[1].shader, ShaderKind::UnlitTexture);
+    EXPECT_FLOAT_EQ(calls[1].cutoff, 0.5f);
+}
+
 TEST_F(RendererTest, OffScreenRenderersAreCulled) {
     const auto box = Meshes::Box();
     const auto m = MakeMaterial("Unlit/Color");
