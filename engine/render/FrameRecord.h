@@ -28,15 +28,16 @@ public:
     /// caller accounts for them otherwise).
     void IgnoreEditsOf(const Mesh& mesh) { m_ignoredEdits.push_back(&mesh); }
     /// Carries the commands out on `to`, in the order they came; within `limit` alone
-    /// when given (every clip cut to it).
-    void Replay(RenderBackend& to, const Rect* limit = nullptr) const;
+    /// when given (every clip cut to it). Returns the draw calls `to` made.
+    int Replay(RenderBackend& to, const Rect* limit = nullptr) const;
 
     std::string_view name() const override { return "record"; }
     void BeginTarget(const Texture* target, Int2 size) override;
     void SetViewport(int x, int y, int width, int height) override;
     void Clear(const Color* color, bool depth) override;
     void SetScissor(const Rect* rect) override;
-    void Draw(const DrawCommand& command, const SceneLight& light) override;
+    /// Keeps the command; nothing is drawn yet (0 calls).
+    int Draw(const DrawCommand& command, const SceneLight& light) override;
     bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
     void Present(Int2) override {}
 

@@ -595,8 +595,7 @@ SceneLight FindLight() {
 
 // `triangles`: those in view, when not all of the command's are.
 void Issue(State& s, const DrawCommand& cmd, const SceneLight& light, int triangles = -1) {
-    s.out->Draw(cmd, light);
-    ++s.stats.drawCalls;
+    s.out->Draw(cmd, light);  // counted as the backend carries the frame out
     s.stats.triangles += triangles >= 0
                              ? triangles
                              : cmd.mesh->triangleCount() * static_cast<int>(cmd.instances.size());
@@ -792,6 +791,12 @@ void DrawOverlays(State& s, Int2 size, const SceneLight& light) {
 
 }  // namespace
 
+bool DrawsAnything(const DrawCommand& c) {
+    if (!c.mesh || c.mesh->indices.empty() || c.instances.empty()) return false;
+    return c.ranges.empty() ||
+           std::any_of(c.ranges.begin(), c.ranges.end(), [](IndexRange r) { return r.count > 0; });
+}
+
 bool ShaderFromName(std::string_view name, ShaderKind& out) {
     struct Named {
         std::string_view name;
@@ -925,7 +930,7 @@ bool Renderer::Render(Int2 size, bool always) {
             s.record.SetRanges(m.op, s.ranges);
         }
     }
-    s.record.Replay(*s.backend, partial ? &damage : nullptr);
+    s.stats.drawCalls = s.record.Replay(*s.backend, partial ? &damage : nullptr);
     s.lastHash = s.record.hash();
     s.drawnOnce = true;
     s.stats.textures = static_cast<int>(s.textures.size());

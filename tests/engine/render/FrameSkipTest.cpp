@@ -30,9 +30,10 @@ public:
     void SetViewport(int, int, int, int) override {}
     void Clear(const Color*, bool) override {}
     void SetScissor(const Rect*) override {}
-    void Draw(const DrawCommand& c, const SceneLight&) override {
+    int Draw(const DrawCommand& c, const SceneLight&) override {
         c.mesh->TakeChangedVertices();  // as a GL backend uploads them
         ++*draws;
+        return 1;
     }
     bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
     void Present(Int2) override {}
@@ -155,13 +156,14 @@ public:
         if (!inFrame && r) firstClips.emplace_back(*r);
         inFrame = inFrame || r;
     }
-    void Draw(const DrawCommand& c, const SceneLight&) override {
+    int Draw(const DrawCommand& c, const SceneLight&) override {
         c.mesh->TakeChangedVertices();
         c.mesh->TakeChangedIndices();
-        if (c.mesh->name != "#Merged") return;
+        if (c.mesh->name != "#Merged") return 1;
         mergedIndices = 0;
         for (const IndexRange& r : c.ranges)
             mergedIndices += r.count;
+        return 1;
     }
     bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
     void Present(Int2) override {}
