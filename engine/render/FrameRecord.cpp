@@ -16,6 +16,7 @@ void FrameRecord::Begin() {
     m_ignoredEdits.clear();
     m_hash = 0xcbf29ce484222325ull;
     m_meshContents = false;
+    m_instancesHashed = true;
 }
 
 void FrameRecord::Bytes(const void* data, size_t size) {
@@ -137,7 +138,8 @@ int FrameRecord::Draw(const DrawCommand& c, const SceneLight& light) {
             Value(value);
         }
     }
-    Bytes(c.instances.data(), c.instances.size() * sizeof(InstanceData));
+    Value(c.instances.size());
+    if (m_instancesHashed) Bytes(c.instances.data(), c.instances.size() * sizeof(InstanceData));
     Value(c.ranges.size());
     Bytes(c.ranges.data(), c.ranges.size() * sizeof(IndexRange));
     Value(c.viewProjection);

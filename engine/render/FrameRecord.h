@@ -18,6 +18,9 @@ public:
     /// Sums up the vertices of the meshes drawn from now on, not their revision (the UI's
     /// batch meshes are rebuilt, with a new revision, every frame).
     void HashMeshContents(bool on) { m_meshContents = on; }
+    /// Leaves the instances of the draws from now on out of the sum (but not their count):
+    /// the caller accounts for their changes otherwise.
+    void HashInstances(bool on) { m_instancesHashed = on; }
     /// Mixes an outside change into the sum (a blit into a render texture).
     void Mix(uint64_t value);
     uint64_t hash() const { return m_hash; }
@@ -69,6 +72,7 @@ private:
     uint64_t m_hash = 0;
     uint64_t m_edits = 0;  // never reset: each frame with waiting edits sums up anew
     bool m_meshContents = false;
+    bool m_instancesHashed = true;
 };
 
 }  // namespace engine
