@@ -153,7 +153,8 @@ void GameSession::End() {
     engine::Renderer::Reset();
     m_window.reset();
     engine::EngineContext::Reset();
-    engine::Prefs::Reset();
+    // Where this run's data lives is its configuration, like its command line: the next
+    // session sets it again.
     engine::Paths::Reset();
     if (!m_tempDataDir.empty()) {
         std::error_code ec;

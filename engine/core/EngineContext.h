@@ -11,7 +11,7 @@ namespace engine {
 /// components still reach everything else while they are destroyed; then the engine's
 /// lists and services; then the game's managers, which hold handles into the slot table;
 /// the object slot table last.
-enum class ResetStage { Scenes, Lifecycle, Routines, Frame, Services, Game, Objects };
+enum class ResetStage { Scenes, Lifecycle, Routines, Frame, Services, Game, Storage, Objects };
 
 /// How long a part lives: for the process; until the next Reset (then made afresh on its
 /// next use; the game's managers live so); or for the process with its contents cleared at

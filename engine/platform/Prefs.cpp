@@ -6,6 +6,7 @@
 #include <system_error>
 #include <variant>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -31,6 +32,9 @@ Store& TheStore() {
     static Store store;
     return store;
 }
+
+// After the game's managers, which still write preferences as they go; the file keeps them.
+const bool kResetRegistered = EngineContext::OnReset(ResetStage::Storage, [] { Prefs::Reset(); });
 
 std::string Escape(std::string_view text) {
     std::string out;

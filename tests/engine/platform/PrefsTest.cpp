@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/EngineContext.h"
 #include "engine/platform/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -23,6 +24,17 @@ TEST(Prefs, SurvivesReloadWithAnyKeyOrText) {
     EXPECT_EQ(Prefs::GetInt("negative"), -42);
     EXPECT_EQ(Prefs::GetString(odd), odd);
     EXPECT_TRUE(std::filesystem::exists(data / "prefs.txt"));
+}
+
+// The process reset forgets the memory copy, after the managers that write through it: what
+// a reset leaves is what the file holds.
+TEST(Prefs, TheProcessResetForgetsTheMemoryCopy) {
+    testing_support::TempDataDir data;
+    Prefs::SetInt("statIndex_0", 3);
+    engine::Files::Write(data / "prefs.txt", "# greenhex preferences 1\ni\tstatIndex_0\t5\n");
+    EXPECT_EQ(Prefs::GetInt("statIndex_0"), 3);
+    engine::EngineContext::Reset();
+    EXPECT_EQ(Prefs::GetInt("statIndex_0"), 5);
 }
 
 TEST(Prefs, DefaultsForMissingKeysAndOtherKinds) {
