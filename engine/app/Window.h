@@ -54,6 +54,8 @@ public:
     static std::string videoDriver();
     /// "OpenGL ES 3.2 Mesa ..." and the like, for log lines.
     const std::string& glVersion() const { return m_glVersion; }
+    /// A desktop GL core context, not an ES one.
+    bool desktopGl() const { return m_desktopGl; }
 
 private:
     Window() = default;

@@ -16,6 +16,7 @@ void FrameRecord::Begin() {
     m_ignoredEdits.clear();
     m_hash = 0xcbf29ce484222325ull;
     m_meshContents = false;
+    m_instancesHashed = true;
 }
 
 void FrameRecord::Bytes(const void* data, size_t size) {
@@ -98,7 +99,7 @@ void FrameRecord::SetScissor(const Rect* rect) {
     Value(static_cast<int>(op.hasRect));
 }
 
-void FrameRecord::Draw(const DrawCommand& c, const SceneLight& light) {
+int FrameRecord::Draw(const DrawCommand& c, const SceneLight& light) {
     Op op;
     op.kind = Kind::Draw;
     op.command = c;
@@ -137,11 +138,13 @@ void FrameRecord::Draw(const DrawCommand& c, const SceneLight& light) {
             Value(value);
         }
     }
-    Bytes(c.instances.data(), c.instances.size() * sizeof(InstanceData));
+    Value(c.instances.size());
+    if (m_instancesHashed) Bytes(c.instances.data(), c.instances.size() * sizeof(InstanceData));
     Value(c.ranges.size());
     Bytes(c.ranges.data(), c.ranges.size() * sizeof(IndexRange));
     Value(c.viewProjection);
     Value(light);
+    return 0;
 }
 
 void FrameRecord::SetRanges(size_t op, std::span<const IndexRange> ranges) {
@@ -150,7 +153,8 @@ void FrameRecord::SetRanges(size_t op, std::span<const IndexRange> ranges) {
     m_ranges.insert(m_ranges.end(), ranges.begin(), ranges.end());
 }
 
-void FrameRecord::Replay(RenderBackend& to, const Rect* limit) const {
+int FrameRecord::Replay(RenderBackend& to, const Rect* limit) const {
+    int calls = 0;
     const auto cut = [&](const Rect& r) {
         const float x0 = std::max(r.x, limit->x), y0 = std::max(r.y, limit->y);
         const float x1 = std::min(r.xMax(), limit->xMax()), y1 = std::min(r.yMax(), limit->yMax());
@@ -182,12 +186,13 @@ void FrameRecord::Replay(RenderBackend& to, const Rect* limit) const {
                     std::span<const InstanceData>(m_instances.data() + op.first, op.count);
                 c.ranges =
                     std::span<const IndexRange>(m_ranges.data() + op.rangeFirst, op.rangeCount);
-                to.Draw(c, op.light);
+                calls += to.Draw(c, op.light);
                 break;
             }
         }
     }
     if (limit) to.SetScissor(nullptr);
+    return calls;
 }
 
 }  // namespace engine

@@ -18,6 +18,9 @@ public:
     /// Sums up the vertices of the meshes drawn from now on, not their revision (the UI's
     /// batch meshes are rebuilt, with a new revision, every frame).
     void HashMeshContents(bool on) { m_meshContents = on; }
+    /// Leaves the instances of the draws from now on out of the sum (but not their count):
+    /// the caller accounts for their changes otherwise.
+    void HashInstances(bool on) { m_instancesHashed = on; }
     /// Mixes an outside change into the sum (a blit into a render texture).
     void Mix(uint64_t value);
     uint64_t hash() const { return m_hash; }
@@ -28,15 +31,16 @@ public:
     /// caller accounts for them otherwise).
     void IgnoreEditsOf(const Mesh& mesh) { m_ignoredEdits.push_back(&mesh); }
     /// Carries the commands out on `to`, in the order they came; within `limit` alone
-    /// when given (every clip cut to it).
-    void Replay(RenderBackend& to, const Rect* limit = nullptr) const;
+    /// when given (every clip cut to it). Returns the draw calls `to` made.
+    int Replay(RenderBackend& to, const Rect* limit = nullptr) const;
 
     std::string_view name() const override { return "record"; }
     void BeginTarget(const Texture* target, Int2 size) override;
     void SetViewport(int x, int y, int width, int height) override;
     void Clear(const Color* color, bool depth) override;
     void SetScissor(const Rect* rect) override;
-    void Draw(const DrawCommand& command, const SceneLight& light) override;
+    /// Keeps the command; nothing is drawn yet (0 calls).
+    int Draw(const DrawCommand& command, const SceneLight& light) override;
     bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
     void Present(Int2) override {}
 
@@ -68,6 +72,7 @@ private:
     uint64_t m_hash = 0;
     uint64_t m_edits = 0;  // never reset: each frame with waiting edits sums up anew
     bool m_meshContents = false;
+    bool m_instancesHashed = true;
 };
 
 }  // namespace engine

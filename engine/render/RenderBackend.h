@@ -80,14 +80,21 @@ public:
     virtual void Clear(const Color* color, bool depth) = 0;
     /// Limits drawing to a screen rectangle; null lifts the limit.
     virtual void SetScissor(const Rect* rect) = 0;
-    virtual void Draw(const DrawCommand& command, const SceneLight& light) = 0;
+    /// Carries the command out; returns the draw calls the graphics API was given for it
+    /// (its index runs in one call where the API draws several at once, else one each).
+    virtual int Draw(const DrawCommand& command, const SceneLight& light) = 0;
     /// The screen target's pixels, rows top to bottom; false when this backend has none.
     virtual bool ReadScreen(Int2 size, std::vector<uint8_t>& rgba) = 0;
     /// Shows the finished screen target in the window, when there is one.
     virtual void Present(Int2 size) = 0;
 };
 
-/// Carries nothing out: tests and runs without `--render` count draw calls through it.
+/// Whether the command draws anything at all: a mesh with indices, an instance, and, when
+/// it names index runs, one that is not empty.
+bool DrawsAnything(const DrawCommand& command);
+
+/// Carries nothing out: tests and runs without `--render` count draw calls through it, as
+/// a graphics API that draws all of a command's index runs in one call.
 class NullRenderBackend final : public RenderBackend {
 public:
     std::string_view name() const override { return "null"; }
@@ -95,7 +102,9 @@ public:
     void SetViewport(int, int, int, int) override {}
     void Clear(const Color*, bool) override {}
     void SetScissor(const Rect*) override {}
-    void Draw(const DrawCommand&, const SceneLight&) override {}
+    int Draw(const DrawCommand& command, const SceneLight&) override {
+        return DrawsAnything(command) ? 1 : 0;
+    }
     bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
     void Present(Int2) override {}
 };

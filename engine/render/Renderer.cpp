@@ -47,6 +47,7 @@ struct Item {
     Color tint;   // the renderer's tint times the material's colour
     int cell;     // the index cell it is binned in, which is its chunk
     bool inView;  // else only a neighbour of what is in view, for its chunk
+    bool loose;   // changes every frame: drawn on its own, out of its chunk
 };
 
 // The opaque renderers of one key and mesh, drawn instanced.
@@ -54,6 +55,7 @@ struct Bucket {
     Key key;
     const Material* material;
     const Mesh* mesh;
+    bool loose;
     std::vector<InstanceData> instances;
     std::vector<const Item*> items;  // one for each instance
 };
@@ -102,6 +104,22 @@ struct Arena {
 
 // Chunks not drawn from for this many frames give their room back, and so do arenas.
 constexpr uint64_t kKeepFrames = 120;
+// A merged renderer that changed in this many frames in a row (a turning sail) is drawn on
+// its own, so that its chunk is not built and sent again every frame; back in the chunk once
+// it has been still for kStillFrames.
+constexpr int kLooseAfter = 3;
+constexpr uint64_t kStillFrames = 30;
+
+struct Motion {
+    uint64_t changed = 0;  // the last frame it changed in
+    int streak = 0;        // frames in a row it changed in
+    bool loose = false;
+    bool shown = false;  // drawn loose: what it was drawn as
+    Mat4 model;
+    Color tint;
+    Vec3 center;
+    float radius = 0;
+};
 // Kept chunks beyond those in view may hold this many vertices.
 constexpr size_t kKeptVertices = 1 << 18;
 
@@ -146,6 +164,8 @@ struct State {
     std::vector<ChunkPart> oldParts;  // of a chunk being built again
     std::vector<std::pair<const MeshRenderer*, uint32_t>> oldByRenderer;
     std::vector<bool> oldMatched;
+    // Merged renderers that changed lately; the key is only compared, never followed.
+    std::unordered_map<const MeshRenderer*, Motion> motion;
     // The camera being drawn, for the damage of chunks built in place.
     Mat4 viewProjection;
     Rect view;  // its viewport, pixels
@@ -251,7 +271,30 @@ bool MakeItem(State& s, const RenderIndex::Entry& e, const Camera& cam, bool inV
                    : Color{t.r * m->color.r, t.g * m->color.g, t.b * m->color.b, t.a * m->color.a};
     out.cell = e.cell;
     out.inView = inView;
+    out.loose = false;
+    if (!s.motion.empty()) {
+        const auto it = s.motion.find(r);
+        out.loose = it != s.motion.end() && it->second.loose;
+    }
     return true;
+}
+
+// The renderer's part of an opaque chunk was built again because it changed.
+void NoteChange(State& s, const MeshRenderer* r) {
+    Motion& m = s.motion[r];
+    if (m.changed == s.frame) return;
+    m.streak = m.changed + 1 == s.frame ? m.streak + 1 : 1;
+    m.changed = s.frame;
+    if (m.streak >= kLooseAfter) m.loose = true;  // from the next frame on
+}
+
+// Loose renderers still long enough go back into their chunks; the others are forgotten
+// once they have not changed for a while.
+void AgeMotion(State& s) {
+    std::erase_if(s.motion, [&](const auto& entry) {
+        const Motion& m = entry.second;
+        return s.frame - m.changed > (m.loose ? kStillFrames : static_cast<uint64_t>(kLooseAfter));
+    });
 }
 
 // What the camera may see, in the order of the enabled renderers. The index hands its
@@ -438,6 +481,7 @@ void Build(State& s, Arena& a, Chunk& c, std::span<const Item* const> members, b
         if (!was || !Current(*was, item)) {
             Damage(s, part.center, part.radius);
             if (was) Damage(s, was->center, was->radius);
+            if (was && !byDepth) NoteChange(s, item.renderer);
         }
         c.parts[k] = part;
         for (uint32_t index : mesh.indices)
@@ -494,7 +538,7 @@ Arena& Chunks(State& s, const Camera& cam, const Key& key, Vec3 eye, Vec3 forwar
     a.checked = s.pass;
     s.members.clear();
     for (const Item& item : s.items)
-        if (item.key == key) s.members.push_back(&item);
+        if (item.key == key && !item.loose) s.members.push_back(&item);
     std::sort(s.members.begin(), s.members.end(), [](const Item* x, const Item* y) {
         return x->cell != y->cell ? x->cell < y->cell : x->order < y->order;
     });
@@ -520,7 +564,7 @@ Arena& Chunks(State& s, const Camera& cam, const Key& key, Vec3 eye, Vec3 forwar
                     for (size_t i = run.begin; i < run.end; ++i) {
                         const RenderIndex::Entry& entry = *s.candidates[i];
                         if (!MakeItem(s, entry, cam, false, s.built.emplace_back()) ||
-                            !(s.built.back().key == key))
+                            !(s.built.back().key == key) || s.built.back().loose)
                             s.built.pop_back();
                     }
                 }
@@ -595,8 +639,7 @@ SceneLight FindLight() {
 
 // `triangles`: those in view, when not all of the command's are.
 void Issue(State& s, const DrawCommand& cmd, const SceneLight& light, int triangles = -1) {
-    s.out->Draw(cmd, light);
-    ++s.stats.drawCalls;
+    s.out->Draw(cmd, light);  // counted as the backend carries the frame out
     s.stats.triangles += triangles >= 0
                              ? triangles
                              : cmd.mesh->triangleCount() * static_cast<int>(cmd.instances.size());
@@ -646,7 +689,7 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
         }
         const Mesh* mesh = item.renderer->mesh.get();
         const auto fits = [&](const Bucket* b) {
-            return b && b->mesh == mesh && b->key == item.key;
+            return b && b->mesh == mesh && b->key == item.key && b->loose == item.loose;
         };
         if (!fits(last)) {
             last = nullptr;
@@ -655,7 +698,11 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
             if (!last) {
                 if (s.bucketsUsed == s.buckets.size()) s.buckets.emplace_back();
                 last = &s.buckets[s.bucketsUsed++];
-                *last = {item.key, item.material, mesh, std::move(last->instances),
+                *last = {item.key,
+                         item.material,
+                         mesh,
+                         item.loose,
+                         std::move(last->instances),
                          std::move(last->items)};
                 last->instances.clear();
                 last->items.clear();
@@ -714,17 +761,47 @@ void DrawCamera(State& s, const Camera& cam, Int2 screen, const SceneLight& ligh
         static const InstanceData kOnce[1] = {{}};
         issue(key, material, a.mesh, kOnce, triangles, s.ranges);
     };
+    // A loose renderer's own call: its placement is left out of the frame's sum, and where
+    // it was and is drawn joins the damage instead, so its moves redraw only around it.
+    const auto issueLoose = [&](const Bucket& b) {
+        for (const Item* item : b.items) {
+            Motion& m = s.motion[item->renderer];
+            if (m.shown && std::memcmp(&m.model, item->world, sizeof(Mat4)) == 0 &&
+                std::memcmp(&m.tint, &item->tint, sizeof(Color)) == 0)
+                continue;
+            if (m.shown) {
+                Damage(s, m.center, m.radius);
+                m.changed = s.frame;
+            }
+            Damage(s, item->center, item->radius);
+            m = {m.changed,    m.streak,   true,         true,
+                 *item->world, item->tint, item->center, item->radius};
+        }
+        s.record.HashInstances(false);
+        issue(b.key, *b.material, *b.mesh, b.instances);
+        s.record.HashInstances(true);
+    };
     for (size_t i = 0; i < s.opaque.size();) {
         const Bucket& first = *s.opaque[i];
         size_t j = i + 1;
         while (j < s.opaque.size() && s.opaque[j]->key == first.key)
             ++j;
-        if (j == i + 1) {
-            issue(first.key, *first.material, *first.mesh, first.instances);
-        } else {
-            s.group.clear();
-            for (size_t k = i; k < j; ++k)
-                s.group.insert(s.group.end(), s.opaque[k]->items.begin(), s.opaque[k]->items.end());
+        s.group.clear();
+        const Bucket* only = nullptr;
+        size_t kept = 0;
+        for (size_t k = i; k < j; ++k) {
+            const Bucket& b = *s.opaque[k];
+            if (b.loose) {
+                issueLoose(b);
+                continue;
+            }
+            only = &b;
+            ++kept;
+            s.group.insert(s.group.end(), b.items.begin(), b.items.end());
+        }
+        if (kept == 1) {
+            issue(only->key, *only->material, *only->mesh, only->instances);
+        } else if (kept > 1) {
             merge(first.key, *first.material, s.group);
         }
         i = j;
@@ -791,6 +868,12 @@ void DrawOverlays(State& s, Int2 size, const SceneLight& light) {
 }
 
 }  // namespace
+
+bool DrawsAnything(const DrawCommand& c) {
+    if (!c.mesh || c.mesh->indices.empty() || c.instances.empty()) return false;
+    return c.ranges.empty() ||
+           std::any_of(c.ranges.begin(), c.ranges.end(), [](IndexRange r) { return r.count > 0; });
+}
 
 bool ShaderFromName(std::string_view name, ShaderKind& out) {
     struct Named {
@@ -901,6 +984,7 @@ bool Renderer::Render(Int2 size, bool always) {
         DrawCamera(s, *cam, size, light);
     s.record.HashMeshContents(true);
     DrawOverlays(s, size, light);
+    AgeMotion(s);
     const bool same = s.drawnOnce && s.record.hash() == s.lastHash;
     if (same && !always && !s.damaged) {
         s.stats = kept;  // the picture on the target is still that frame's
@@ -925,7 +1009,7 @@ bool Renderer::Render(Int2 size, bool always) {
             s.record.SetRanges(m.op, s.ranges);
         }
     }
-    s.record.Replay(*s.backend, partial ? &damage : nullptr);
+    s.stats.drawCalls = s.record.Replay(*s.backend, partial ? &damage : nullptr);
     s.lastHash = s.record.hash();
     s.drawnOnce = true;
     s.stats.textures = static_cast<int>(s.textures.size());
@@ -999,6 +1083,7 @@ void Renderer::Reset() {
     s.drawList.Clear();
     s.unknownShaders.clear();
     s.arenas.clear();
+    s.motion.clear();
     s.drawnOnce = false;
 }
 

@@ -56,6 +56,7 @@ namespace engine::gles3 {
     X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)               \
     X(PFNGLGETSHADERIVPROC, GetShaderiv)                         \
     X(PFNGLGETSTRINGPROC, GetString)                             \
+    X(PFNGLGETSTRINGIPROC, GetStringi)                           \
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)           \
     X(PFNGLLINKPROGRAMPROC, LinkProgram)                         \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \
@@ -76,14 +77,25 @@ namespace engine::gles3 {
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)         \
     X(PFNGLVIEWPORTPROC, Viewport)
 
+// glMultiDrawElements (desktop GL) and glMultiDrawElementsEXT (ES) take the same arguments.
+typedef void(GL_APIENTRYP MultiDrawElementsProc)(GLenum mode, const GLsizei* count, GLenum type,
+                                                 const void* const* indices, GLsizei drawcount);
+
 struct GlFunctions {
 #define GREENHEX_GL_MEMBER(type, name) type name = nullptr;
     GREENHEX_GL_FUNCTIONS(GREENHEX_GL_MEMBER)
 #undef GREENHEX_GL_MEMBER
+    /// Several index runs in one call; null where the context has no such call (ES
+    /// without GL_EXT_multi_draw_arrays).
+    MultiDrawElementsProc MultiDrawElements = nullptr;
 
     /// Loads every entry point through `getProc` ("glClear"); false with the first missing
-    /// name in `missing`.
-    bool Load(void* (*getProc)(const char*), std::string& missing);
+    /// name in `missing`. The context must be current: optional calls are looked up by the
+    /// extensions it offers.
+    bool Load(void* (*getProc)(const char*), bool desktopGl, std::string& missing);
+
+private:
+    bool HasExtension(const char* name) const;
 };
 
 }  // namespace engine::gles3

@@ -123,7 +123,7 @@ public:
     void SetViewport(int x, int y, int w, int h) override { gl.Viewport(x, y, w, h); }
     void Clear(const Color* color, bool depth) override;
     void SetScissor(const Rect* rect) override;
-    void Draw(const DrawCommand& command, const SceneLight& light) override;
+    int Draw(const DrawCommand& command, const SceneLight& light) override;
     bool ReadScreen(Int2 size, std::vector<uint8_t>& rgba) override;
     void Present(Int2 size) override;
 
@@ -146,6 +146,8 @@ private:
     Int2 m_screenSize{0, 0};
     uint64_t m_frame = 1;
     std::vector<uint8_t> m_scratch;
+    std::vector<GLsizei> m_runCounts;  // a command's index runs, for one multi-draw
+    std::vector<const void*> m_runStarts;
 };
 
 GLuint Compile(const GlFunctions& gl, GLenum type, const std::string& source, std::string& error) {
@@ -405,8 +407,8 @@ void Backend::SetScissor(const Rect* r) {
                static_cast<GLsizei>(r->height));
 }
 
-void Backend::Draw(const DrawCommand& cmd, const SceneLight& light) {
-    if (!cmd.mesh || cmd.mesh->indices.empty() || cmd.instances.empty()) return;
+int Backend::Draw(const DrawCommand& cmd, const SceneLight& light) {
+    if (!DrawsAnything(cmd)) return 0;
     Program& p = m_programs[size_t(cmd.shader)];
     if (!p.id && !p.failed) {
         std::string error;
@@ -415,7 +417,7 @@ void Backend::Draw(const DrawCommand& cmd, const SceneLight& light) {
             p.failed = true;
         }
     }
-    if (p.failed) return;
+    if (p.failed) return 0;
     gl.UseProgram(p.id);
     gl.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, cmd.viewProjection.m);
     const Color c = cmd.material && !cmd.colorInInstances ? cmd.material->color : Color::White();
@@ -453,17 +455,33 @@ void Backend::Draw(const DrawCommand& cmd, const SceneLight& light) {
     gl.BufferData(GL_ARRAY_BUFFER, m_instanceCapacity, nullptr, GL_STREAM_DRAW);
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, cmd.instances.data());
     const auto count = static_cast<GLsizei>(cmd.instances.size());
+    int calls = 0;
     if (cmd.ranges.empty()) {
         gl.DrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        calls = 1;
     } else {
+        m_runCounts.clear();
+        m_runStarts.clear();
         for (const IndexRange& r : cmd.ranges) {
-            if (static_cast<size_t>(r.first) + r.count > cmd.mesh->indices.size()) continue;
-            gl.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
-                                     reinterpret_cast<const void*>(r.first * sizeof(uint32_t)),
-                                     count);
+            if (r.count == 0 || static_cast<size_t>(r.first) + r.count > cmd.mesh->indices.size())
+                continue;
+            m_runCounts.push_back(static_cast<GLsizei>(r.count));
+            m_runStarts.push_back(reinterpret_cast<const void*>(r.first * sizeof(uint32_t)));
+        }
+        // A multi-draw draws one instance: several go one run at a time.
+        if (m_runCounts.size() > 1 && gl.MultiDrawElements && count == 1) {
+            gl.MultiDrawElements(GL_TRIANGLES, m_runCounts.data(), GL_UNSIGNED_INT,
+                                 m_runStarts.data(), static_cast<GLsizei>(m_runCounts.size()));
+            calls = 1;
+        } else {
+            for (size_t i = 0; i < m_runCounts.size(); ++i)
+                gl.DrawElementsInstanced(GL_TRIANGLES, m_runCounts[i], GL_UNSIGNED_INT,
+                                         m_runStarts[i], count);
+            calls = static_cast<int>(m_runCounts.size());
         }
     }
     gl.BindVertexArray(0);
+    return calls;
 }
 
 bool Backend::ReadScreen(Int2 size, std::vector<uint8_t>& rgba) {
@@ -522,7 +540,7 @@ std::unique_ptr<RenderBackend> CreateGles3Backend(void* (*getProc)(const char*),
                                                   std::string& error) {
     GlFunctions gl;
     std::string missing;
-    if (!gl.Load(getProc, missing)) {
+    if (!gl.Load(getProc, desktopGl, missing)) {
         error = "GL entry point " + missing + " is missing";
         return nullptr;
     }

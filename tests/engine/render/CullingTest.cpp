@@ -25,17 +25,18 @@ using namespace engine;
 // Each renderer carries its number in its tint's red channel; the backend keeps the numbers
 // of every instance it is asked to draw, and of every part of a merged mesh it is asked to
 // draw (the vertices its index runs reach carry the tint, one run of equal numbers per
-// renderer).
+// renderer). It draws as a graphics API without multi-draw: one call per index run.
 class DrawnBackend final : public RenderBackend {
 public:
     std::multiset<int>* drawn;
+    int calls = 0;  // what it reported
     explicit DrawnBackend(std::multiset<int>* into) : drawn(into) {}
     std::string_view name() const override { return "drawn"; }
     void BeginTarget(const Texture*, Int2) override {}
     void SetViewport(int, int, int, int) override {}
     void Clear(const Color*, bool) override {}
     void SetScissor(const Rect*) override {}
-    void Draw(const DrawCommand& c, const SceneLight&) override {
+    int Draw(const DrawCommand& c, const SceneLight&) override {
         if (c.mesh->name == "#Merged") {
             const IndexRange all{0, static_cast<uint32_t>(c.mesh->indices.size())};
             int last = -1;
@@ -47,10 +48,14 @@ public:
                     last = n;
                 }
             }
-            return;
+            const int runs = c.ranges.empty() ? 1 : static_cast<int>(c.ranges.size());
+            calls += runs;
+            return runs;
         }
         for (const InstanceData& i : c.instances)
             drawn->insert(static_cast<int>(std::lround(i.tint.r * 4096)));
+        ++calls;
+        return 1;
     }
     bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
     void Present(Int2) override {}
@@ -75,7 +80,9 @@ class Culling : public testing::TestWithParam<Params> {
 protected:
     void SetUp() override {
         SceneManager::NewScene("Untitled");
-        Renderer::SetBackend(std::make_unique<DrawnBackend>(&drawn));
+        auto b = std::make_unique<DrawnBackend>(&drawn);
+        backend = b.get();
+        Renderer::SetBackend(std::move(b));
         auto* cam = SceneObject::Create("Main Camera");
         camera = cam->AddComponent<Camera>();
         camera->orthographic = GetParam().orthographic;
@@ -126,6 +133,7 @@ protected:
 
     std::mt19937 rng{7};
     std::multiset<int> drawn;
+    DrawnBackend* backend = nullptr;
     Camera* camera = nullptr;
     std::vector<std::shared_ptr<Mesh>> meshes;
     std::shared_ptr<Material> material;
@@ -184,9 +192,11 @@ TEST_P(Culling, DrawsExactlyWhatWalkingEveryRendererWouldDraw) {
                 break;
         }
         drawn.clear();
+        backend->calls = 0;
         Renderer::RenderFrame(kScreen);
         const std::multiset<int> expected = Expected();
         ASSERT_EQ(drawn, expected);
+        ASSERT_EQ(Renderer::lastFrame().drawCalls, backend->calls) << "counted as issued";
         checkedVisible += static_cast<int>(expected.size());
     }
     EXPECT_GT(checkedVisible, 600);  // the views were not all empty

@@ -2,6 +2,7 @@
 // change that a backend would draw differently makes it draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,9 +31,10 @@ public:
     void SetViewport(int, int, int, int) override {}
     void Clear(const Color*, bool) override {}
     void SetScissor(const Rect*) override {}
-    void Draw(const DrawCommand& c, const SceneLight&) override {
+    int Draw(const DrawCommand& c, const SceneLight&) override {
         c.mesh->TakeChangedVertices();  // as a GL backend uploads them
         ++*draws;
+        return 1;
     }
     bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
     void Present(Int2) override {}
@@ -137,12 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Keeps the clip of each frame's first call (null: none) and the indices of the last
-// merged draw.
+// Keeps the clip of each frame's first call (null: none), the indices of the last merged
+// draw and the meshes drawn on their own.
 class ClipBackend final : public RenderBackend {
 public:
     std::vector<std::optional<Rect>> firstClips;
     uint32_t mergedIndices = 0;
+    std::vector<const Mesh*> own;
     bool inFrame = false;
     std::string_view name() const override { return "clips"; }
     void BeginTarget(const Texture*, Int2) override {
@@ -155,27 +158,27 @@ public:
         if (!inFrame && r) firstClips.emplace_back(*r);
         inFrame = inFrame || r;
     }
-    void Draw(const DrawCommand& c, const SceneLight&) override {
+    int Draw(const DrawCommand& c, const SceneLight&) override {
         c.mesh->TakeChangedVertices();
         c.mesh->TakeChangedIndices();
-        if (c.mesh->name != "#Merged") return;
+        if (c.mesh->name != "#Merged") {
+            own.push_back(c.mesh);
+            return 1;
+        }
         mergedIndices = 0;
         for (const IndexRange& r : c.ranges)
             mergedIndices += r.count;
+        return 1;
     }
     bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
     void Present(Int2) override {}
 };
 
-// A frame whose only change is inside a merged chunk rebuilt in place is drawn within the
-// screen rectangle of what changed, with only the runs that reach into it; anything else
-// draws the whole frame.
-TEST(FrameSkipDamage, AChunkRebuiltInPlaceRedrawsOnlyItsRectangle) {
+// A box at x -5 and a cone at x 5 of one material (one merged mesh) under an orthographic
+// camera; returns the cone's renderer.
+MeshRenderer* BoxAndCone(SceneObject*& cam) {
     SceneManager::NewScene("Untitled");
-    auto backend = std::make_unique<ClipBackend>();
-    ClipBackend& b = *backend;
-    Renderer::SetBackend(std::move(backend));
-    auto* cam = SceneObject::Create("Main Camera");
+    cam = SceneObject::Create("Main Camera");
     cam->SetLocalPosition({0, 20, -20});
     cam->SetLocalEulerAngles({45, 0, 0});
     auto* camera = cam->AddComponent<Camera>();
@@ -192,6 +195,18 @@ TEST(FrameSkipDamage, AChunkRebuiltInPlaceRedrawsOnlyItsRectangle) {
         r->sharedMaterial = material;
         moving = r;
     }
+    return moving;
+}
+
+// A frame whose only change is inside a merged chunk rebuilt in place is drawn within the
+// screen rectangle of what changed, with only the runs that reach into it; anything else
+// draws the whole frame.
+TEST(FrameSkipDamage, AChunkRebuiltInPlaceRedrawsOnlyItsRectangle) {
+    auto backend = std::make_unique<ClipBackend>();
+    ClipBackend& b = *backend;
+    Renderer::SetBackend(std::move(backend));
+    SceneObject* cam = nullptr;
+    MeshRenderer* moving = BoxAndCone(cam);
     const auto frame = [&] {
         b.inFrame = false;
         return Renderer::RenderFrameIfChanged(kScreen);
@@ -225,6 +240,51 @@ TEST(FrameSkipDamage, AChunkRebuiltInPlaceRedrawsOnlyItsRectangle) {
     Renderer::RenderFrame(kScreen);  // drawn whole whatever changed
     ASSERT_EQ(b.firstClips.size(), 4u);
     EXPECT_FALSE(b.firstClips[3].has_value());
+    Renderer::Reset();
+}
+
+// A merged renderer that changes every frame (a turning sail) leaves its chunk after a few
+// frames: drawn on its own, nothing is built again and only its rectangle is redrawn. Still
+// for a while, it goes back into the merged mesh.
+TEST(FrameSkipDamage, ARendererChangingEveryFrameIsDrawnOnItsOwnUntilStill) {
+    auto backend = std::make_unique<ClipBackend>();
+    ClipBackend& b = *backend;
+    Renderer::SetBackend(std::move(backend));
+    SceneObject* cam = nullptr;
+    MeshRenderer* cone = BoxAndCone(cam);
+    const auto frame = [&] {
+        b.inFrame = false;
+        b.own.clear();
+        b.mergedIndices = 0;
+        return Renderer::RenderFrameIfChanged(kScreen);
+    };
+    EXPECT_TRUE(frame());
+    for (int i = 1; i <= 4; ++i) {
+        cone->sceneObject().SetLocalEulerAngles({0, 0, 20.0f * static_cast<float>(i)});
+        EXPECT_TRUE(frame());
+    }
+    for (int i = 5; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        cone->sceneObject().SetLocalEulerAngles({0, 0, 20.0f * static_cast<float>(i)});
+        const size_t clips = b.firstClips.size();
+        EXPECT_TRUE(frame());
+        EXPECT_EQ(Renderer::lastFrame().chunksBuilt, 0);
+        // The box, alone in the key now, is drawn instanced too: no merged draw at all.
+        EXPECT_EQ(b.mergedIndices, 0u);
+        EXPECT_EQ(b.own.size(), 2u);
+        EXPECT_NE(std::find(b.own.begin(), b.own.end(), cone->mesh.get()), b.own.end());
+        ASSERT_EQ(b.firstClips.size(), clips + 1);
+        ASSERT_TRUE(b.firstClips.back().has_value()) << "only around the cone";
+        EXPECT_GT(b.firstClips.back()->x, 160);
+    }
+    EXPECT_FALSE(frame()) << "a still frame draws nothing";
+    bool back = false;
+    for (int i = 0; i < 60 && !back; ++i)
+        back = frame() &&
+               b.mergedIndices == Meshes::Box()->indices.size() + Meshes::Cone()->indices.size() &&
+               b.own.empty();
+    EXPECT_TRUE(back) << "still, the cone is merged again";
+    EXPECT_FALSE(frame());
     Renderer::Reset();
 }
 

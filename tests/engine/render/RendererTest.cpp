@@ -39,10 +39,11 @@ public:
     void SetViewport(int, int, int, int) override {}
     void Clear(const Color*, bool) override {}
     void SetScissor(const Rect*) override {}
-    void Draw(const DrawCommand& c, const SceneLight&) override {
+    int Draw(const DrawCommand& c, const SceneLight&) override {
         calls->push_back({c.mesh->name, static_cast<int>(c.instances.size()), c.blend,
                           c.instances[0].model.m[14], c.mesh->revision, c.mesh->triangleCount(),
                           c.shader, c.material ? c.material->cutoff() : -1});
+        return 1;
     }
     bool ReadScreen(Int2, std::vector<uint8_t>&) override { return false; }
     void Present(Int2) override {}
