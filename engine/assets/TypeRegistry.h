@@ -93,6 +93,14 @@ public:
     explicit TypeBuilder(TypeInfo& info) : m_info(info) {}
 
     /// `role` tells the content checker what the values name ("gridEvents").
+    /// A field `T` has from a plain base, as its own.
+    template <class F, class B>
+    requires(!std::is_same_v<B, T> &&
+             std::is_base_of_v<B, T>) TypeBuilder& Field(std::string name, F B::*member,
+                                                         std::string role = {}) {
+        return Field(std::move(name), static_cast<F T::*>(member), std::move(role));
+    }
+
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member, std::string role = {}) {
         FieldInfo f;

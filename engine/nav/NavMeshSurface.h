@@ -2,24 +2,17 @@
 
 #include <string>
 
+#include "engine/nav/NavBuildInput.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
-struct NavBuildInput;
-
 /// Adds its object's mesh, in world space, to the navigation mesh of the loaded scenes.
 /// `mesh` names a mesh file; empty takes the object's `MeshRenderer` mesh. The agent size and
 /// the cell size of the first surface rule the whole build.
-class NavMeshSurface : public Component {
+class NavMeshSurface : public Component, public NavBuildSettings {
 public:
     std::string mesh;
-    float cellSize = 0.2f;
-    float cellHeight = 0.1f;
-    float agentRadius = 0.4f;
-    float agentHeight = 2;
-    float agentMaxClimb = 0.5f;
-    float agentMaxSlope = 45;  // degrees
 
     /// Appends this surface's world-space triangles; false (with an error line naming the
     /// object) when it has no mesh.

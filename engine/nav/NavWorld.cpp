@@ -251,12 +251,7 @@ bool NavWorld::EnsureBuilt() {
         s->AppendGeometry(input);
     }
     if (!first) return false;
-    input.cellSize = first->cellSize;
-    input.cellHeight = first->cellHeight;
-    input.agentRadius = first->agentRadius;
-    input.agentHeight = first->agentHeight;
-    input.agentMaxClimb = first->agentMaxClimb;
-    input.agentMaxSlope = first->agentMaxSlope;
+    static_cast<NavBuildSettings&>(input) = *first;
     std::string error;
     w.data = Build(input, error);
     if (!w.data) {
